@@ -1,0 +1,25 @@
+// Loading the tables: the built-in values and the data files.
+#pragma once
+
+#include <string>
+
+#include "startup/Program.h"
+
+namespace nv {
+
+// Fills the built-in tables: keyToGlyph, greekOrderToGlyph, the 88
+// constellation abbreviations, the zoom tables, the month table and the names
+// of objects 1..7.
+void loadBuiltInTables(Tables& tables);
+
+// "ESCL" as file 1: horizontalScale, circleAspect; then closes all files.
+void loadScreenScale(Program& program);
+
+// glyphCount glyphs of 8 x 8 numbers as file 3, for each glyph, row, column.
+// Leaves the file open; glyphs beyond glyphCount keep their cells.
+void loadGlyphs(Program& program, const std::string& fileName, int glyphCount);
+
+// "ASTBRIL" as file 1: entries 8..522, five fields each; then closes all files.
+void loadStarCatalogue(Program& program);
+
+}  // namespace nv

@@ -1,0 +1,51 @@
+// The tables every part of the program reads: the objects of the sky, the
+// constellations, the Greek glyphs, the zoom and month tables and the screen
+// scale. Filled once at start-up; only the computed fields change later.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "ephemeris/Ephemeris.h"
+
+namespace nv {
+
+inline constexpr int kObjectCount = 522;   // 1..7 bodies, 8..522 stars
+inline constexpr int kFirstStar = 8;
+inline constexpr int kConstellationCount = 88;
+inline constexpr int kGlyphCount = 24;
+inline constexpr int kZoomLevels = 10;
+inline constexpr int kNotOnChart = -5;
+
+struct AstroObject {
+    std::string objectName;
+    double rightAscension = 0;   // radians
+    double declination = 0;      // radians
+    int magnitudeHundredths = 0;
+    std::string aliasName;
+    int chartX = 0;              // 0..10000, kNotOnChart below the horizon
+    int chartY = 0;
+};
+
+// cell [glyph 1..24][column 1..8][row 1..8]; 1 = pixel set
+using GlyphTable = std::array<std::array<std::array<int, 9>, 9>, kGlyphCount + 1>;
+
+struct ScreenScale {
+    double horizontalScale = 0.047;
+    double circleAspect = 0.403;
+};
+
+struct Tables {
+    std::array<AstroObject, kObjectCount + 1> astro{};            // 1-based
+    std::array<std::string, kConstellationCount + 1> constellations{};
+    GlyphTable glyphs{};
+    std::array<int, kGlyphCount + 1> keyToGlyph{};
+    std::array<int, kGlyphCount + 1> greekOrderToGlyph{};
+    std::array<int, kZoomLevels + 1> zoomExtraObjects{};
+    std::array<double, kZoomLevels + 1> symbolLimitRight{};
+    std::array<double, kZoomLevels + 1> symbolLimitLeft{};
+    MonthTable monthTable{};
+    ScreenScale scale{};
+};
+
+}  // namespace nv

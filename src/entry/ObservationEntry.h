@@ -1,0 +1,16 @@
+// The data entry screen: date, local solar time, latitude and longitude.
+#pragma once
+
+#include "startup/Program.h"
+
+namespace nv {
+
+// Resets the shared state, asks for the four groups until each is accepted
+// and leaves them in program.observation. The caller then draws the chart.
+void enterObservation(Program& program);
+
+// True for a year divisible by 4 and not by 100, or divisible by 400; a year
+// with a fraction is never a leap year.
+bool isLeapYear(double year);
+
+}  // namespace nv

@@ -1,0 +1,91 @@
+// Time base, Sun, Moon, planets and the chart projection: pure functions of
+// plain values, no screen and no files.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace nv {
+
+// The moment and place as typed (local mean solar time; longitude west positive).
+struct Observation {
+    double day = 0, month = 0, year = 0;
+    double hour = 0, minute = 0;
+    double latitudeDegrees = 0, latitudeMinutes = 0;
+    double longitude = 0, longitudeMinutes = 0;
+};
+
+// MonthTable, 1-based: 1..12 equinoxOffset, 13..24 monthLength.
+using MonthTable = std::array<double, 25>;
+
+struct OfficialTime {
+    int officialHour = 0;
+    int officialMinute = 0;
+    std::string_view seasonWord = "INVIERNO";
+};
+
+struct TimeBase {
+    double solarHours = 0;
+    double equinoxDays = 0;
+    double centuries = 0;
+    double siderealAngle = 0;
+    double latitudeRad = 0;
+    OfficialTime official;
+};
+
+struct Equatorial {
+    double rightAscension = 0;  // radians, 0..2 PI
+    double declination = 0;     // radians
+};
+
+// What the Sun's computation leaves for the Moon, the planets and a time-lapse.
+struct SunState {
+    double sunX = 0, sunY = 0;  // geocentric ecliptic rectangular, AU
+    double cosEps = 1, sinEps = 0;
+    double meanAnomaly = 0;     // the Sun's M
+};
+
+struct Orbit {
+    double radius = 0;          // r, AU
+    double trueLongitude = 0;   // l, radians
+};
+
+struct Ecliptic {
+    double longitude = 0;  // lambda
+    double latitude = 0;   // beta
+};
+
+// --- time base ---------------------------------------------------------------
+double computeEquinoxDays(const Observation& obs, const MonthTable& months);
+double mergeSolarTime(const Observation& obs);
+OfficialTime computeOfficialTime(double solarHours, double longitude, double month);
+double computeLatitudeRad(const Observation& obs);
+double computeCenturies(const Observation& obs, double solarHours, const MonthTable& months);
+double computeSiderealAngle(double equinoxDays, double solarHours);
+void advanceHours(TimeBase& time, double hours);
+
+// --- bodies ------------------------------------------------------------------
+Orbit solveOrbit(double a, double e, double meanAnomaly, double perihelionLongitude);
+Equatorial eclipticToEquatorial(double lambda, double beta, double cosEps, double sinEps);
+Ecliptic planetToEcliptic(const Orbit& orbit, double inclination, double nodeLongitude,
+                          const SunState& sun);
+// The Sun for T centuries; fills the state kept for the Moon and planets.
+Equatorial computeSun(double centuries, SunState& sun);
+Equatorial computeMoon(double centuries, const SunState& sun);
+// Mercury, Venus, Mars, Jupiter, Saturn in this order (objects 3..7).
+std::array<Equatorial, 5> computePlanets(double centuries, const SunState& sun);
+// 0 new, 1 first quarter, 2 full, -1 last quarter.
+int computeMoonPhase(double moonRightAscension, double sunRightAscension);
+
+// --- projection --------------------------------------------------------------
+// Sets chartX to -5 when the object is below the horizon (chartY untouched);
+// otherwise sets chartX and chartY in 0..10000.
+void projectObject(double rightAscension, double declination, double siderealAngle,
+                   double latitudeRad, int& chartX, int& chartY);
+
+struct ScreenPoint {
+    double x = 0, y = 0;
+};
+ScreenPoint toScreen(double chartX, double chartY, double horizontalScale);
+
+}  // namespace nv

@@ -1,0 +1,20 @@
+// The help topics shown by Esc while a value or an answer is typed, with
+// their drawings of the celestial sphere.
+#pragma once
+
+#include "startup/Program.h"
+
+namespace nv {
+
+// Clears the screen, shows the pages of shared.helpTopic, returns with the
+// screen cleared.
+void showHelpTopic(Program& program);
+// Waits for any key (discarded), then clears the screen.
+void waitKeyAndClear(Program& program);
+
+void drawEquatorAngleDiagram(Program& program, double centreRow);
+void drawMeridianDiagram(Program& program);
+void drawVernalPointDiagram(Program& program);
+void drawConstellationDiagram(Program& program);
+
+}  // namespace nv

@@ -1,0 +1,18 @@
+// The chart options of the menu. Each returns to the menu's idle prompt.
+#pragma once
+
+#include "startup/Program.h"
+
+namespace nv {
+
+void runTimeLapse(Program& program);         // 0
+void findStarByName(Program& program);       // 1
+void identifyObject(Program& program);       // 2
+void zoomIntoZone(Program& program);         // 3
+void locateConstellation(Program& program);  // 4
+
+// Pieces of option 1 used by the help topics.
+void showFindStarHelp(Program& program, bool withIntroduction);
+void showGreekAlphabet(Program& program);
+
+}  // namespace nv

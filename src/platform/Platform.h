@@ -1,0 +1,101 @@
+// The service layer the whole program talks to: screen, keyboard, speaker and
+// files. Drawing goes to the VirtualScreen, keys and tones to the Backend,
+// files to the FileService.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Backend.h"
+#include "platform/Files.h"
+#include "platform/VirtualScreen.h"
+
+namespace nv {
+
+// Scan codes of the extended keys (inkey gives a zero byte and the code).
+namespace scan {
+inline constexpr int kF1 = 59;  // F1..F10 are 59..68
+inline constexpr int kHome = 71;
+inline constexpr int kUp = 72;
+inline constexpr int kPageUp = 73;
+inline constexpr int kLeft = 75;
+inline constexpr int kRight = 77;
+inline constexpr int kEnd = 79;
+inline constexpr int kDown = 80;
+inline constexpr int kPageDown = 81;
+inline constexpr int kInsert = 82;
+inline constexpr int kDelete = 83;
+inline constexpr int kF11 = 133;
+inline constexpr int kF12 = 134;
+}  // namespace scan
+
+class Platform {
+public:
+    Platform(Backend& backend, FileService& files);
+
+    VirtualScreen& screen() { return screen_; }
+    const VirtualScreen& screen() const { return screen_; }
+    FileService& files() { return files_; }
+    Backend& backend() { return backend_; }
+
+    // screen
+    void setScreen(int mode, std::optional<int> colourBurst = {}) { screen_.setScreen(mode, colourBurst); }
+    void setColor(std::optional<int> a = {}, std::optional<int> b = {}, std::optional<int> c = {}) {
+        screen_.setColor(a, b, c);
+    }
+    void cls() { screen_.cls(); }
+    void keyOff() { screen_.keyOff(); }
+    void locate(int row, int column) { screen_.locate(row, column); }
+    void printText(std::string_view s) { screen_.printText(s); }
+    void newLine() { screen_.newLine(); }
+    int cursorRow() const { return screen_.cursorRow(); }
+    int cursorColumn() const { return screen_.cursorColumn(); }
+    void printNumber(double v) { screen_.printNumber(v); }
+    void printUsing(std::string_view format, double v) { screen_.printUsing(format, v); }
+    void pset(double x, double y, std::optional<int> colour = {}) { screen_.pset(x, y, colour); }
+    void preset(double x, double y) { screen_.preset(x, y); }
+    void circle(double x, double y, double r, std::optional<int> colour = {},
+                std::optional<double> start = {}, std::optional<double> end = {},
+                std::optional<double> aspect = {}) {
+        screen_.circle(x, y, r, colour, start, end, aspect);
+    }
+    void draw(std::string_view commands) { screen_.draw(commands); }
+    void paint(double x, double y, int paintColour, std::optional<int> borderColour = {}) {
+        screen_.paint(x, y, paintColour, borderColour);
+    }
+    void getBlock(int x1, int y1, int x2, int y2, ScreenBlock& block) const {
+        screen_.getBlock(x1, y1, x2, y2, block);
+    }
+    void putBlock(int x, int y, const ScreenBlock& block) { screen_.putBlock(x, y, block); }
+
+    // keyboard, time and sound
+    std::string inkey() { return backend_.pollKey(screen_); }
+    void pause(int ms) { backend_.pause(screen_, ms); }
+    void beep() { backend_.beep(); }
+    void sound(double hertz, double ticks) { backend_.tone(hertz, ticks); }
+
+    // files
+    void openFile(char mode, int number, const std::string& name) { files_.openFile(mode, number, name); }
+    void closeAll() { files_.closeAll(); }
+    double inputNumber(int n) { return files_.inputNumber(n); }
+    std::string inputString(int n) { return files_.inputString(n); }
+    std::string lineInput(int n) { return files_.lineInput(n); }
+    void writeNumber(int n, double v) { files_.writeNumber(n, v); }
+    void writeComma(int n) { files_.writeComma(n); }
+    void writeLineEnd(int n) { files_.writeLineEnd(n); }
+
+    // Closes all files and ends the program (throws ProgramExit{0}).
+    [[noreturn]] void endProgram();
+
+    // Shows a program error: on standard error and on the screen until a key
+    // is pressed (the backend decides how), then the run exits with status 1.
+    void showError(const std::string& message);
+
+private:
+    VirtualScreen screen_;
+    Backend& backend_;
+    FileService& files_;
+};
+
+}  // namespace nv

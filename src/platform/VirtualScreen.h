@@ -1,0 +1,111 @@
+// The emulated CGA-style display: screen modes 0, 1 and 2, colour indices,
+// the text cursor and every drawing primitive the program uses. Pure state
+// and pixels: it knows nothing of windows, keys or files, so every operation
+// can be tested pixel by pixel.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nv {
+
+// A rectangle of colour indices taken by getBlock and combined back by putBlock.
+struct ScreenBlock {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // row-major, width * height
+};
+
+// One text cell as the program printed it (for text mode and text snapshots).
+struct TextCell {
+    char32_t ch = U' ';
+    std::uint8_t foreground = 7;
+    std::uint8_t background = 0;
+};
+
+class VirtualScreen {
+public:
+    static constexpr int kRows = 25;
+    static constexpr int kDisplayWidth = 640;   // rendered width in every mode
+    static constexpr int kDisplayHeight = 200;
+
+    VirtualScreen();
+
+    // --- modes and colours -------------------------------------------------
+    // mode 0: text 80x25 (16 foreground, 8 background colours, border);
+    // mode 1: 320x200, colours 0..3, 40 columns; mode 2: 640x200, colours 0..1.
+    // Changing the mode clears the screen.
+    void setScreen(int mode, std::optional<int> colourBurst = {});
+    // mode 0: (foreground, background, border); mode 1: (background, palette);
+    // mode 2: ignored. Any argument may be left out.
+    void setColor(std::optional<int> a = {}, std::optional<int> b = {}, std::optional<int> c = {});
+    void cls();
+    void keyOff();
+
+    int mode() const { return mode_; }
+    int width() const { return width_; }     // pixels across in the current mode
+    int height() const { return kDisplayHeight; }
+    int columns() const { return mode_ == 1 ? 40 : 80; }
+    int foregroundColour() const;             // 3 in mode 1, 1 in mode 2
+
+    // --- text ---------------------------------------------------------------
+    void locate(int row, int column);
+    // Prints UTF-8 text at the cursor, one column per character, wrapping at
+    // the row's end and scrolling at the bottom. A zero byte prints as a blank.
+    void printText(std::string_view s);
+    void newLine();
+    int cursorRow() const { return row_; }
+    int cursorColumn() const { return column_; }
+    void printNumber(double v);                      // " .5 ", "-3 ", " 1988 "
+    void printUsing(std::string_view format, double v);  // "##.##"
+
+    // --- graphics -----------------------------------------------------------
+    // Coordinates are rounded to the nearest pixel (halves to even); points
+    // outside the screen are silently dropped.
+    void pset(double x, double y, std::optional<int> colour = {});
+    void preset(double x, double y);
+    void circle(double x, double y, double r, std::optional<int> colour = {},
+                std::optional<double> start = {}, std::optional<double> end = {},
+                std::optional<double> aspect = {});
+    void draw(std::string_view commands);
+    void paint(double x, double y, int paintColour, std::optional<int> borderColour = {});
+    void getBlock(int x1, int y1, int x2, int y2, ScreenBlock& block) const;
+    void putBlock(int x, int y, const ScreenBlock& block);
+
+    // --- inspection (tests, snapshots, backends) -----------------------------
+    int pixel(int x, int y) const;  // colour index in the current mode's resolution, -1 outside
+    const TextCell& cell(int row, int column) const;  // 1-based
+    std::string textRow(int row) const;                // UTF-8, trailing blanks kept
+    // The screen as 640 x 200 RGB (0xRRGGBB), mode 1 pixels doubled across,
+    // text mode drawn with the font.
+    void render(std::vector<std::uint32_t>& rgb) const;
+    std::uint32_t borderRgb() const;
+    std::uint64_t changeCount() const { return changes_; }  // bumps on every visible change
+
+private:
+    void plot(int x, int y, int colour);
+    void drawCharCell(int row, int column, char32_t ch);
+    void scrollUp();
+    void line(int x1, int y1, int x2, int y2, int colour);
+
+    int mode_ = 0;
+    int width_ = 640;
+    std::vector<std::uint8_t> pixels_;   // width_ * 200 colour indices
+    std::vector<TextCell> cells_;        // 25 * 80
+    int row_ = 1;
+    int column_ = 1;
+    int textForeground_ = 7;
+    int textBackground_ = 0;
+    int border_ = 0;
+    int background1_ = 0;  // mode 1 background colour (0..15)
+    int palette1_ = 1;     // mode 1 palette (parity counts)
+    bool keyLineOff_ = false;
+    double lastX_ = 320;
+    double lastY_ = 100;
+    std::uint64_t changes_ = 0;
+};
+
+}  // namespace nv

@@ -1,0 +1,20 @@
+// The program's entry: title, loading, first page, then the data entry and
+// the chart with its menu, again and again until the user leaves.
+#pragma once
+
+#include <functional>
+
+#include "startup/Program.h"
+
+namespace nv {
+
+void showTitle(Program& program);
+// Title, loading of the tables and files, "TEXTO1" and the first-use prompt.
+void startProgram(Program& program);
+
+// Runs the whole program on a platform and gives the exit status (0, or 1
+// after a program error has been shown). onStart sees the program state
+// before anything runs (the replay uses it for its snapshots).
+int runPlanisphere(Platform& platform, const std::function<void(Program&)>& onStart = {});
+
+}  // namespace nv

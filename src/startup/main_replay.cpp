@@ -1,0 +1,2 @@
+// Placeholder until the replay executable is written.
+int main() { return 0; }
