@@ -1,0 +1,178 @@
+// The chart step: the side panel with the data and the official time, the
+// horizon circle, the compass, the seven bodies and the pass over the
+// objects of the chart.
+#include "chart/Chart.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "chart/Symbols.h"
+#include "ephemeris/Numeric.h"
+
+namespace nv {
+
+namespace {
+
+void printLine(Platform& io, int row, int column, std::string_view text) {
+    io.locate(row, column);
+    io.printText(text);
+    io.newLine();
+}
+
+void printSolarTimeRows(Program& program) {
+    Platform& io = program.io;
+    const Observation& obs = program.observation;
+    printLine(io, 4, 64, " HORA SOLAR:");
+    io.locate(5, 63);
+    io.printNumber(obs.hour);
+    io.printText("h. ,");
+    io.printNumber(obs.minute);
+    io.printText("m.");
+    io.newLine();
+}
+
+void printDatePlaceRows(Program& program) {
+    Platform& io = program.io;
+    const Observation& obs = program.observation;
+    printLine(io, 1, 66, " FECHA:");
+    io.locate(2, 63);
+    io.printNumber(obs.day);
+    io.printText("-");
+    io.printNumber(obs.month);
+    io.printText("-");
+    io.printNumber(cint(obs.year));
+    io.newLine();
+    printLine(io, 11, 63, " LATITUD DEL LUGAR");
+    io.locate(12, 63);
+    io.printNumber(obs.latitudeDegrees);
+    io.printText("Gr. ,");
+    io.printNumber(std::fabs(basicInt(obs.latitudeMinutes)));
+    io.printText("Min.");
+    io.newLine();
+    printLine(io, 14, 63, "LONGITUD DEL LUGAR");
+    io.locate(15, 63);
+    io.printNumber(std::trunc(obs.longitude));
+    io.printText("Gr. ,");
+    io.printNumber(std::fabs(obs.longitudeMinutes));
+    io.printText("Min.");
+    io.newLine();
+}
+
+void printOfficialTimeRows(Program& program) {
+    Platform& io = program.io;
+    const OfficialTime& official = program.time.official;
+    printLine(io, 7, 59, "HORA OFICIAL EN ESPAÑA");
+    io.locate(8, 61);
+    io.printText("HORARIO DE ");
+    io.printText(official.seasonWord);
+    io.newLine();
+    io.locate(9, 63);
+    io.printNumber(official.officialHour);
+    io.printText("h. ,");
+    io.printNumber(official.officialMinute);
+    io.printText("m.");
+    io.newLine();
+}
+
+void drawCompass(Platform& io) {
+    io.pset(547, 155);
+    io.draw("U17D34U17R44L88");
+    printLine(io, 17, 69, "N");
+    printLine(io, 23, 69, "S");
+    printLine(io, 20, 62, "E");
+    printLine(io, 20, 76, "O");
+}
+
+void setBody(Program& program, int object, const Equatorial& position) {
+    program.tables.astro[object].rightAscension = position.rightAscension;
+    program.tables.astro[object].declination = position.declination;
+}
+
+void computeSunAndMoon(Program& program) {
+    program.time.centuries =
+        computeCenturies(program.observation, program.time.solarHours, program.tables.monthTable);
+    setBody(program, 2, computeSun(program.time.centuries, program.sun));
+    setBody(program, 1, computeMoon(program.time.centuries, program.sun));
+}
+
+void computeBodies(Program& program) {
+    computeSunAndMoon(program);
+    const auto planets = computePlanets(program.time.centuries, program.sun);
+    for (int i = 0; i < 5; ++i) setBody(program, 3 + i, planets[static_cast<std::size_t>(i)]);
+}
+
+// Steps 10 to 12 of the chart step: what a time-lapse step recomputes.
+void moveMoonAndSky(Program& program) {
+    if (program.shared.lapseHours != 0) {
+        setBody(program, 1, computeMoon(program.time.centuries, program.sun));
+    }
+    auto& astro = program.tables.astro;
+    program.shared.moonPhase = computeMoonPhase(astro[1].rightAscension, astro[2].rightAscension);
+    program.time.siderealAngle =
+        computeSiderealAngle(program.time.equinoxDays, program.time.solarHours);
+    program.shared.firstObject = 1;
+}
+
+// The pass over the objects: erase where needed, project and plot.
+void chartPass(Program& program) {
+    Platform& io = program.io;
+    SharedState& s = program.shared;
+    const double scale = program.tables.scale.horizontalScale;
+    const bool lapsing = s.lapseHours != 0;
+    const bool firstLapseStep = std::fabs(s.lapseHours) <= std::fabs(s.lapseInterval);
+    const bool wholeDay = std::fabs(s.lapseHours) >= 24;
+    for (int i = s.firstObject; i <= s.chartObjectCount; ++i) {
+        AstroObject& object = program.tables.astro[static_cast<std::size_t>(i)];
+        const bool bright = object.magnitudeHundredths < 100;
+        if (lapsing && object.chartX != kNotOnChart && (i < 46 || firstLapseStep)) {
+            const ScreenPoint p = toScreen(object.chartX, object.chartY, scale);
+            io.preset(p.x, p.y);
+            if (bright) io.preset(p.x + 1, p.y);
+            if (i == 1 || i == 2) drawSunMoonSymbol(program, i, p.x, p.y, true);
+        }
+        if (i < 46 || !lapsing || wholeDay) {
+            projectObject(object.rightAscension, object.declination, program.time.siderealAngle,
+                          program.time.latitudeRad, object.chartX, object.chartY);
+            if (object.chartX == kNotOnChart) continue;
+            const ScreenPoint p = toScreen(object.chartX, object.chartY, scale);
+            io.pset(p.x, p.y);
+            if (bright) io.pset(p.x + 1, p.y);
+            if (i == 1 || i == 2) drawSunMoonSymbol(program, i, p.x, p.y, false);
+        }
+    }
+}
+
+}  // namespace
+
+void drawChart(Program& program) {
+    Platform& io = program.io;
+    const Observation& obs = program.observation;
+    const ScreenScale& scale = program.tables.scale;
+    program.time.equinoxDays = computeEquinoxDays(obs, program.tables.monthTable);
+    io.setScreen(2);
+    io.cls();
+    printSolarTimeRows(program);
+    program.time.solarHours = mergeSolarTime(obs);
+    printDatePlaceRows(program);
+    program.time.official = computeOfficialTime(program.time.solarHours, obs.longitude, obs.month);
+    printOfficialTimeRows(program);
+    io.circle(5000 * scale.horizontalScale, 95, 5000 * scale.horizontalScale, std::nullopt,
+              std::nullopt, std::nullopt, scale.circleAspect);
+    program.shared.focusX = 0.5;
+    program.shared.focusY = 0.5;
+    program.shared.zoomLevel = 0;
+    if (std::fabs(obs.latitudeDegrees) <= 85) drawCompass(io);
+    program.time.latitudeRad = computeLatitudeRad(obs);
+    computeBodies(program);
+    moveMoonAndSky(program);
+    chartPass(program);
+}
+
+void resumeChartForLapse(Program& program) {
+    moveMoonAndSky(program);
+    chartPass(program);
+}
+
+void completeLapse(Program& program) { chartPass(program); }
+
+}  // namespace nv

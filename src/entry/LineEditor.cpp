@@ -1,0 +1,60 @@
+// The key-by-key line editor with its "_" cursor.
+#include "entry/LineEditor.h"
+
+#include "help/HelpTopics.h"
+
+namespace nv {
+
+namespace {
+
+// Polls the keyboard until a key arrives.
+std::string waitKey(Platform& io) {
+    for (;;) {
+        std::string k = io.inkey();
+        if (!k.empty()) return k;
+    }
+}
+
+}  // namespace
+
+void editLine(Program& program) {
+    Platform& io = program.io;
+    std::string& buffer = program.shared.editBuffer;
+    io.printText("_");
+    buffer.clear();
+    for (;;) {
+        const std::string k = waitKey(io);
+        const auto code = static_cast<unsigned char>(k[0]);
+        if (code == 27) {
+            // Help: keep the screen and the cursor, show the topic, put both back.
+            const int row = io.cursorRow();
+            const int column = io.cursorColumn();
+            io.getBlock(0, 0, 639, 199, program.shared.savedScreen);
+            showHelpTopic(program);
+            io.putBlock(0, 0, program.shared.savedScreen);
+            io.locate(row, column);
+        } else if (code == 13) {
+            io.locate(io.cursorRow(), io.cursorColumn() - 1);
+            io.printText(" ");
+            return;
+        } else if (code == 8) {
+            if (buffer.empty()) continue;
+            io.locate(io.cursorRow(), io.cursorColumn() - 1);
+            io.printText(" ");
+            io.locate(io.cursorRow(), io.cursorColumn() - 2);
+            // Drop one character: a whole UTF-8 sequence, or one byte of an
+            // extended key's pair.
+            std::size_t cut = buffer.size() - 1;
+            while (cut > 0 && (static_cast<unsigned char>(buffer[cut]) & 0xC0) == 0x80) --cut;
+            buffer.erase(cut);
+            io.printText("_");
+        } else {
+            io.locate(io.cursorRow(), io.cursorColumn() - 1);
+            io.printText(k);
+            buffer += k;
+            io.printText("_");
+        }
+    }
+}
+
+}  // namespace nv

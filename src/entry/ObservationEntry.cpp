@@ -1,0 +1,144 @@
+// The data entry screen: the date, the local mean solar time, the latitude
+// and the longitude, each group checked and asked again after a beep.
+#include "entry/ObservationEntry.h"
+
+#include <cmath>
+#include <string>
+
+#include "entry/LineEditor.h"
+#include "ephemeris/Numeric.h"
+#include "platform/Numbers.h"
+
+namespace nv {
+
+namespace {
+
+void printAt(Platform& io, int row, int column, const char* text) {
+    io.locate(row, column);
+    io.printText(text);
+    io.newLine();
+}
+
+// Prints a prompt with no line end and reads the answer as a number.
+double ask(Program& program, int row, int column, const char* prompt) {
+    program.io.locate(row, column);
+    program.io.printText(prompt);
+    editLine(program);
+    return textToNumber(program.shared.editBuffer);
+}
+
+bool divisible(double year, double n) {
+    const double q = year / n;
+    return q == std::floor(q);
+}
+
+void resetSharedState(Program& program) {
+    SharedState& s = program.shared;
+    s.chartObjectCount = 120;
+    s.zoomLevel = 0;
+    s.focusX = 0.5;
+    s.focusY = 0.5;
+    s.lapseHours = 0;
+    s.lapseInterval = 0;
+    program.tables.monthTable[14] = 28;
+    program.zoom.frameCaptured = false;
+}
+
+void enterDate(Program& program) {
+    Platform& io = program.io;
+    Observation& obs = program.observation;
+    MonthTable& months = program.tables.monthTable;
+    for (;;) {
+        printAt(io, 2, 12, "==================================================");
+        program.shared.helpTopic = 1;
+        printAt(io, 4, 18, "FECHA:");
+        obs.day = ask(program, 5, 10, "DIA: ");
+        obs.month = ask(program, 5, 20, "MES: ");
+        obs.year = ask(program, 5, 30, "AÑO: ");
+        months[14] = isLeapYear(obs.year) ? 29 : 28;
+        if (obs.month >= 1 && obs.month <= 12 && obs.day >= 1 &&
+            obs.day <= months[12 + cint(obs.month)]) {
+            return;
+        }
+        io.beep();
+        printAt(io, 5, 12, std::string(35, ' ').c_str());
+    }
+}
+
+void enterSolarTime(Program& program) {
+    Platform& io = program.io;
+    Observation& obs = program.observation;
+    for (;;) {
+        program.shared.helpTopic = 2;
+        printAt(io, 7, 14, "HORA SOLAR:");
+        obs.hour = ask(program, 8, 10, "HORA: ");
+        obs.minute = ask(program, 8, 25, "MINUTOS: ");
+        if (obs.hour >= 0 && obs.hour < 24 && obs.minute >= 0 && obs.minute < 60) return;
+        io.beep();
+        printAt(io, 8, 14, std::string(36, ' ').c_str());
+    }
+}
+
+void enterLatitude(Program& program) {
+    Platform& io = program.io;
+    Observation& obs = program.observation;
+    for (;;) {
+        program.shared.helpTopic = 3;
+        printAt(io, 10, 10, "LATITUD DEL LUGAR DE OBSERVACION: (NORTE POSITIVA, SUR NEGATIVA)");
+        obs.latitudeDegrees = ask(program, 11, 10, "GRADOS: ");
+        obs.latitudeMinutes = ask(program, 11, 25, "MINUTOS: ");
+        if (obs.latitudeDegrees < 0) obs.latitudeMinutes = -obs.latitudeMinutes;
+        if (obs.latitudeDegrees >= -90 && obs.latitudeDegrees <= 90 && obs.latitudeMinutes > -60 &&
+            obs.latitudeMinutes < 60 &&
+            std::fabs(obs.latitudeDegrees + obs.latitudeMinutes / 60) <= 90) {
+            return;
+        }
+        io.beep();
+        printAt(io, 11, 10, std::string(43, ' ').c_str());
+    }
+}
+
+void enterLongitude(Program& program) {
+    Platform& io = program.io;
+    Observation& obs = program.observation;
+    for (;;) {
+        program.shared.helpTopic = 4;
+        printAt(io, 13, 14, "LONGITUD DEL LUGAR: (ESTE NEGATIVA, OESTE POSITIVA)");
+        const double degrees = ask(program, 14, 10, "GRADOS: ");
+        obs.longitudeMinutes = ask(program, 14, 25, "MINUTOS: ");
+        program.shared.helpTopic = 0;
+        if (degrees < 0) obs.longitudeMinutes = -obs.longitudeMinutes;
+        obs.longitude = degrees + obs.longitudeMinutes / 60;
+        if (obs.longitude >= -180 && obs.longitude <= 180 && obs.longitudeMinutes > -60 &&
+            obs.longitudeMinutes < 60) {
+            return;
+        }
+        io.beep();
+        printAt(io, 14, 10, std::string(34, ' ').c_str());
+    }
+}
+
+}  // namespace
+
+bool isLeapYear(double year) {
+    return (divisible(year, 4) && !divisible(year, 100)) || divisible(year, 400);
+}
+
+void enterObservation(Program& program) {
+    Platform& io = program.io;
+    resetSharedState(program);
+    program.observation = Observation{};
+    io.setScreen(0);
+    io.setColor(7);
+    io.cls();
+    io.setScreen(2);
+    printAt(io, 1, 12, "DATOS INICIALES DEL MOMENTO Y LUGAR DE OBSERVACION");
+    printAt(io, 20, 10, "DESPUES DE ESCRIBIR CADA DATO PULSA RETURN");
+    printAt(io, 23, 30, "Esc. AYUDA");
+    enterDate(program);
+    enterSolarTime(program);
+    enterLatitude(program);
+    enterLongitude(program);
+}
+
+}  // namespace nv

@@ -1,0 +1,6 @@
+// Option 3, zoom (being written).
+#include "options/Options.h"
+
+namespace nv {
+void zoomIntoZone(Program&) {}
+}  // namespace nv

@@ -1,0 +1,138 @@
+// The start of a run: the title picture while the tables load, the first
+// page with its first-use prompt, then the data entry, the chart and the menu
+// again and again until the user leaves.
+#include "startup/Startup.h"
+
+#include <array>
+#include <iostream>
+#include <memory>
+#include <utility>
+
+#include "catalogue/Catalogue.h"
+#include "chart/Chart.h"
+#include "chart/Symbols.h"
+#include "entry/ObservationEntry.h"
+#include "help/Calibration.h"
+#include "help/HelpViewer.h"
+#include "options/MainMenu.h"
+#include "platform/Errors.h"
+
+namespace nv {
+
+namespace {
+
+constexpr const char* kFirstUsePrompt =
+    "PULSA LA TECLA ESCAPE (Esc) SI USAS POR PRIMERA VEZ ESTE PROGRAMA EN ESTE       "
+    "ORDENADOR, O CUALQUIER OTRA TECLA PARA CONTINUAR                                ";
+
+// Loading takes milliseconds on a modern machine; the title stays this long.
+constexpr int kTitleMilliseconds = 2000;
+
+void printLine(Platform& io, int row, int column, const char* text) {
+    io.locate(row, column);
+    io.printText(text);
+    io.newLine();
+}
+
+}  // namespace
+
+void showTitle(Program& program) {
+    Platform& io = program.io;
+    io.keyOff();
+    loadGlyphs(program, "ANAG", 22);
+    io.setScreen(1, 0);
+    io.cls();
+    io.setColor(1, 3);
+    printLine(io, 1, 13, "***************");
+    printLine(io, 2, 13, "* NOCTIVISORA *");
+    printLine(io, 3, 13, "*   CELESTE   *");
+    printLine(io, 4, 13, "***************");
+    io.setColor(std::nullopt, 2);
+
+    // The rayed Sun.
+    io.circle(260, 57, 13, 3);
+    io.paint(260, 57, 3, 3);
+    io.pset(260, 57, 3);
+    io.draw("NU35ND35NR35NL35NE24NF24NG24NH24");
+
+    // The crescent Moon between two arcs.
+    io.circle(60, 125, 30, 3, 5.11, 1.67);
+    io.circle(44, 128, 37, 3, 5.59, 1.1);
+    io.paint(85, 125, 3, 3);
+
+    // Seven stars.
+    constexpr std::array<std::pair<int, int>, 7> kStars = {
+        {{8, 4}, {7, 8}, {8, 11}, {9, 14}, {12, 15}, {11, 21}, {7, 21}}};
+    for (const auto& [row, column] : kStars) printLine(io, row, column, "*");
+
+    // The telescope: legs, tube (filled) and eyepiece.
+    io.pset(230, 120, 2);
+    io.draw("NM228,155NM200,157M240,156");
+    io.pset(248, 126, 2);
+    io.draw("M195,105M203,95M252,121M248,126");
+    io.paint(220, 110, 2, 3);
+    io.pset(249, 124, 2);
+    io.draw("M255,127M256,125M250,122");
+
+    // The title glyphs: the emblem, then two rows of ten.
+    for (int k = 1; k <= 2; ++k) drawGlyphInColour1(program, 20 + k, 8 * k + 100, 164);
+    for (int k = 1; k <= 10; ++k) drawGlyphInColour1(program, k, 8 * k + 120, 160);
+    for (int k = 1; k <= 10; ++k) drawGlyphInColour1(program, 10 + k, 8 * k + 120, 168);
+
+    io.locate(24, 14);
+    io.printText("ESPERA UN POCO");
+}
+
+void startProgram(Program& program) {
+    Platform& io = program.io;
+    showTitle(program);
+    loadScreenScale(program);
+    loadGlyphs(program, "ALFGR5", 24);
+    io.closeAll();
+    loadBuiltInTables(program.tables);
+    program.shared.chartObjectCount = 120;
+    loadStarCatalogue(program);
+    io.pause(kTitleMilliseconds);
+
+    // Keys typed while loading do not answer the first-use prompt.
+    for (int i = 0; i < 40; ++i) io.inkey();
+
+    io.setScreen(2);
+    io.setScreen(0);
+    io.setColor(14, 1, 1);
+    io.cls();
+    io.openFile('I', 1, "TEXTO1");
+    showHelpPage(program);
+
+    io.locate(21, 1);
+    io.setColor(0, 3, 1);
+    io.printText(kFirstUsePrompt);
+    std::string key;
+    while (key.empty()) key = io.inkey();
+    if (key[0] == 27) calibrateScreen(program);
+}
+
+int runPlanisphere(Platform& platform, const std::function<void(Program&)>& onStart) {
+    // The program state holds several whole-screen blocks: keep it off the stack.
+    auto program = std::make_unique<Program>(platform);
+    if (onStart) onStart(*program);
+    try {
+        startProgram(*program);
+        for (;;) {
+            enterObservation(*program);
+            drawChart(*program);
+            if (mainMenu(*program) == MenuExit::Quit) platform.endProgram();
+        }
+    } catch (const ProgramExit& exit) {
+        return exit.status;
+    } catch (const ProgramError& error) {
+        try {
+            platform.showError(error.message);
+        } catch (const ProgramExit&) {
+            // The window was closed while the error was shown.
+        }
+        return 1;
+    }
+}
+
+}  // namespace nv
