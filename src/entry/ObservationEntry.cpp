@@ -32,7 +32,9 @@ bool divisible(double year, double n) {
     return q == std::floor(q);
 }
 
-void resetSharedState(Program& program) {
+}  // namespace
+
+void resetForNewObservation(Program& program) {
     SharedState& s = program.shared;
     s.chartObjectCount = 120;
     s.zoomLevel = 0;
@@ -43,6 +45,8 @@ void resetSharedState(Program& program) {
     program.tables.monthTable[14] = 28;
     program.zoom.frameCaptured = false;
 }
+
+namespace {
 
 void enterDate(Program& program) {
     Platform& io = program.io;
@@ -126,7 +130,7 @@ bool isLeapYear(double year) {
 
 void enterObservation(Program& program) {
     Platform& io = program.io;
-    resetSharedState(program);
+    resetForNewObservation(program);
     program.observation = Observation{};
     io.setScreen(0);
     io.setColor(7);

@@ -9,6 +9,9 @@ namespace nv {
 // and leaves them in program.observation. The caller then draws the chart.
 void enterObservation(Program& program);
 
+// The reset of the shared state that every data entry starts with.
+void resetForNewObservation(Program& program);
+
 // True for a year divisible by 4 and not by 100, or divisible by 400; a year
 // with a fraction is never a leap year.
 bool isLeapYear(double year);

@@ -55,6 +55,17 @@ struct Ecliptic {
     double latitude = 0;   // beta
 };
 
+// Elements of one orbit for a given moment: radians, except the semi-major
+// axis in astronomical units.
+struct OrbitalElements {
+    double semiMajorAxis = 0;        // a
+    double eccentricity = 0;         // e
+    double inclination = 0;          // i
+    double meanAnomaly = 0;          // M
+    double perihelionLongitude = 0;  // varpi
+    double nodeLongitude = 0;        // Omega
+};
+
 // --- time base ---------------------------------------------------------------
 double computeEquinoxDays(const Observation& obs, const MonthTable& months);
 double mergeSolarTime(const Observation& obs);
@@ -69,6 +80,16 @@ Orbit solveOrbit(double a, double e, double meanAnomaly, double perihelionLongit
 Equatorial eclipticToEquatorial(double lambda, double beta, double cosEps, double sinEps);
 Ecliptic planetToEcliptic(const Orbit& orbit, double inclination, double nodeLongitude,
                           const SunState& sun);
+// Orbital elements for T Julian centuries since 1900 January 0.5; A is the
+// long-period argument of Jupiter and Saturn (longPeriodArgument).
+OrbitalElements sunElements(double centuries);
+double obliquity(double centuries);
+double longPeriodArgument(double centuries);
+OrbitalElements mercuryElements(double centuries);
+OrbitalElements venusElements(double centuries);
+OrbitalElements marsElements(double centuries);
+OrbitalElements jupiterElements(double centuries, double longPeriodA);
+OrbitalElements saturnElements(double centuries, double longPeriodA);
 // The Sun for T centuries; fills the state kept for the Moon and planets.
 Equatorial computeSun(double centuries, SunState& sun);
 Equatorial computeMoon(double centuries, const SunState& sun);

@@ -23,7 +23,21 @@ inline double sgn(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 // ATN of the old interpreters: the arctangent in -pi/2..pi/2.
 inline double atn(double v) { return std::atan(v); }
 
-// ASIN(s) computed as ATN(s / SQR(1 - s * s)).
-inline double basicAsin(double s) { return std::atan(s / std::sqrt(1.0 - s * s)); }
+// ATN(num / den) for the formulas that divide by a cosine or a coordinate:
+// a zero denominator gives the limit of the arctangent, SGN(num) x PI / 2
+// (0 when both are zero), as atan2 would, instead of a division by zero.
+inline double atnRatio(double num, double den) {
+    if (den == 0.0) return sgn(num) * PI / 2;
+    return std::atan(num / den);
+}
+
+// ASIN(s) computed as ATN(s / SQR(1 - s * s)). At |s| = 1 the root is zero and
+// the result is SGN(s) x PI / 2; a rounding that puts |s| just past 1 is read
+// the same way rather than taking the root of a negative number.
+inline double basicAsin(double s) {
+    const double c2 = 1.0 - s * s;
+    if (c2 <= 0.0) return sgn(s) * PI / 2;
+    return std::atan(s / std::sqrt(c2));
+}
 
 }  // namespace nv

@@ -1,6 +1,152 @@
-// Option 4, locate a constellation (being written).
+// Option 4: the user picks a constellation by its number in the list of
+// "TEXTO6" and its stars on the chart blink, or a message says why none can.
+#include "options/Constellation.h"
+
+#include "entry/LineEditor.h"
+#include "ephemeris/Numeric.h"
+#include "help/HelpViewer.h"
+#include "options/MainMenu.h"
 #include "options/Options.h"
+#include "options/Zoom.h"
+#include "platform/Numbers.h"
 
 namespace nv {
-void locateConstellation(Program&) {}
+
+namespace {
+
+constexpr const char* kNumberPrompt = "ESCRIBE EL NUMERO DE LA CONSTELACION ELEGIDA: ";
+constexpr const char* kNotInZone = "ESA CONSTELACION NO ESTA EN ESTA ZONA DEL CIELO.";
+constexpr const char* kNoBrightStar =
+    "NO HAY NINGUNA ESTRELLA DE ESA CONSTELACION DE MAGNITUD < 3.5;";
+constexpr const char* kBlinking = "ES LA QUE ESTA INTERMITENTE";
+
+// Each half-cycle of the blinking waits this long, so the eye can follow it.
+constexpr int kBlinkPauseMs = 40;
+
+void printAt(Platform& io, int row, int column, std::string_view text) {
+    io.locate(row, column);
+    io.printText(text);
+}
+
+// Asks for the number until it is one of the list's; Esc while it is typed
+// shows help topic 8.
+int readConstellationNumber(Program& program) {
+    Platform& io = program.io;
+    for (;;) {
+        program.shared.helpTopic = 8;
+        printAt(io, 25, 60, "Esc. -  EXPLICACION");
+        printAt(io, 25, 1, kNumberPrompt);
+        editLine(program);
+        const int n = constellationNumberFromInput(textToNumber(program.shared.editBuffer));
+        if (n != 0) return n;
+        io.beep();
+        printAt(io, 25, 46, "    ");
+    }
+}
+
+ScreenPoint memberPoint(const Program& program, int object) {
+    const AstroObject& star = program.tables.astro[static_cast<std::size_t>(object)];
+    return toScreen(star.chartX, star.chartY, program.tables.scale.horizontalScale);
+}
+
+// All members together, one pixel left of their plotted point; the last
+// half-cycle leaves those pixels off.
+void blinkMembers(Program& program, const ConstellationMembers& members) {
+    Platform& io = program.io;
+    for (int k = 2; k <= 20; ++k) {
+        io.pause(kBlinkPauseMs);
+        for (int j = 1; j <= members.foundCount; ++j) {
+            const ScreenPoint p = memberPoint(program, members.memberList[j]);
+            io.pset(p.x - 1, p.y, k % 2);
+        }
+    }
+}
+
+// Puts the left pixel back where it belongs to the star's symbol at this level.
+void restoreLeftPixels(Program& program, const ConstellationMembers& members) {
+    const double limit =
+        program.tables.symbolLimitLeft[static_cast<std::size_t>(program.shared.zoomLevel)];
+    for (int j = 1; j <= members.foundCount; ++j) {
+        const int m = members.memberList[j];
+        const AstroObject& star = program.tables.astro[static_cast<std::size_t>(m)];
+        if (star.magnitudeHundredths / 100.0 < limit) {
+            const ScreenPoint p = memberPoint(program, m);
+            program.io.pset(p.x - 1, p.y, 1);
+        }
+    }
+}
+
+}  // namespace
+
+bool belongsToConstellation(std::string_view objectName, std::string_view abbreviation) {
+    return objectName.size() >= 3 && objectName.substr(objectName.size() - 3) == abbreviation;
+}
+
+int constellationNumberFromInput(double typed) {
+    if (typed > kConstellationCount || typed < 1) return 0;
+    return cint(typed);
+}
+
+ConstellationMembers collectMembers(Program& program, const std::string& abbreviation) {
+    ConstellationMembers members;
+    Tables& tables = program.tables;
+    const SharedState& s = program.shared;
+    const auto add = [&members](int i) { members.memberList[++members.foundCount] = i; };
+
+    for (int i = 1; i <= s.chartObjectCount; ++i) {
+        const AstroObject& object = tables.astro[static_cast<std::size_t>(i)];
+        if (!belongsToConstellation(object.objectName, abbreviation)) continue;
+        members.memberSeen = true;
+        if (object.chartX != kNotOnChart) add(i);
+    }
+
+    // Few members on the chart: look among the bright stars it does not hold.
+    if (s.zoomLevel == 0 && members.foundCount > 10) return members;
+    for (int i = s.chartObjectCount + 1; i <= kBrightStarLimit; ++i) {
+        AstroObject& object = tables.astro[static_cast<std::size_t>(i)];
+        if (!belongsToConstellation(object.objectName, abbreviation)) continue;
+        members.memberSeen = true;
+        projectObject(object.rightAscension, object.declination, program.time.siderealAngle,
+                      program.time.latitudeRad, object.chartX, object.chartY);
+        if (object.chartX == kNotOnChart) continue;
+        // The projection is in whole-sky units; an enlarged chart shows the
+        // star where its zones take it, or not at all.
+        if (!enlargeThroughZones(program.zoom, tables.scale.horizontalScale, 1, s.zoomLevel,
+                                 object.chartX, object.chartY)) {
+            continue;
+        }
+        add(i);
+    }
+    return members;
+}
+
+void locateConstellation(Program& program) {
+    Platform& io = program.io;
+    for (;;) {
+        io.cls();
+        showHelpFileLines(program, "TEXTO6");
+        const int n = readConstellationNumber(program);
+
+        io.cls();
+        io.putBlock(0, 0, program.shared.savedChart);
+        printAt(io, 25, 1, "ESPERA UN POCO");
+        const ConstellationMembers members =
+            collectMembers(program, program.tables.constellations[static_cast<std::size_t>(n)]);
+
+        if (members.foundCount == 0) {
+            printAt(io, 25, 1, members.memberSeen ? kNotInZone : kNoBrightStar);
+        } else {
+            printAt(io, 25, 1, kBlinking);
+            blinkMembers(program, members);
+            restoreLeftPixels(program, members);
+            printAt(io, 25, 1, std::string(28, ' '));
+        }
+
+        printAt(io, 25, 62, " QUIERES OTRA? ");
+        askYesNo(program);
+        const std::string& answer = program.shared.editBuffer;
+        if (answer == "N" || answer == "n") return;
+    }
+}
+
 }  // namespace nv

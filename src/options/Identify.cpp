@@ -1,6 +1,225 @@
-// Option 2, identify the object under the circle (being written).
+// Option 2, identify the object under the circle: the user moves a small
+// circle over the chart with the arrow keys and presses 0; the first object
+// under it is named on row 25 with its magnitude, right ascension and
+// declination, and its pixel blinks.
+#include "options/Identify.h"
+
+#include <string_view>
+
+#include "chart/Symbols.h"
+#include "ephemeris/Numeric.h"
+#include "help/HelpViewer.h"
+#include "options/MainMenu.h"
 #include "options/Options.h"
+#include "platform/Numbers.h"
 
 namespace nv {
-void identifyObject(Program&) {}
+
+namespace {
+
+constexpr std::string_view kInstruction =
+    "UNA VEZ SITUADO EL CIRCULO, PULSA LA TECLA  0  PARA OBTENER LOS DATOS DEL ASTRO";
+constexpr std::string_view kSearching =
+    "ESPERA, QUE LO ESTOY BUSCANDO                                                  ";
+constexpr std::string_view kMoveBetter = "  SITUA MEJOR EL CIRCULO Y PULSA LA TECLA 0";
+static_assert(kInstruction.size() == 79);
+static_assert(kSearching.size() == 79);
+static_assert(kMoveBetter.size() == 43);
+
+constexpr double kTolerance = 9e-05;
+// Before each change of the blinking pixel.
+constexpr int kBlinkPauseMilliseconds = 30;
+
+void printAt(Platform& io, int row, int column, std::string_view text) {
+    io.locate(row, column);
+    io.printText(text);
+}
+
+std::string waitKey(Platform& io) {
+    for (;;) {
+        std::string k = io.inkey();
+        if (!k.empty()) return k;
+    }
+}
+
+// The cursor picture: a circle of radius 5 with the default aspect, taken
+// as the 11 x 5 block around its centre.
+void captureCursorImage(Program& program, CircleCursor& cursor) {
+    program.io.circle(10, 10, 5, 1);
+    program.io.getBlock(5, 8, 15, 12, cursor.cursorImage);
+}
+
+// Shows the circle, or removes it and restores the chart beneath.
+void toggleCircle(Program& program, const CircleCursor& cursor) {
+    program.io.putBlock(cint(cursor.circleX - 5), cint(cursor.circleY - 2), cursor.cursorImage);
+}
+
+// Arrow keys move the circle, "+" and "-" choose the step, 0 ends.
+void moveCircle(Program& program, CircleCursor& cursor) {
+    Platform& io = program.io;
+    cursor.moveStep = 1;
+    for (;;) {
+        const std::string k = waitKey(io) + "A";
+        if (k == "0A") return;
+        const int c = static_cast<unsigned char>(k[1]);
+        if (c == scan::kDown || c == scan::kLeft || c == scan::kRight || c == scan::kUp) {
+            toggleCircle(program, cursor);
+            moveCircleBy(cursor, c);
+            toggleCircle(program, cursor);
+        }
+        if (k == "-A") cursor.moveStep = 1;
+        if (k == "+A") cursor.moveStep = 12;
+        // Keys typed ahead or repeated by a held key are dropped.
+        for (int i = 0; i < 15; ++i) io.inkey();
+    }
+}
+
+void printResultLine(Program& program, int i) {
+    Platform& io = program.io;
+    const ResultLine line = formatResultLine(program.tables.astro[static_cast<std::size_t>(i)], i);
+    printAt(io, 25, 1, std::string(79, ' '));
+    if (line.glyph != 0) {
+        drawGlyph(program, line.glyph, 0, 191);
+        io.locate(25, 2);
+    } else {
+        io.locate(25, 1);
+    }
+    io.printText(line.text);
+}
+
+void blinkPixel(Program& program, int i) {
+    const AstroObject& object = program.tables.astro[static_cast<std::size_t>(i)];
+    const ScreenPoint p =
+        toScreen(object.chartX, object.chartY, program.tables.scale.horizontalScale);
+    for (int k = 2; k <= 13; ++k) {
+        program.io.pause(kBlinkPauseMilliseconds);
+        program.io.pset(p.x, p.y, k % 2);
+    }
+}
+
+// The question after an identification; true for another one.
+bool askForAnother(Program& program) {
+    Platform& io = program.io;
+    printAt(io, 24, 68, "Esc - Ayuda");
+    program.shared.helpTopic = 5;
+    printAt(io, 25, 70, " OTRO? ");
+    askYesNo(program);
+    program.shared.helpTopic = 10;
+    printAt(io, 25, 1, std::string(75, ' '));
+    printAt(io, 24, 68, std::string(11, ' '));
+    const std::string& answer = program.shared.editBuffer;
+    return answer != "N" && answer != "n";
+}
+
+}  // namespace
+
+void moveCircleBy(CircleCursor& cursor, int scanCode) {
+    double& x = cursor.circleX;
+    double& y = cursor.circleY;
+    const double step = cursor.moveStep;
+    switch (scanCode) {
+        case scan::kDown:
+            y = 190 - step > y ? y + step : 189;
+            break;
+        case scan::kLeft:
+            x = step + 4 < x ? x - step : 5;
+            break;
+        case scan::kRight:
+            x = 635 - step > x ? x + step : 634;
+            break;
+        case scan::kUp:
+            y = step + 1 < y ? y - step : 2;
+            break;
+        default:
+            break;
+    }
+}
+
+int findObjectUnderCircle(const Tables& tables, int count, double focusX, double focusY) {
+    for (int i = 1; i <= count; ++i) {
+        const AstroObject& object = tables.astro[static_cast<std::size_t>(i)];
+        if (object.chartX == kNotOnChart) continue;
+        const double dx = object.chartX / 10000.0 - focusX;
+        const double dy = object.chartY / 10000.0 - focusY;
+        if (dx * dx + dy * dy < kTolerance) return i;
+    }
+    return 0;
+}
+
+ResultLine formatResultLine(const AstroObject& object, int index) {
+    ResultLine line;
+    const std::string& name = object.objectName;
+    std::string& t = line.text;
+    // A star's name starts with a digit or with the code letter of a Greek letter.
+    if (index > 7 && !name.empty() && static_cast<unsigned char>(name[0]) > '9') {
+        line.glyph = static_cast<unsigned char>(name[0]) - 64;
+        t = name.substr(1);
+    } else {
+        t = name;
+    }
+    t += " " + object.aliasName + ",";
+    if (index > 7) {
+        t += " Magn.:" + formatUsing("##.##", object.magnitudeHundredths / 100.0) + ",";
+    }
+
+    const double h = 12 * object.rightAscension / PI;
+    const double wholeHours = basicInt(h);
+    t += "Asc. Rec.:" + formatNumber(wholeHours) + "h.";
+    t += formatNumber(basicInt((h - wholeHours) * 6000 + 0.5) / 100) + "m.";
+
+    const double d = 180 * object.declination / PI;
+    const double hundredths = basicInt((d - basicInt(d)) * 6000 + 0.5);
+    std::string degrees = formatNumber(0);
+    int minutes = 0;
+    if (d > 0) {
+        degrees = formatNumber(basicInt(d));
+        minutes = cint(hundredths / 100);
+    } else if (d < 0) {
+        const double cut = basicInt(d) + 1;  // toward zero
+        // A southern declination above -1 degree would print its degrees as
+        // a bare 0; "-0" keeps the sign visible.
+        degrees = cut == 0 ? "-0 " : formatNumber(cut);
+        minutes = cint(60 - hundredths / 100);
+    }
+    t += ",Dec:" + degrees + "gr." + formatNumber(minutes) + "m.";
+    return line;
+}
+
+void identifyObject(Program& program) {
+    Platform& io = program.io;
+    SharedState& s = program.shared;
+    CircleCursor cursor;
+    captureCursorImage(program, cursor);
+
+    io.cls();
+    showHelpFileLines(program, "TEXTO5");
+    waitKey(io);
+
+    cursor.circleX = 319;
+    cursor.circleY = 95;
+    io.cls();
+    io.putBlock(0, 0, s.savedChart);
+    toggleCircle(program, cursor);
+
+    for (;;) {
+        printAt(io, 25, 1, kInstruction);
+        int found = 0;
+        for (;;) {
+            moveCircle(program, cursor);
+            s.focusX = cursor.circleX / (10000 * program.tables.scale.horizontalScale);
+            s.focusY = (190 - cursor.circleY) / 190;
+            printAt(io, 25, 1, kSearching);
+            found = findObjectUnderCircle(program.tables, s.chartObjectCount, s.focusX, s.focusY);
+            if (found != 0) break;
+            printAt(io, 25, 1, kMoveBetter);
+        }
+        printResultLine(program, found);
+        blinkPixel(program, found);
+        if (!askForAnother(program)) {
+            toggleCircle(program, cursor);
+            return;
+        }
+    }
+}
+
 }  // namespace nv

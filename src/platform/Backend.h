@@ -28,6 +28,9 @@ public:
     // Notes a file event ("open I ASTBRIL", "write ESCL") for the record.
     virtual void fileEvent(const std::string& what) { (void)what; }
 
+    // Called by endProgram just before the run unwinds, with the last screen.
+    virtual void programEnded(const VirtualScreen& screen) { (void)screen; }
+
     // Shows a program error to the user (the screen already shows it too).
     virtual void reportError(const VirtualScreen& screen, const std::string& text) = 0;
 };

@@ -49,6 +49,9 @@ public:
 private:
     struct Open;
     Open& openNumber(int number, char mode);
+    void commit(Open& file);  // writes, syncs and renames an output into place
+    void emit(const std::string& what);
+    std::string pastEnd(const Open& file, const char* expected) const;
     std::vector<std::filesystem::path> folders_;
     std::map<std::string, std::filesystem::path> readFrom_;  // name -> folder
     std::map<int, std::unique_ptr<Open>> open_;

@@ -88,8 +88,13 @@ public:
 private:
     void plot(int x, int y, int colour);
     void drawCharCell(int row, int column, char32_t ch);
+    void printChar(char32_t ch);
     void scrollUp();
     void line(int x1, int y1, int x2, int y2, int colour);
+    int maskColour(int colour) const;
+    TextCell& cellAt(int row, int column);
+    void blankCells();
+    void commit();  // counts one visible change if anything was touched
 
     int mode_ = 0;
     int width_ = 640;
@@ -103,6 +108,12 @@ private:
     int background1_ = 0;  // mode 1 background colour (0..15)
     int palette1_ = 1;     // mode 1 palette (parity counts)
     bool keyLineOff_ = false;
+    // After a character in the last column the cursor already shows the next
+    // row, but the move (and a scroll, if it needs one) waits for the next
+    // character, so that a line end right after it adds no empty row.
+    bool wrapPending_ = false;
+    bool scrollPending_ = false;
+    bool dirty_ = false;
     double lastX_ = 320;
     double lastY_ = 100;
     std::uint64_t changes_ = 0;

@@ -112,16 +112,14 @@ void startProgram(Program& program) {
     if (key[0] == 27) calibrateScreen(program);
 }
 
-int runPlanisphere(Platform& platform, const std::function<void(Program&)>& onStart) {
-    // The program state holds several whole-screen blocks: keep it off the stack.
-    auto program = std::make_unique<Program>(platform);
-    if (onStart) onStart(*program);
+int runPlanisphere(Program& program) {
+    Platform& platform = program.io;
     try {
-        startProgram(*program);
+        startProgram(program);
         for (;;) {
-            enterObservation(*program);
-            drawChart(*program);
-            if (mainMenu(*program) == MenuExit::Quit) platform.endProgram();
+            enterObservation(program);
+            drawChart(program);
+            if (mainMenu(program) == MenuExit::Quit) platform.endProgram();
         }
     } catch (const ProgramExit& exit) {
         return exit.status;
@@ -133,6 +131,13 @@ int runPlanisphere(Platform& platform, const std::function<void(Program&)>& onSt
         }
         return 1;
     }
+}
+
+int runPlanisphere(Platform& platform, const std::function<void(Program&)>& onStart) {
+    // The program state holds several whole-screen blocks: keep it off the stack.
+    auto program = std::make_unique<Program>(platform);
+    if (onStart) onStart(*program);
+    return runPlanisphere(*program);
 }
 
 }  // namespace nv

@@ -16,5 +16,7 @@ void startProgram(Program& program);
 // after a program error has been shown). onStart sees the program state
 // before anything runs (the replay uses it for its snapshots).
 int runPlanisphere(Platform& platform, const std::function<void(Program&)>& onStart = {});
+// The same on a program state the caller keeps (tests look at it afterwards).
+int runPlanisphere(Program& program);
 
 }  // namespace nv

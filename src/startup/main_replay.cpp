@@ -1,2 +1,98 @@
-// Placeholder until the replay executable is written.
-int main() { return 0; }
+// noctivisora-replay SCRIPT --out DIR: runs the planisphere on a key script
+// with a virtual clock and writes its snapshots, events.log and, after a
+// program error, error.txt into DIR.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "startup/Startup.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: noctivisora-replay SCRIPT --out DIR\n"
+    "  Runs the planisphere on the keys of SCRIPT, without a window, and writes\n"
+    "  DIR/<name>.png, .txt and .objects.csv for every SNAP, DIR/final.*,\n"
+    "  DIR/events.log and, after a program error, DIR/error.txt.\n";
+
+int usage(const std::string& problem) {
+    if (!problem.empty()) std::cerr << "noctivisora-replay: " << problem << '\n';
+    std::cerr << kUsage;
+    return 2;
+}
+
+void writeObjects(const std::filesystem::path& base, const nv::Program& program) {
+    std::vector<nv::ObjectRow> rows;
+    for (int i = 1; i <= nv::kObjectCount; ++i) {
+        const nv::AstroObject& o = program.tables.astro[i];
+        rows.push_back({i, o.objectName, o.rightAscension, o.declination, o.magnitudeHundredths,
+                        o.chartX, o.chartY});
+    }
+    std::filesystem::path file = base;
+    file += ".objects.csv";
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << nv::objectsCsv(rows);
+    if (!out) std::cerr << "noctivisora-replay: cannot write " << file.string() << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string scriptPath;
+    std::string outPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--out") {
+            if (i + 1 >= argc) return usage("--out needs a folder");
+            outPath = argv[++i];
+        } else if (arg.rfind("--out=", 0) == 0) {
+            outPath = arg.substr(6);
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usage("unknown option " + arg);
+        } else if (scriptPath.empty()) {
+            scriptPath = arg;
+        } else {
+            return usage("more than one script given");
+        }
+    }
+    if (scriptPath.empty()) return usage("no script given");
+    if (outPath.empty()) return usage("no output folder given (--out DIR)");
+
+    std::ifstream in(scriptPath, std::ios::binary);
+    if (!in) return usage("cannot read the script " + scriptPath);
+    std::ostringstream script;
+    script << in.rdbuf();
+
+    std::error_code ec;
+    std::filesystem::create_directories(outPath, ec);
+    if (ec || !std::filesystem::is_directory(outPath)) {
+        std::cerr << "noctivisora-replay: cannot create the folder " << outPath << '\n';
+        return 2;
+    }
+
+    try {
+        nv::HeadlessBackend backend(script.str(), std::filesystem::path(outPath));
+        nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr));
+        nv::Platform platform(backend, files);
+        return nv::runPlanisphere(platform, [&backend](nv::Program& program) {
+            backend.setSnapshotHook([&program](const std::filesystem::path& base) {
+                writeObjects(base, program);
+            });
+        });
+    } catch (const nv::ScriptError& error) {
+        std::cerr << scriptPath << ": " << error.what() << '\n';
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "noctivisora-replay: " << error.what() << '\n';
+        return 2;
+    }
+}

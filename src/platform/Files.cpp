@@ -1,0 +1,379 @@
+// Sequential text files: fields separated by commas or line ends, read from
+// the first folder of the search list that holds the file, written through a
+// temporary file that replaces the old one only once it is complete.
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+
+namespace nv {
+
+namespace fs = std::filesystem;
+
+struct FileService::Open {
+    char mode = 'I';
+    std::string name;
+    fs::path path;  // input: the file read; output: the file to replace
+
+    // input
+    std::string data;
+    std::size_t pos = 0;
+    int line = 1;
+    int numbersRead = 0;
+    int textsRead = 0;
+    int linesRead = 0;
+
+    // output: written to a temporary file, renamed over path when committed
+    fs::path temp;
+    int fd = -1;
+    std::string pending;
+
+    Open() = default;
+    Open(const Open&) = delete;
+    Open& operator=(const Open&) = delete;
+    ~Open() {
+        // An output that was never committed leaves no trace.
+        if (fd >= 0) {
+            ::close(fd);
+            std::error_code ec;
+            fs::remove(temp, ec);
+        }
+    }
+};
+
+namespace {
+
+constexpr int kHighestFileNumber = 255;
+
+std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+
+std::string plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+[[noreturn]] void fail(int code, const std::string& what) {
+    throw ProgramError{code, "Error " + std::to_string(code) + ": " + what};
+}
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+bool readWhole(const fs::path& path, std::string& data) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    data.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(data.data(), size);
+    return in.gcount() == size;
+}
+
+}  // namespace
+
+FileService::FileService(std::vector<std::filesystem::path> searchFolders)
+    : folders_(std::move(searchFolders)) {}
+
+FileService::~FileService() = default;
+
+void FileService::setEventSink(std::function<void(const std::string&)> sink) {
+    sink_ = std::move(sink);
+}
+
+std::filesystem::path FileService::locate(const std::string& name) const {
+    for (const fs::path& folder : folders_) {
+        std::error_code ec;
+        fs::path candidate = folder / name;
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+    }
+    return {};
+}
+
+void FileService::openFile(char mode, int number, const std::string& name) {
+    if (number < 1 || number > kHighestFileNumber) {
+        fail(kErrorBadFileNumber, "bad file number " + std::to_string(number) + " for " +
+                                      inQuotes(name));
+    }
+    if (open_.count(number) != 0) {
+        // Reopening a number closes what it held first.
+        std::unique_ptr<Open> previous = std::move(open_[number]);
+        open_.erase(number);
+        if (previous->mode == 'O') {
+            commit(*previous);
+        }
+    }
+
+    auto file = std::make_unique<Open>();
+    file->mode = mode;
+    file->name = name;
+    if (mode == 'I') {
+        fs::path path = locate(name);
+        if (path.empty()) {
+            std::string where;
+            for (const fs::path& folder : folders_) {
+                where += (where.empty() ? "" : ", ") + folder.string();
+            }
+            fail(kErrorFileNotFound, "file not found " + inQuotes(name) + " (looked in: " +
+                                         (where.empty() ? "no folder" : where) + ")");
+        }
+        std::string data;
+        if (!readWhole(path, data)) {
+            fail(kErrorPathAccess, "cannot read " + inQuotes(name) + " from " + path.string());
+        }
+        // A byte-order mark is not part of the text; a DOS end-of-file mark ends it.
+        if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
+        if (std::size_t eof = data.find('\x1A'); eof != std::string::npos) data.resize(eof);
+        file->data = std::move(data);
+        file->path = path;
+        readFrom_[name] = path.parent_path();
+        emit("open I " + name);
+    } else if (mode == 'O') {
+        fs::path folder;
+        if (auto it = readFrom_.find(name); it != readFrom_.end()) {
+            folder = it->second;
+        } else if (!folders_.empty()) {
+            folder = folders_.front();
+        } else {
+            folder = fs::current_path();
+        }
+        file->path = folder / name;
+        file->temp = folder / ("." + name + ".tmp" + std::to_string(::getpid()));
+        file->fd = ::open(file->temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (file->fd < 0) {
+            fail(kErrorPathAccess, "cannot write " + inQuotes(name) + " in folder " +
+                                       folder.string() + ": " + std::strerror(errno));
+        }
+        emit("open O " + name);
+    } else {
+        fail(kErrorBadFileNumber, std::string("bad file mode '") + mode + "' for " + inQuotes(name));
+    }
+    open_[number] = std::move(file);
+}
+
+void FileService::closeAll() {
+    std::map<int, std::unique_ptr<Open>> closing = std::move(open_);
+    open_.clear();
+    std::optional<ProgramError> firstError;
+    for (auto& [number, file] : closing) {
+        if (file->mode != 'O') continue;
+        try {
+            commit(*file);
+        } catch (const ProgramError& error) {
+            if (!firstError) firstError = error;
+        }
+    }
+    if (firstError) throw *firstError;
+}
+
+void FileService::commit(Open& file) {
+    const std::string& data = file.pending;
+    std::size_t done = 0;
+    int error = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(file.fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (error == 0 && ::fsync(file.fd) != 0) error = errno;
+    if (::close(file.fd) != 0 && error == 0) error = errno;
+    file.fd = -1;
+    if (error == 0) {
+        std::error_code ec;
+        fs::rename(file.temp, file.path, ec);
+        if (ec) error = ec.value();
+    }
+    if (error != 0) {
+        std::error_code ec;
+        fs::remove(file.temp, ec);
+        fail(kErrorPathAccess, "cannot write " + inQuotes(file.name) + " in folder " +
+                                   file.path.parent_path().string() + ": " +
+                                   std::strerror(error));
+    }
+    emit("write " + file.name);
+}
+
+void FileService::emit(const std::string& what) {
+    if (sink_) sink_(what);
+}
+
+FileService::Open& FileService::openNumber(int number, char mode) {
+    auto it = open_.find(number);
+    if (it == open_.end() || it->second->mode != mode) {
+        fail(kErrorBadFileNumber, "file number " + std::to_string(number) + " is not open for " +
+                                      (mode == 'I' ? "reading" : "writing"));
+    }
+    return *it->second;
+}
+
+namespace {
+
+void skipLineEnd(std::string_view data, std::size_t& pos, int& line) {
+    if (pos < data.size() && data[pos] == '\r') {
+        ++pos;
+        if (pos < data.size() && data[pos] == '\n') ++pos;
+        ++line;
+    } else if (pos < data.size() && data[pos] == '\n') {
+        ++pos;
+        ++line;
+    }
+}
+
+// Moves past the blanks, tabs and empty lines before a field; false at the end.
+bool skipToField(std::string_view data, std::size_t& pos, int& line) {
+    while (pos < data.size()) {
+        char c = data[pos];
+        if (c == ' ' || c == '\t') {
+            ++pos;
+        } else if (isLineEnd(c)) {
+            skipLineEnd(data, pos, line);
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Moves past the comma or line end that ends the current field.
+void skipFieldEnd(std::string_view data, std::size_t& pos, int& line) {
+    while (pos < data.size() && data[pos] != ',' && !isLineEnd(data[pos])) ++pos;
+    if (pos < data.size() && data[pos] == ',') {
+        ++pos;
+    } else {
+        skipLineEnd(data, pos, line);
+    }
+}
+
+}  // namespace
+
+std::string FileService::pastEnd(const Open& file, const char* expected) const {
+    // Counts what was read so far, in the words of what the file holds.
+    const int fields = file.numbersRead + file.textsRead;
+    const std::string what = expected;
+    std::string count;
+    if (file.linesRead > 0) {
+        count = plural(file.linesRead, "line", "lines");
+        if (fields > 0) count = plural(fields, "value", "values") + " and " + count;
+    } else if (fields == 0) {
+        count = what == "a number" ? "0 numbers" : what == "a text" ? "0 texts" : "0 lines";
+    } else if (file.textsRead == 0) {
+        count = plural(file.numbersRead, "number", "numbers");
+    } else if (file.numbersRead == 0) {
+        count = plural(file.textsRead, "text", "texts");
+    } else {
+        count = plural(fields, "value", "values");
+    }
+    return "input past end of file " + inQuotes(file.name) + ": expected " + what + " at line " +
+           std::to_string(file.line) + " after reading " + count;
+}
+
+double FileService::inputNumber(int number) {
+    Open& file = openNumber(number, 'I');
+    std::string_view data = file.data;
+    if (!skipToField(data, file.pos, file.line)) {
+        fail(kErrorInputPastEnd, pastEnd(file, "a number"));
+    }
+    std::size_t start = file.pos;
+    std::size_t end = start;
+    while (end < data.size() && data[end] != ',' && !isLineEnd(data[end])) ++end;
+    double value = textToNumber(data.substr(start, end - start));
+    file.pos = end;
+    skipFieldEnd(data, file.pos, file.line);
+    ++file.numbersRead;
+    return value;
+}
+
+std::string FileService::inputString(int number) {
+    Open& file = openNumber(number, 'I');
+    std::string_view data = file.data;
+    if (!skipToField(data, file.pos, file.line)) {
+        fail(kErrorInputPastEnd, pastEnd(file, "a text"));
+    }
+    std::string value;
+    if (data[file.pos] == '"') {
+        // A quoted text may hold commas; it ends at the closing quote (or the line's end).
+        std::size_t start = file.pos + 1;
+        std::size_t end = start;
+        while (end < data.size() && data[end] != '"' && !isLineEnd(data[end])) ++end;
+        value = std::string(data.substr(start, end - start));
+        file.pos = end < data.size() && data[end] == '"' ? end + 1 : end;
+    } else {
+        std::size_t start = file.pos;
+        std::size_t end = start;
+        while (end < data.size() && data[end] != ',' && !isLineEnd(data[end])) ++end;
+        std::size_t last = end;
+        while (last > start && (data[last - 1] == ' ' || data[last - 1] == '\t')) --last;
+        value = std::string(data.substr(start, last - start));
+        file.pos = end;
+    }
+    skipFieldEnd(data, file.pos, file.line);
+    ++file.textsRead;
+    return value;
+}
+
+std::string FileService::lineInput(int number) {
+    Open& file = openNumber(number, 'I');
+    std::string_view data = file.data;
+    if (file.pos >= data.size()) {
+        fail(kErrorInputPastEnd, pastEnd(file, "a line"));
+    }
+    std::size_t end = file.pos;
+    while (end < data.size() && !isLineEnd(data[end])) ++end;
+    std::string value(data.substr(file.pos, end - file.pos));
+    file.pos = end;
+    skipLineEnd(data, file.pos, file.line);
+    ++file.linesRead;
+    return value;
+}
+
+void FileService::writeNumber(int number, double v) {
+    openNumber(number, 'O').pending += formatNumberBare(v);
+}
+
+void FileService::writeComma(int number) { openNumber(number, 'O').pending += ','; }
+
+void FileService::writeLineEnd(int number) { openNumber(number, 'O').pending += "\r\n"; }
+
+std::vector<std::filesystem::path> defaultDataFolders(const char* argv0) {
+    std::vector<fs::path> folders;
+    auto add = [&folders](const fs::path& candidate) {
+        std::error_code ec;
+        if (!fs::is_directory(candidate, ec)) return;
+        fs::path folder = fs::weakly_canonical(candidate, ec);
+        if (ec) folder = candidate;
+        for (const fs::path& known : folders) {
+            if (fs::equivalent(known, folder, ec)) return;
+        }
+        folders.push_back(folder);
+    };
+
+    std::error_code ec;
+    add(fs::current_path(ec));
+
+    fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+    if ((ec || executable.empty()) && argv0 != nullptr &&
+        std::string_view(argv0).find('/') != std::string_view::npos) {
+        executable = fs::absolute(argv0, ec);
+    }
+    if (!executable.empty()) {
+        fs::path dir = executable.parent_path();
+        add(dir / "data");
+        add(dir / ".." / "data");
+        add(dir / ".." / "share" / "noctivisora" / "data");
+    }
+    return folders;
+}
+
+}  // namespace nv

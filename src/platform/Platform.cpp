@@ -1,0 +1,108 @@
+// The service layer's own operations: wiring, the end of the program and the
+// error report.
+#include "platform/Platform.h"
+
+#include <iostream>
+#include <vector>
+
+#include "platform/Errors.h"
+
+namespace nv {
+
+namespace {
+
+constexpr int kReportWidth = 78;  // text columns used by the error report
+
+// Characters (not bytes) in a UTF-8 string.
+std::size_t characters(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    }
+    return n;
+}
+
+// The byte offset after the first count characters of s.
+std::size_t bytesOf(std::string_view s, std::size_t count) {
+    std::size_t i = 0;
+    while (i < s.size() && count > 0) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        --count;
+    }
+    return i;
+}
+
+// Breaks text into lines of at most width characters, at blanks where it can.
+std::vector<std::string> wrap(std::string_view text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t newline = text.find('\n', start);
+        std::string_view paragraph =
+            text.substr(start, newline == std::string_view::npos ? text.npos : newline - start);
+        std::string line;
+        std::size_t pos = 0;
+        while (pos < paragraph.size()) {
+            std::size_t end = paragraph.find(' ', pos);
+            if (end == std::string_view::npos) end = paragraph.size();
+            std::string_view word = paragraph.substr(pos, end - pos);
+            while (characters(word) > width) {
+                // A word longer than a line (a long path) is cut.
+                if (!line.empty()) lines.push_back(std::move(line));
+                line.clear();
+                std::size_t cut = bytesOf(word, width);
+                lines.emplace_back(word.substr(0, cut));
+                word.remove_prefix(cut);
+            }
+            std::size_t needed = characters(line) + (line.empty() ? 0 : 1) + characters(word);
+            if (needed > width) {
+                lines.push_back(std::move(line));
+                line.clear();
+            }
+            if (!line.empty()) line += ' ';
+            line += word;
+            pos = end + 1;
+        }
+        lines.push_back(std::move(line));
+        if (newline == std::string_view::npos) break;
+        start = newline + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+Platform::Platform(Backend& backend, FileService& files) : backend_(backend), files_(files) {
+    files_.setEventSink([this](const std::string& what) { backend_.fileEvent(what); });
+}
+
+void Platform::endProgram() {
+    files_.closeAll();
+    backend_.programEnded(screen_);
+    throw ProgramExit{0};
+}
+
+void Platform::showError(const std::string& message) {
+    try {
+        files_.closeAll();
+    } catch (const ProgramError& error) {
+        // The report shows the first error; a second one only goes to standard error.
+        std::cerr << error.message << '\n';
+    }
+    screen_.setScreen(0);
+    screen_.setColor(15, 1, 1);
+    screen_.cls();
+    int row = 2;
+    for (const std::string& line : wrap(message, kReportWidth)) {
+        if (row > 21) break;
+        screen_.locate(row++, 2);
+        screen_.printText(line);
+    }
+    screen_.locate(row + 1 < 23 ? row + 1 : 23, 2);
+    screen_.printText("PULSA UNA TECLA PARA TERMINAR");
+    std::cerr << message << '\n';
+    backend_.reportError(screen_, message);
+}
+
+}  // namespace nv

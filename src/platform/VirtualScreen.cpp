@@ -1,0 +1,769 @@
+// The emulated display. Pixels and text cells hold colour indices only; the
+// palette is applied in render(), so a palette change recolours the picture
+// already on the screen, as on the real adapter.
+#include "platform/VirtualScreen.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "platform/Font.h"
+#include "platform/Numbers.h"
+
+namespace nv {
+
+namespace {
+
+constexpr int kMaxColumns = 80;
+constexpr int kScrollRows = 24;  // rows 1..24 scroll; row 25 stays put
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double kProgramPi = 3.141592;
+// Angles closer than this to an arc's end count as inside it, so that arcs
+// given with the program's short value of PI still reach the axes.
+constexpr double kAngleSlack = 1e-5;
+// Beyond this a coordinate is treated as far off the screen.
+constexpr double kFarAway = 1.0e6;
+// Ellipses larger than this are not drawn at all (they could not be walked
+// in reasonable time and would not touch the screen in any useful way).
+constexpr double kMaxRadius = 1.0e5;
+
+constexpr std::array<std::uint32_t, 16> kCgaColours = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+// Colours 1..3 of mode 1: even palette green, red, brown; odd cyan, magenta, white.
+constexpr std::array<std::array<std::uint32_t, 3>, 2> kMode1Palettes = {{
+    {0x00AA00, 0xAA0000, 0xAA5500},
+    {0x00AAAA, 0xAA00AA, 0xAAAAAA},
+}};
+
+int toPixel(double v) {
+    if (!std::isfinite(v)) {
+        return static_cast<int>(kFarAway);
+    }
+    const double r = std::nearbyint(std::clamp(v, -kFarAway, kFarAway));
+    return static_cast<int>(r);
+}
+
+// Decodes UTF-8; a byte that does not start a valid sequence stands for the
+// Latin-1 character of the same code.
+std::u32string decodeUtf8(std::string_view s) {
+    std::u32string out;
+    std::size_t i = 0;
+    const auto byteAt = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const auto continuation = [&](std::size_t k) {
+        return k < s.size() && (byteAt(k) & 0xC0u) == 0x80u;
+    };
+    while (i < s.size()) {
+        const unsigned b = byteAt(i);
+        char32_t ch = b;
+        std::size_t length = 1;
+        if (b >= 0xC2 && b <= 0xDF && continuation(i + 1)) {
+            ch = ((b & 0x1Fu) << 6) | (byteAt(i + 1) & 0x3Fu);
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+            ch = ((b & 0x0Fu) << 12) | ((byteAt(i + 1) & 0x3Fu) << 6) | (byteAt(i + 2) & 0x3Fu);
+            length = ch >= 0x800 ? 3 : 1;
+        } else if (b >= 0xF0 && b <= 0xF4 && continuation(i + 1) && continuation(i + 2) &&
+                   continuation(i + 3)) {
+            ch = ((b & 0x07u) << 18) | ((byteAt(i + 1) & 0x3Fu) << 12) |
+                 ((byteAt(i + 2) & 0x3Fu) << 6) | (byteAt(i + 3) & 0x3Fu);
+            length = ch >= 0x10000 && ch <= 0x10FFFF ? 4 : 1;
+        }
+        if (length == 1) {
+            ch = b;
+        }
+        out.push_back(ch);
+        i += length;
+    }
+    return out;
+}
+
+void appendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else if (ch < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+}
+
+struct Offset {
+    int dx;
+    int dy;  // screen direction: positive is down
+    bool operator<(const Offset& o) const { return dx != o.dx ? dx < o.dx : dy < o.dy; }
+    bool operator==(const Offset& o) const = default;
+};
+
+int roundHalfUp(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+// The outline of an ellipse with half-axes rx and ry around (0, 0). One
+// quadrant is sampled once per column (where the curve is flat) and once per
+// row (where it is steep); the union has no gaps, and mirroring it makes the
+// outline symmetric about both axes.
+std::vector<Offset> ellipseOutline(double rx, double ry) {
+    std::vector<Offset> quadrant;
+    const int columns = static_cast<int>(std::floor(rx));
+    for (int dx = 0; dx <= columns; ++dx) {
+        const double t = rx > 0 ? dx / rx : 0.0;
+        quadrant.push_back({dx, roundHalfUp(ry * std::sqrt(std::max(0.0, 1.0 - t * t)))});
+    }
+    const int rows = static_cast<int>(std::floor(ry));
+    for (int dy = 0; dy <= rows; ++dy) {
+        const double t = ry > 0 ? dy / ry : 0.0;
+        quadrant.push_back({roundHalfUp(rx * std::sqrt(std::max(0.0, 1.0 - t * t))), dy});
+    }
+    std::vector<Offset> all;
+    all.reserve(quadrant.size() * 4);
+    for (const Offset& o : quadrant) {
+        all.push_back({o.dx, o.dy});
+        all.push_back({-o.dx, o.dy});
+        all.push_back({o.dx, -o.dy});
+        all.push_back({-o.dx, -o.dy});
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
+// An arc's end angle: negative values count by their size; sizes beyond a
+// full turn wrap.
+double angleSize(double a) {
+    double v = std::fabs(a);
+    if (v > kTwoPi) {
+        v = std::fmod(v, kTwoPi);
+    }
+    return v;
+}
+
+bool angleInArc(double theta, double start, double end) {
+    if (start <= end) {
+        for (double t : {theta - kTwoPi, theta, theta + kTwoPi}) {
+            if (t >= start - kAngleSlack && t <= end + kAngleSlack) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return theta >= start - kAngleSlack || theta <= end + kAngleSlack;
+}
+
+bool isDigitChar(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads an optional sign, digits and a fraction from a draw string.
+// Returns false when there is no number at the position.
+bool readNumber(std::string_view s, std::size_t& i, double& value) {
+    while (i < s.size() && s[i] == ' ') {
+        ++i;
+    }
+    std::size_t j = i;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
+        ++j;
+    }
+    const std::size_t digitsStart = j;
+    while (j < s.size() && (isDigitChar(s[j]) || s[j] == '.')) {
+        ++j;
+    }
+    if (j == digitsStart) {
+        return false;
+    }
+    value = textToNumber(s.substr(i, j - i));
+    i = j;
+    return true;
+}
+
+}  // namespace
+
+VirtualScreen::VirtualScreen() : cells_(static_cast<std::size_t>(kRows * kMaxColumns)) {
+    blankCells();
+}
+
+TextCell& VirtualScreen::cellAt(int row, int column) {
+    return cells_[static_cast<std::size_t>((row - 1) * kMaxColumns + column - 1)];
+}
+
+void VirtualScreen::commit() {
+    if (dirty_) {
+        ++changes_;
+        dirty_ = false;
+    }
+}
+
+int VirtualScreen::maskColour(int colour) const {
+    switch (mode_) {
+        case 1:
+            return colour & 3;
+        case 2:
+            return colour & 1;
+        default:
+            return colour & 15;
+    }
+}
+
+int VirtualScreen::foregroundColour() const {
+    return mode_ == 1 ? 3 : mode_ == 2 ? 1 : textForeground_;
+}
+
+// --- modes and colours -------------------------------------------------------
+
+void VirtualScreen::setScreen(int mode, std::optional<int> colourBurst) {
+    (void)colourBurst;  // colour is always shown
+    if (mode < 0 || mode > 2 || mode == mode_) {
+        return;
+    }
+    mode_ = mode;
+    width_ = mode == 1 ? 320 : 640;
+    if (mode == 0) {
+        pixels_.clear();
+        textForeground_ = 7;
+        textBackground_ = 0;
+        border_ = 0;
+    } else {
+        pixels_.assign(static_cast<std::size_t>(width_ * kDisplayHeight), 0);
+    }
+    if (mode == 1) {
+        background1_ = 0;
+        palette1_ = 1;
+    }
+    lastX_ = width_ / 2;
+    lastY_ = kDisplayHeight / 2;
+    blankCells();
+    row_ = 1;
+    column_ = 1;
+    wrapPending_ = false;
+    scrollPending_ = false;
+    dirty_ = true;
+    commit();
+}
+
+void VirtualScreen::setColor(std::optional<int> a, std::optional<int> b, std::optional<int> c) {
+    if (mode_ == 0) {
+        if (a) textForeground_ = *a & 15;
+        if (b) textBackground_ = *b & 7;
+        if (c && (*c & 15) != border_) {
+            border_ = *c & 15;
+            dirty_ = true;
+        }
+    } else if (mode_ == 1) {
+        if (a && (*a & 15) != background1_) {
+            background1_ = *a & 15;
+            dirty_ = true;
+        }
+        if (b && (*b & 1) != palette1_) {
+            palette1_ = *b & 1;
+            dirty_ = true;
+        }
+    }
+    commit();
+}
+
+void VirtualScreen::blankCells() {
+    const TextCell blank{U' ', static_cast<std::uint8_t>(mode_ == 0 ? textForeground_ : 7),
+                         static_cast<std::uint8_t>(mode_ == 0 ? textBackground_ : 0)};
+    for (TextCell& cell : cells_) {
+        if (cell.ch != blank.ch || cell.foreground != blank.foreground ||
+            cell.background != blank.background) {
+            cell = blank;
+            if (mode_ == 0) dirty_ = true;
+        }
+    }
+}
+
+void VirtualScreen::cls() {
+    if (mode_ != 0 && std::any_of(pixels_.begin(), pixels_.end(), [](auto p) { return p != 0; })) {
+        std::fill(pixels_.begin(), pixels_.end(), 0);
+        dirty_ = true;
+    }
+    blankCells();
+    row_ = 1;
+    column_ = 1;
+    wrapPending_ = false;
+    scrollPending_ = false;
+    commit();
+}
+
+void VirtualScreen::keyOff() {
+    keyLineOff_ = true;
+}
+
+// --- text --------------------------------------------------------------------
+
+void VirtualScreen::locate(int row, int column) {
+    row_ = std::clamp(row, 1, kRows);
+    column_ = std::clamp(column, 1, columns());
+    wrapPending_ = false;
+    scrollPending_ = false;
+}
+
+void VirtualScreen::drawCharCell(int row, int column, char32_t ch) {
+    TextCell& cell = cellAt(row, column);
+    const TextCell next{ch, static_cast<std::uint8_t>(foregroundColour()),
+                        static_cast<std::uint8_t>(mode_ == 0 ? textBackground_ : 0)};
+    if (mode_ == 0) {
+        if (cell.ch != next.ch || cell.foreground != next.foreground ||
+            cell.background != next.background) {
+            dirty_ = true;
+        }
+        cell = next;
+        return;
+    }
+    cell = next;
+    const FontGlyph& glyph = fontGlyph(ch);
+    const int x0 = (column - 1) * 8;
+    const int y0 = (row - 1) * 8;
+    const int fg = foregroundColour();
+    for (int gy = 0; gy < 8; ++gy) {
+        for (int gx = 0; gx < 8; ++gx) {
+            const bool set = (glyph[static_cast<std::size_t>(gy)] & (0x80u >> gx)) != 0;
+            plot(x0 + gx, y0 + gy, set ? fg : 0);
+        }
+    }
+}
+
+void VirtualScreen::printChar(char32_t ch) {
+    if (wrapPending_) {
+        wrapPending_ = false;
+        if (scrollPending_) {
+            scrollPending_ = false;
+            scrollUp();
+        }
+    }
+    drawCharCell(row_, column_, ch == U'\0' ? U' ' : ch);
+    ++column_;
+    if (column_ > columns()) {
+        column_ = 1;
+        wrapPending_ = true;
+        if (row_ >= kScrollRows) {
+            row_ = kScrollRows;
+            scrollPending_ = true;
+        } else {
+            ++row_;
+        }
+    }
+}
+
+void VirtualScreen::printText(std::string_view s) {
+    for (char32_t ch : decodeUtf8(s)) {
+        printChar(ch);
+    }
+    commit();
+}
+
+void VirtualScreen::newLine() {
+    if (wrapPending_) {
+        // The wrap already moved the cursor; the line end only completes it.
+        wrapPending_ = false;
+        if (scrollPending_) {
+            scrollPending_ = false;
+            scrollUp();
+        }
+    } else {
+        column_ = 1;
+        if (row_ >= kScrollRows) {
+            row_ = kScrollRows;
+            scrollUp();
+        } else {
+            ++row_;
+        }
+    }
+    commit();
+}
+
+void VirtualScreen::scrollUp() {
+    for (int row = 1; row < kScrollRows; ++row) {
+        for (int column = 1; column <= kMaxColumns; ++column) {
+            cellAt(row, column) = cellAt(row + 1, column);
+        }
+    }
+    const TextCell blank{U' ', static_cast<std::uint8_t>(mode_ == 0 ? textForeground_ : 7),
+                         static_cast<std::uint8_t>(mode_ == 0 ? textBackground_ : 0)};
+    for (int column = 1; column <= kMaxColumns; ++column) {
+        cellAt(kScrollRows, column) = blank;
+    }
+    if (mode_ != 0) {
+        const auto rowBytes = static_cast<std::ptrdiff_t>(width_ * 8);
+        const auto scrolled = rowBytes * kScrollRows;
+        std::copy(pixels_.begin() + rowBytes, pixels_.begin() + scrolled, pixels_.begin());
+        std::fill(pixels_.begin() + scrolled - rowBytes, pixels_.begin() + scrolled, 0);
+    }
+    dirty_ = true;
+}
+
+void VirtualScreen::printNumber(double v) {
+    printText(formatNumber(v));
+}
+
+void VirtualScreen::printUsing(std::string_view format, double v) {
+    printText(formatUsing(format, v));
+}
+
+// --- graphics ----------------------------------------------------------------
+
+void VirtualScreen::plot(int x, int y, int colour) {
+    if (mode_ == 0 || x < 0 || y < 0 || x >= width_ || y >= kDisplayHeight) {
+        return;
+    }
+    std::uint8_t& p = pixels_[static_cast<std::size_t>(y * width_ + x)];
+    const auto c = static_cast<std::uint8_t>(maskColour(colour));
+    if (p != c) {
+        p = c;
+        dirty_ = true;
+    }
+}
+
+void VirtualScreen::pset(double x, double y, std::optional<int> colour) {
+    const int px = toPixel(x);
+    const int py = toPixel(y);
+    plot(px, py, colour ? *colour : foregroundColour());
+    lastX_ = px;
+    lastY_ = py;
+    commit();
+}
+
+void VirtualScreen::preset(double x, double y) {
+    pset(x, y, 0);
+}
+
+void VirtualScreen::line(int x1, int y1, int x2, int y2, int colour) {
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    int x = x1;
+    int y = y1;
+    while (true) {
+        plot(x, y, colour);
+        if (x == x2 && y == y2) {
+            break;
+        }
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void VirtualScreen::circle(double x, double y, double r, std::optional<int> colour,
+                           std::optional<double> start, std::optional<double> end,
+                           std::optional<double> aspect) {
+    const int cx = toPixel(x);
+    const int cy = toPixel(y);
+    lastX_ = cx;
+    lastY_ = cy;
+    if (mode_ == 0) {
+        return;
+    }
+    const int c = colour ? *colour : foregroundColour();
+    const double a = std::fabs(aspect ? *aspect : (mode_ == 1 ? 5.0 / 6.0 : 5.0 / 12.0));
+    const double radius = std::fabs(r);
+    double rx = radius;
+    double ry = radius;
+    if (a < 1.0) {
+        ry = radius * a;
+    } else if (a > 1.0) {
+        rx = radius / a;
+    }
+    if (!std::isfinite(rx) || !std::isfinite(ry) || rx > kMaxRadius || ry > kMaxRadius) {
+        return;
+    }
+    const std::vector<Offset> outline = ellipseOutline(rx, ry);
+
+    if (!start && !end) {
+        for (const Offset& o : outline) {
+            plot(cx + o.dx, cy + o.dy, c);
+        }
+        commit();
+        return;
+    }
+
+    const double s = start ? angleSize(*start) : 0.0;
+    const double e = end ? angleSize(*end) : kTwoPi;
+    const auto pointAt = [&](double angle) {
+        return Offset{toPixel(rx * std::cos(angle)), -toPixel(ry * std::sin(angle))};
+    };
+    const Offset startPoint = pointAt(s);
+    const Offset endPoint = pointAt(e);
+
+    if (startPoint == endPoint && (s == e || (e > s && e - s <= kProgramPi))) {
+        plot(cx + startPoint.dx, cy + startPoint.dy, c);
+    } else {
+        for (const Offset& o : outline) {
+            bool inside = o.dx == 0 && o.dy == 0;
+            if (!inside) {
+                double theta = rx > 0 && ry > 0 ? std::atan2(-o.dy * rx, o.dx * ry)
+                                                : std::atan2(-o.dy, o.dx);
+                if (theta < 0) {
+                    theta += kTwoPi;
+                }
+                inside = angleInArc(theta, s, e);
+            }
+            if (inside) {
+                plot(cx + o.dx, cy + o.dy, c);
+            }
+        }
+    }
+    if (start && *start < 0) {
+        line(cx, cy, cx + startPoint.dx, cy + startPoint.dy, c);
+    }
+    if (end && *end < 0) {
+        line(cx, cy, cx + endPoint.dx, cy + endPoint.dy, c);
+    }
+    commit();
+}
+
+void VirtualScreen::draw(std::string_view commands) {
+    int px = toPixel(lastX_);
+    int py = toPixel(lastY_);
+    const int colour = foregroundColour();
+    bool returnAfter = false;
+    bool blank = false;
+    std::size_t i = 0;
+    while (i < commands.size()) {
+        const char c =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(commands[i])));
+        ++i;
+        int tx = px;
+        int ty = py;
+        double n = 1.0;
+        switch (c) {
+            case 'N':
+                returnAfter = true;
+                continue;
+            case 'B':
+                blank = true;
+                continue;
+            case 'U':
+            case 'D':
+            case 'L':
+            case 'R':
+            case 'E':
+            case 'F':
+            case 'G':
+            case 'H': {
+                readNumber(commands, i, n);
+                const int steps = toPixel(n);
+                const int ux = (c == 'R' || c == 'E' || c == 'F') ? 1
+                               : (c == 'L' || c == 'G' || c == 'H') ? -1
+                                                                     : 0;
+                const int uy = (c == 'D' || c == 'F' || c == 'G') ? 1
+                               : (c == 'U' || c == 'E' || c == 'H') ? -1
+                                                                     : 0;
+                tx = px + ux * steps;
+                ty = py + uy * steps;
+                break;
+            }
+            case 'M': {
+                while (i < commands.size() && commands[i] == ' ') {
+                    ++i;
+                }
+                const bool relative =
+                    i < commands.size() && (commands[i] == '+' || commands[i] == '-');
+                double mx = 0;
+                double my = 0;
+                readNumber(commands, i, mx);
+                while (i < commands.size() && commands[i] == ' ') {
+                    ++i;
+                }
+                if (i < commands.size() && commands[i] == ',') {
+                    ++i;
+                    readNumber(commands, i, my);
+                }
+                tx = relative ? px + toPixel(mx) : toPixel(mx);
+                ty = relative ? py + toPixel(my) : toPixel(my);
+                break;
+            }
+            default:
+                // Blanks, ';' and anything not understood separate commands.
+                continue;
+        }
+        if (!blank) {
+            line(px, py, tx, ty, colour);
+        }
+        if (!returnAfter) {
+            px = tx;
+            py = ty;
+        }
+        returnAfter = false;
+        blank = false;
+    }
+    lastX_ = px;
+    lastY_ = py;
+    commit();
+}
+
+void VirtualScreen::paint(double x, double y, int paintColour, std::optional<int> borderColour) {
+    const int sx = toPixel(x);
+    const int sy = toPixel(y);
+    if (mode_ == 0 || sx < 0 || sy < 0 || sx >= width_ || sy >= kDisplayHeight) {
+        return;
+    }
+    const int fill = maskColour(paintColour);
+    const int border = maskColour(borderColour ? *borderColour : foregroundColour());
+    if (pixel(sx, sy) == border) {
+        return;
+    }
+    std::vector<bool> visited(pixels_.size(), false);
+    std::vector<std::pair<int, int>> pending{{sx, sy}};
+    visited[static_cast<std::size_t>(sy * width_ + sx)] = true;
+    while (!pending.empty()) {
+        const auto [px, py] = pending.back();
+        pending.pop_back();
+        plot(px, py, fill);
+        const std::array<std::pair<int, int>, 4> neighbours{
+            {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}}};
+        for (const auto& [nx, ny] : neighbours) {
+            if (nx < 0 || ny < 0 || nx >= width_ || ny >= kDisplayHeight) {
+                continue;
+            }
+            const auto index = static_cast<std::size_t>(ny * width_ + nx);
+            if (visited[index] || pixels_[index] == border) {
+                continue;
+            }
+            visited[index] = true;
+            pending.emplace_back(nx, ny);
+        }
+    }
+    commit();
+}
+
+void VirtualScreen::getBlock(int x1, int y1, int x2, int y2, ScreenBlock& block) const {
+    block = ScreenBlock{};
+    if (mode_ == 0) {
+        return;
+    }
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, width_ - 1);
+    y2 = std::min(y2, kDisplayHeight - 1);
+    if (x1 > x2 || y1 > y2) {
+        return;
+    }
+    block.width = x2 - x1 + 1;
+    block.height = y2 - y1 + 1;
+    block.pixels.reserve(static_cast<std::size_t>(block.width * block.height));
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) {
+            block.pixels.push_back(pixels_[static_cast<std::size_t>(y * width_ + x)]);
+        }
+    }
+}
+
+void VirtualScreen::putBlock(int x, int y, const ScreenBlock& block) {
+    if (mode_ == 0 || block.pixels.size() < static_cast<std::size_t>(block.width * block.height)) {
+        return;
+    }
+    for (int by = 0; by < block.height; ++by) {
+        const int py = y + by;
+        if (py < 0 || py >= kDisplayHeight) continue;
+        for (int bx = 0; bx < block.width; ++bx) {
+            const int px = x + bx;
+            if (px < 0 || px >= width_) continue;
+            const int old = pixels_[static_cast<std::size_t>(py * width_ + px)];
+            plot(px, py, old ^ block.pixels[static_cast<std::size_t>(by * block.width + bx)]);
+        }
+    }
+    commit();
+}
+
+// --- inspection --------------------------------------------------------------
+
+int VirtualScreen::pixel(int x, int y) const {
+    if (mode_ == 0 || x < 0 || y < 0 || x >= width_ || y >= kDisplayHeight) {
+        return -1;
+    }
+    return pixels_[static_cast<std::size_t>(y * width_ + x)];
+}
+
+const TextCell& VirtualScreen::cell(int row, int column) const {
+    static const TextCell kOutside{};
+    if (row < 1 || row > kRows || column < 1 || column > kMaxColumns) {
+        return kOutside;
+    }
+    return cells_[static_cast<std::size_t>((row - 1) * kMaxColumns + column - 1)];
+}
+
+std::string VirtualScreen::textRow(int row) const {
+    std::string out;
+    for (int column = 1; column <= columns(); ++column) {
+        appendUtf8(out, cell(row, column).ch);
+    }
+    return out;
+}
+
+void VirtualScreen::render(std::vector<std::uint32_t>& rgb) const {
+    rgb.assign(static_cast<std::size_t>(kDisplayWidth * kDisplayHeight), 0);
+    if (mode_ == 0) {
+        for (int row = 1; row <= kRows; ++row) {
+            for (int column = 1; column <= kMaxColumns; ++column) {
+                const TextCell& c = cell(row, column);
+                const FontGlyph& glyph = fontGlyph(c.ch);
+                const std::uint32_t fg = kCgaColours[c.foreground & 15u];
+                const std::uint32_t bg = kCgaColours[c.background & 7u];
+                for (int gy = 0; gy < 8; ++gy) {
+                    const auto base =
+                        static_cast<std::size_t>(((row - 1) * 8 + gy) * kDisplayWidth +
+                                                 (column - 1) * 8);
+                    for (int gx = 0; gx < 8; ++gx) {
+                        const bool set = (glyph[static_cast<std::size_t>(gy)] & (0x80u >> gx)) != 0;
+                        rgb[base + static_cast<std::size_t>(gx)] = set ? fg : bg;
+                    }
+                }
+            }
+        }
+        return;
+    }
+    std::array<std::uint32_t, 4> colours{};
+    if (mode_ == 1) {
+        colours[0] = kCgaColours[static_cast<std::size_t>(background1_)];
+        const auto& palette = kMode1Palettes[static_cast<std::size_t>(palette1_ & 1)];
+        std::copy(palette.begin(), palette.end(), colours.begin() + 1);
+    } else {
+        colours = {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF};
+    }
+    const int repeat = kDisplayWidth / width_;
+    for (int y = 0; y < kDisplayHeight; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const std::uint32_t colour = colours[pixels_[static_cast<std::size_t>(y * width_ + x)] & 3u];
+            for (int k = 0; k < repeat; ++k) {
+                rgb[static_cast<std::size_t>(y * kDisplayWidth + x * repeat + k)] = colour;
+            }
+        }
+    }
+}
+
+std::uint32_t VirtualScreen::borderRgb() const {
+    switch (mode_) {
+        case 0:
+            return kCgaColours[static_cast<std::size_t>(border_)];
+        case 1:
+            return kCgaColours[static_cast<std::size_t>(background1_)];
+        default:
+            return 0x000000;
+    }
+}
+
+}  // namespace nv

@@ -1,0 +1,94 @@
+// The backend of the replay: keys come from a script, time is a virtual clock
+// in milliseconds, and snapshots of the screen are kept (and written to a
+// folder when one is given). Nothing waits in real time.
+//
+// The clock advances by the length of every pause and by 1 ms for every poll
+// that finds no key. Each key of the script arrives 100 ms after the step
+// before it was taken, plus the waits written between them; keys that arrive
+// during a pause wait in the keyboard buffer, as on a PC, so the program's
+// discard loops drop keys typed during a long pause but not the next scripted
+// key. A snapshot is taken at the first poll or pause after its waits have
+// passed and the keys before it have been read by the program. When the
+// script is used up and 5 s pass without a key, the run ends (final.*).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/headless/KeyScript.h"
+#include "platform/headless/Snapshot.h"
+
+namespace nv {
+
+struct HeadlessEvent {
+    std::int64_t time = 0;  // virtual milliseconds
+    std::string what;       // "beep", "tone 1000 1", "open I ESCL", "snap chart", ...
+};
+
+class HeadlessBackend : public Backend {
+public:
+    static constexpr int kKeyDelayMs = 100;
+    static constexpr int kIdleEndMs = 5000;
+    static constexpr std::size_t kKeyBufferSize = 16;
+
+    // Throws ScriptError when the script cannot be read. With an output folder
+    // the snapshots, events.log and error.txt are written there as well.
+    explicit HeadlessBackend(std::string_view script,
+                             std::optional<std::filesystem::path> outputFolder = {});
+
+    std::string pollKey(const VirtualScreen& screen) override;
+    void pause(const VirtualScreen& screen, int ms) override;
+    void tone(double hertz, double ticks) override;
+    void beep() override;
+    void fileEvent(const std::string& what) override;
+    void programEnded(const VirtualScreen& screen) override;
+    void reportError(const VirtualScreen& screen, const std::string& text) override;
+
+    // Called after each snapshot written to the folder, with its path without
+    // extension (the replay adds the object list).
+    void setSnapshotHook(std::function<void(const std::filesystem::path& base)> hook) {
+        hook_ = std::move(hook);
+    }
+
+    std::int64_t clock() const { return clock_; }
+    const std::vector<HeadlessEvent>& events() const { return events_; }
+    // The events as events.log holds them: "2310 beep", one per line.
+    std::string eventLog() const;
+    const std::map<std::string, Snapshot>& snapshots() const { return snapshots_; }
+    const Snapshot* snapshot(const std::string& name) const;
+    bool scriptFinished() const { return next_ >= steps_.size(); }
+    bool finished() const { return finished_; }
+    const std::optional<std::string>& errorText() const { return errorText_; }
+
+private:
+    void takeDueSteps(const VirtualScreen& screen);
+    void endIfIdle(const VirtualScreen& screen);
+    void snap(const VirtualScreen& screen, const std::string& name);
+    void finish(const VirtualScreen& screen);
+    void record(const std::string& what);
+
+    std::vector<ScriptStep> steps_;
+    std::size_t next_ = 0;
+    std::int64_t clock_ = 0;
+    std::int64_t stepBase_ = 0;      // when the last step was taken
+    std::int64_t lastActivity_ = 0;  // last step taken or key read
+    std::deque<std::string> buffer_;
+    std::vector<HeadlessEvent> events_;
+    std::map<std::string, Snapshot> snapshots_;
+    std::optional<std::filesystem::path> folder_;
+    std::ofstream log_;
+    std::function<void(const std::filesystem::path&)> hook_;
+    std::optional<std::string> errorText_;
+    bool finished_ = false;
+};
+
+}  // namespace nv

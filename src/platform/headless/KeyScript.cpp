@@ -1,0 +1,214 @@
+// Reading key scripts: strings of typed characters, named keys, waits,
+// snapshots and comments.
+#include "platform/headless/KeyScript.h"
+
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "platform/Platform.h"
+
+namespace nv {
+
+namespace {
+
+std::string extended(int code) { return std::string(1, '\0') + static_cast<char>(code); }
+
+struct NamedKey {
+    const char* name;
+    std::string key;
+};
+
+const std::vector<NamedKey>& namedKeys() {
+    static const std::vector<NamedKey> keys = [] {
+        std::vector<NamedKey> k = {
+            {"ENTER", "\r"},
+            {"ESC", "\x1B"},
+            {"BACKSPACE", "\b"},
+            {"TAB", "\t"},
+            {"SPACE", " "},
+            {"UP", extended(scan::kUp)},
+            {"DOWN", extended(scan::kDown)},
+            {"LEFT", extended(scan::kLeft)},
+            {"RIGHT", extended(scan::kRight)},
+            {"HOME", extended(scan::kHome)},
+            {"END", extended(scan::kEnd)},
+            {"PGUP", extended(scan::kPageUp)},
+            {"PGDN", extended(scan::kPageDown)},
+            {"INS", extended(scan::kInsert)},
+            {"DEL", extended(scan::kDelete)},
+            {"F11", extended(scan::kF11)},
+            {"F12", extended(scan::kF12)},
+        };
+        static const std::array<const char*, 10> kFunctionKeys = {"F1", "F2", "F3", "F4", "F5",
+                                                                  "F6", "F7", "F8", "F9", "F10"};
+        for (int i = 0; i < 10; ++i) {
+            k.push_back({kFunctionKeys[static_cast<std::size_t>(i)], extended(scan::kF1 + i)});
+        }
+        return k;
+    }();
+    return keys;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+
+// Bytes in the UTF-8 sequence that starts with lead, 0 if lead cannot start one.
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+bool validName(std::string_view name) {
+    if (name.empty() || name.front() == '.') return false;
+    for (char c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') {
+            return false;
+        }
+    }
+    return true;
+}
+
+class Parser {
+public:
+    explicit Parser(std::string_view text) : text_(text) {}
+
+    std::vector<ScriptStep> run() {
+        while (nextToken()) {
+            if (tokenIsString_) {
+                addString();
+            } else if (token_ == "WAIT") {
+                int line = line_;
+                if (!nextToken() || tokenIsString_ || !allDigits(token_) || token_.size() > 9) {
+                    throw ScriptError(line, "WAIT needs a number of milliseconds");
+                }
+                ScriptStep step;
+                step.kind = ScriptStep::Kind::Wait;
+                step.ms = std::stoi(token_);
+                step.line = line;
+                steps_.push_back(std::move(step));
+            } else if (token_ == "SNAP") {
+                int line = line_;
+                if (!nextToken() || tokenIsString_ || !validName(token_)) {
+                    throw ScriptError(line,
+                                      "SNAP needs a name of letters, digits, '_', '-' or '.'");
+                }
+                ScriptStep step;
+                step.kind = ScriptStep::Kind::Snap;
+                step.name = token_;
+                step.line = line;
+                steps_.push_back(std::move(step));
+            } else {
+                addNamedKey();
+            }
+        }
+        return std::move(steps_);
+    }
+
+private:
+    static bool allDigits(const std::string& s) {
+        if (s.empty()) return false;
+        for (char c : s) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        }
+        return true;
+    }
+
+    // Reads the next token into token_; false at the end of the text.
+    bool nextToken() {
+        for (;;) {
+            while (pos_ < text_.size() && isBlank(text_[pos_])) {
+                if (text_[pos_] == '\n') ++line_;
+                ++pos_;
+            }
+            if (pos_ >= text_.size()) return false;
+            if (text_[pos_] != '#') break;
+            while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+        }
+        token_.clear();
+        if (text_[pos_] == '"') {
+            tokenIsString_ = true;
+            ++pos_;
+            for (;;) {
+                if (pos_ >= text_.size() || text_[pos_] == '\n') {
+                    throw ScriptError(line_, "a string is not closed with '\"'");
+                }
+                char c = text_[pos_++];
+                if (c == '"') break;
+                if (c == '\\') {
+                    if (pos_ >= text_.size() || (text_[pos_] != '"' && text_[pos_] != '\\')) {
+                        throw ScriptError(line_, "only \\\" and \\\\ may follow '\\' in a string");
+                    }
+                    c = text_[pos_++];
+                }
+                token_ += c;
+            }
+            if (pos_ < text_.size() && !isBlank(text_[pos_]) && text_[pos_] != '#') {
+                throw ScriptError(line_, "a blank must follow the string \"" + token_ + "\"");
+            }
+        } else {
+            tokenIsString_ = false;
+            while (pos_ < text_.size() && !isBlank(text_[pos_]) && text_[pos_] != '#') {
+                token_ += text_[pos_++];
+            }
+        }
+        return true;
+    }
+
+    void addString() {
+        std::size_t i = 0;
+        while (i < token_.size()) {
+            std::size_t n = sequenceLength(static_cast<unsigned char>(token_[i]));
+            bool valid = n != 0 && i + n <= token_.size();
+            for (std::size_t k = 1; valid && k < n; ++k) {
+                valid = (static_cast<unsigned char>(token_[i + k]) & 0xC0) == 0x80;
+            }
+            if (!valid) throw ScriptError(line_, "a string holds text that is not UTF-8");
+            ScriptStep step;
+            step.key = token_.substr(i, n);
+            step.line = line_;
+            steps_.push_back(std::move(step));
+            i += n;
+        }
+    }
+
+    void addNamedKey() {
+        for (const NamedKey& named : namedKeys()) {
+            if (token_ == named.name) {
+                ScriptStep step;
+                step.key = named.key;
+                step.line = line_;
+                steps_.push_back(std::move(step));
+                return;
+            }
+        }
+        throw ScriptError(line_, "unknown token \"" + token_ + "\"" +
+                                     " (type text in double quotes, or name a key such as "
+                                     "ENTER, ESC, UP or F1)");
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+    std::string token_;
+    bool tokenIsString_ = false;
+    std::vector<ScriptStep> steps_;
+};
+
+}  // namespace
+
+ScriptError::ScriptError(int lineNumber, const std::string& what)
+    : std::runtime_error("line " + std::to_string(lineNumber) + ": " + what), line(lineNumber) {}
+
+std::vector<ScriptStep> parseKeyScript(std::string_view text) { return Parser(text).run(); }
+
+std::string describeKey(const std::string& key) {
+    for (const NamedKey& named : namedKeys()) {
+        if (key == named.key) return named.name;
+    }
+    return "\"" + key + "\"";
+}
+
+}  // namespace nv

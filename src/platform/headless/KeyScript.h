@@ -1,0 +1,39 @@
+// The key scripts of the replay: what a user types, when to wait and when to
+// take a snapshot of the screen.
+//
+//   "text"     types each character (\" and \\ inside for a quote, a backslash)
+//   ENTER ESC BACKSPACE TAB SPACE    the ordinary keys 13, 27, 8, 9, 32
+//   UP DOWN LEFT RIGHT HOME END PGUP PGDN INS DEL F1..F12   extended keys
+//   WAIT ms    lets ms milliseconds of program time pass before the next step
+//   SNAP name  writes the screen as name.png and name.txt
+//   # ...      a comment to the end of the line
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nv {
+
+struct ScriptStep {
+    enum class Kind { Key, Wait, Snap };
+    Kind kind = Kind::Key;
+    std::string key;   // Key: what inkey gives (one character, or a zero byte and a scan code)
+    int ms = 0;        // Wait
+    std::string name;  // Snap
+    int line = 0;      // where the step was written
+};
+
+struct ScriptError : std::runtime_error {
+    ScriptError(int line, const std::string& what);
+    int line;
+};
+
+// Throws ScriptError naming the line and the token it cannot read.
+std::vector<ScriptStep> parseKeyScript(std::string_view text);
+
+// How a key is written in a script ("ENTER", "F1", "\"a\""), for messages and logs.
+std::string describeKey(const std::string& key);
+
+}  // namespace nv

@@ -1,0 +1,315 @@
+// The file services: field rules of the data files, the errors that end the
+// program when a file is missing or short, and the safe writing of outputs.
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/Errors.h"
+
+namespace nv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed afterwards.
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name) {
+            if (c == '/') c = '_';
+        }
+        root_ = fs::temp_directory_path() /
+                ("nv-files-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "a");
+        fs::create_directories(root_ / "b");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path folder(const char* name) const { return root_ / name; }
+
+    static void put(const fs::path& file, const std::string& bytes) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    static std::string get(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::vector<std::string> entries(const fs::path& dir) {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path root_;
+};
+
+// One read: 'N' inputNumber, 'S' inputString, 'L' lineInput.
+struct Read {
+    char kind;
+    std::variant<double, std::string> expected;
+};
+
+struct FieldCase {
+    const char* label;
+    std::string bytes;
+    std::vector<Read> reads;
+};
+
+class FileFieldTest : public FilesTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FileFieldTest, ReadsFieldsAsWritten) {
+    const FieldCase& c = GetParam();
+    put(folder("a") / "DATA", c.bytes);
+    FileService files({folder("a")});
+    files.openFile('I', 1, "DATA");
+    for (std::size_t i = 0; i < c.reads.size(); ++i) {
+        const Read& r = c.reads[i];
+        SCOPED_TRACE("read " + std::to_string(i + 1));
+        if (r.kind == 'N') {
+            EXPECT_DOUBLE_EQ(files.inputNumber(1), std::get<double>(r.expected));
+        } else if (r.kind == 'S') {
+            EXPECT_EQ(files.inputString(1), std::get<std::string>(r.expected));
+        } else {
+            EXPECT_EQ(files.lineInput(1), std::get<std::string>(r.expected));
+        }
+    }
+    // Whatever is left unread is simply dropped.
+    EXPECT_NO_THROW(files.closeAll());
+}
+
+using S = std::string;
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FileFieldTest,
+    ::testing::Values(
+        FieldCase{"CrLfAndCommas", "1,2\r\n3\r\n", {{'N', 1.0}, {'N', 2.0}, {'N', 3.0}}},
+        FieldCase{"BareLineFeeds", "0,1\n1,0\n", {{'N', 0.0}, {'N', 1.0}, {'N', 1.0}, {'N', 0.0}}},
+        FieldCase{"LeadingBlanksAndTabs", "  7,\t 8\r\n \t-.5", {{'N', 7.0}, {'N', 8.0},
+                                                                 {'N', -0.5}}},
+        FieldCase{"EmptyFieldsBetweenCommas", "1,,3,  ,x\r\n",
+                  {{'N', 1.0}, {'N', 0.0}, {'N', 3.0}, {'S', S("")}, {'S', S("x")}}},
+        FieldCase{"EmptyLinesHoldNoField", "4\r\n\r\n\r\n5\r\n", {{'N', 4.0}, {'N', 5.0}}},
+        FieldCase{"QuotedTextHoldsCommas", "\"ALPHA, BETA\",x\r\n\"Q\" junk,NEXT\r\n",
+                  {{'S', S("ALPHA, BETA")}, {'S', S("x")}, {'S', S("Q")}, {'S', S("NEXT")}}},
+        FieldCase{"UnquotedTextKeepsInnerBlanksDropsTrailing", "  abc def  ,ghi \t\r\n",
+                  {{'S', S("abc def")}, {'S', S("ghi")}}},
+        FieldCase{"StarRecord", "AALPCMA,1.767793,-.291751,-146,SIRIUS\r\n2GEM,1,2,3,\r\n",
+                  {{'S', S("AALPCMA")}, {'N', 1.767793}, {'N', -0.291751}, {'N', -146.0},
+                   {'S', S("SIRIUS")}, {'S', S("2GEM")}}},
+        FieldCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBF" "5,6\r\n", {{'N', 5.0}, {'N', 6.0}}},
+        FieldCase{"ByteOrderMarkBeforeALine", "\xEF\xBB\xBF" "TITLE\r\n",
+                  {{'L', S("TITLE")}}},
+        FieldCase{"LinesKeepBlanksAndCommas",
+                  "  first, with comma  \r\nsecond\n\r\n\"quoted\"\rlast",
+                  {{'L', S("  first, with comma  ")}, {'L', S("second")}, {'L', S("")},
+                   {'L', S("\"quoted\"")}, {'L', S("last")}}},
+        FieldCase{"UtF8TextPassesThrough", "ALCIÓN,ñandú\r\n",
+                  {{'S', S("ALCIÓN")}, {'S', S("ñandú")}}},
+        FieldCase{"FieldsThenTheRestOfTheLine", "1.5,hello\r\nrest, of it\r\nmore",
+                  {{'N', 1.5}, {'S', S("hello")}, {'L', S("rest, of it")}}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct PastEndCase {
+    const char* label;
+    std::string bytes;
+    std::string reads;  // the reads that succeed, then one more of the last kind fails
+    std::string message;
+};
+
+class FilePastEndTest : public FilesTest, public ::testing::WithParamInterface<PastEndCase> {};
+
+TEST_P(FilePastEndTest, NamesFileLineExpectationAndCount) {
+    const PastEndCase& c = GetParam();
+    put(folder("a") / "SHORT", c.bytes);
+    FileService files({folder("a")});
+    files.openFile('I', 3, "SHORT");
+    auto read = [&files](char kind) {
+        if (kind == 'N') {
+            files.inputNumber(3);
+        } else if (kind == 'S') {
+            files.inputString(3);
+        } else {
+            files.lineInput(3);
+        }
+    };
+    for (std::size_t i = 0; i + 1 < c.reads.size(); ++i) read(c.reads[i]);
+    try {
+        read(c.reads.back());
+        FAIL() << "no error past the end";
+    } catch (const ProgramError& error) {
+        EXPECT_EQ(error.code, kErrorInputPastEnd);
+        EXPECT_EQ(error.message, c.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PastEnd, FilePastEndTest,
+    ::testing::Values(
+        PastEndCase{"Numbers", "1,2\r\n3\r\n", "NNNN",
+                    "Error 62: input past end of file \"SHORT\": expected a number at line 3 "
+                    "after reading 3 numbers"},
+        PastEndCase{"TrailingCommaIsNoField", "1,2,\r\n\r\n", "NNN",
+                    "Error 62: input past end of file \"SHORT\": expected a number at line 3 "
+                    "after reading 2 numbers"},
+        PastEndCase{"OneNumber", "9", "NN",
+                    "Error 62: input past end of file \"SHORT\": expected a number at line 1 "
+                    "after reading 1 number"},
+        PastEndCase{"Lines", "a\r\nb", "LLL",
+                    "Error 62: input past end of file \"SHORT\": expected a line at line 2 "
+                    "after reading 2 lines"},
+        PastEndCase{"EmptyFileText", "", "S",
+                    "Error 62: input past end of file \"SHORT\": expected a text at line 1 "
+                    "after reading 0 texts"},
+        PastEndCase{"Records", "NAME,1\r\nOTHER,2\r\n", "SNSNS",
+                    "Error 62: input past end of file \"SHORT\": expected a text at line 3 "
+                    "after reading 4 values"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(FilesTest, MissingFileNamesEveryFolderLookedIn) {
+    FileService files({folder("a"), folder("b")});
+    try {
+        files.openFile('I', 1, "ASTBRIL");
+        FAIL() << "no error for a missing file";
+    } catch (const ProgramError& error) {
+        EXPECT_EQ(error.code, kErrorFileNotFound);
+        EXPECT_EQ(error.message, "Error 53: file not found \"ASTBRIL\" (looked in: " +
+                                     folder("a").string() + ", " + folder("b").string() + ")");
+    }
+}
+
+TEST_F(FilesTest, InputComesFromTheFirstFolderThatHasTheFile) {
+    put(folder("b") / "T1", "from b\r\n");
+    FileService files({folder("a"), folder("b")});
+    EXPECT_EQ(files.locate("T1"), folder("b") / "T1");
+    files.openFile('I', 1, "T1");
+    EXPECT_EQ(files.lineInput(1), "from b");
+
+    put(folder("a") / "T1", "from a\r\n");
+    files.openFile('I', 1, "T1");  // reopening the number closes the first file
+    EXPECT_EQ(files.lineInput(1), "from a");
+    files.closeAll();
+    EXPECT_THROW(files.lineInput(1), ProgramError);
+}
+
+TEST_F(FilesTest, OutputReplacesTheFileInTheFolderItWasReadFrom) {
+    put(folder("b") / "ESCL", ".047,.403\r\n");
+    std::vector<std::string> events;
+    FileService files({folder("a"), folder("b")});
+    files.setEventSink([&events](const std::string& e) { events.push_back(e); });
+
+    files.openFile('I', 1, "ESCL");
+    EXPECT_DOUBLE_EQ(files.inputNumber(1), 0.047);
+    files.closeAll();
+
+    files.openFile('O', 1, "ESCL");
+    files.writeNumber(1, 0.043);
+    files.writeComma(1);
+    files.writeNumber(1, 0.44);
+    files.writeLineEnd(1);
+    // Until it is closed the old file stands, beside the temporary one.
+    EXPECT_EQ(get(folder("b") / "ESCL"), ".047,.403\r\n");
+    EXPECT_EQ(entries(folder("b")).size(), 2u);
+    files.closeAll();
+
+    EXPECT_EQ(get(folder("b") / "ESCL"), ".043,.44\r\n");
+    EXPECT_EQ(entries(folder("b")), std::vector<std::string>{"ESCL"});
+    EXPECT_TRUE(entries(folder("a")).empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"open I ESCL", "open O ESCL", "write ESCL"}));
+}
+
+TEST_F(FilesTest, OutputNeverReadGoesToTheFirstFolder) {
+    FileService files({folder("a"), folder("b")});
+    files.openFile('O', 3, "NEW");
+    files.writeNumber(3, -3);
+    files.writeComma(3);
+    files.writeNumber(3, 1988);
+    files.writeLineEnd(3);
+    files.closeAll();
+    EXPECT_EQ(get(folder("a") / "NEW"), "-3,1988\r\n");
+    EXPECT_TRUE(entries(folder("b")).empty());
+}
+
+TEST_F(FilesTest, ReopeningAnOutputNumberCommitsTheFirstFile) {
+    FileService files({folder("a")});
+    files.openFile('O', 1, "ONE");
+    files.writeNumber(1, 1);
+    files.openFile('O', 1, "TWO");
+    EXPECT_EQ(get(folder("a") / "ONE"), "1");
+    files.writeNumber(1, 2);
+    files.closeAll();
+    EXPECT_EQ(get(folder("a") / "TWO"), "2");
+}
+
+TEST_F(FilesTest, AnOutputNotClosedLeavesTheOldFileWhole) {
+    put(folder("a") / "ESCL", ".047,.403\r\n");
+    {
+        FileService files({folder("a")});
+        files.openFile('O', 1, "ESCL");
+        files.writeNumber(1, 0.0384);
+        // The run stops here without closeAll.
+    }
+    EXPECT_EQ(get(folder("a") / "ESCL"), ".047,.403\r\n");
+    EXPECT_EQ(entries(folder("a")), std::vector<std::string>{"ESCL"});
+}
+
+TEST_F(FilesTest, AnUnwritableFolderIsReported) {
+    const fs::path gone = folder("gone");
+    FileService files({gone, folder("a")});
+    try {
+        files.openFile('O', 1, "ESCL");
+        FAIL() << "no error for a folder that cannot be written";
+    } catch (const ProgramError& error) {
+        EXPECT_EQ(error.code, kErrorPathAccess);
+        EXPECT_NE(error.message.find("\"ESCL\""), std::string::npos) << error.message;
+        EXPECT_NE(error.message.find(gone.string()), std::string::npos) << error.message;
+    }
+    EXPECT_TRUE(entries(folder("a")).empty());
+}
+
+TEST_F(FilesTest, ReadingAFileNumberNotOpenForItIsAnError) {
+    put(folder("a") / "DATA", "1\r\n");
+    FileService files({folder("a")});
+    EXPECT_THROW(files.inputNumber(1), ProgramError);
+    files.openFile('O', 1, "OUT");
+    try {
+        files.inputNumber(1);
+        FAIL();
+    } catch (const ProgramError& error) {
+        EXPECT_EQ(error.code, kErrorBadFileNumber);
+    }
+    files.openFile('I', 3, "DATA");
+    EXPECT_THROW(files.writeComma(3), ProgramError);
+    EXPECT_THROW(files.openFile('I', 0, "DATA"), ProgramError);
+}
+
+TEST(FilesDefaultFoldersTest, CurrentDirectoryFirstThenTheBuildsDataFolder) {
+    const std::vector<fs::path> folders = defaultDataFolders(nullptr);
+    ASSERT_GE(folders.size(), 2u);
+    EXPECT_TRUE(fs::equivalent(folders.front(), fs::current_path()));
+    bool hasData = false;
+    for (const fs::path& f : folders) {
+        EXPECT_TRUE(fs::is_directory(f)) << f;
+        if (fs::equivalent(f, NV_TEST_DATA_DIR)) hasData = true;
+    }
+    EXPECT_TRUE(hasData);
+}
+
+}  // namespace
+}  // namespace nv

@@ -1,0 +1,85 @@
+#include "support/Harness.h"
+
+#include "catalogue/Catalogue.h"
+#include "chart/Chart.h"
+#include "entry/ObservationEntry.h"
+#include "platform/Errors.h"
+#include "platform/Numbers.h"
+#include "startup/Startup.h"
+
+namespace nv::test {
+
+std::string typed(std::string_view text) {
+    return "\"" + std::string(text) + "\" ENTER ";
+}
+
+std::string observationKeys(double day, double month, double year, double hour, double minute,
+                            double latitudeDegrees, double latitudeMinutes,
+                            double longitudeDegrees, double longitudeMinutes) {
+    std::string keys;
+    for (double v : {day, month, year, hour, minute, latitudeDegrees, latitudeMinutes,
+                     longitudeDegrees, longitudeMinutes}) {
+        keys += typed(formatNumberBare(v));
+    }
+    return keys;
+}
+
+Observation madrid1988() {
+    Observation obs;
+    obs.day = 5;
+    obs.month = 3;
+    obs.year = 1988;
+    obs.hour = 21;
+    obs.minute = 30;
+    obs.latitudeDegrees = 40;
+    obs.latitudeMinutes = 25;
+    obs.longitudeMinutes = 41;
+    obs.longitude = 3 + 41.0 / 60;
+    return obs;
+}
+
+Harness::Harness(std::string_view script)
+    : backend_(script),
+      files_({std::filesystem::path(NV_TEST_DATA_DIR)}),
+      io_(backend_, files_),
+      program_(std::make_unique<Program>(io_)) {}
+
+int Harness::runWholeProgram() { return runPlanisphere(*program_); }
+
+void Harness::loadTables() {
+    loadScreenScale(*program_);
+    loadGlyphs(*program_, "ALFGR5", 24);
+    io_.closeAll();
+    loadBuiltInTables(program_->tables);
+    loadStarCatalogue(*program_);
+}
+
+void Harness::chart(const Observation& observation) {
+    resetForNewObservation(*program_);
+    program_->tables.monthTable[14] = isLeapYear(observation.year) ? 29 : 28;
+    program_->observation = observation;
+    drawChart(*program_);
+}
+
+bool Harness::run(const std::function<void(Program&)>& piece) {
+    try {
+        piece(*program_);
+        return true;
+    } catch (const ProgramExit&) {
+        return false;
+    }
+}
+
+std::string Harness::row(int r) const {
+    std::string text = screen().textRow(r);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+int Harness::count(const std::string& event) const {
+    int n = 0;
+    for (const HeadlessEvent& e : backend_.events()) n += e.what == event ? 1 : 0;
+    return n;
+}
+
+}  // namespace nv::test

@@ -1,0 +1,64 @@
+// Runs the real program, or a piece of it, on the headless backend with a
+// key script, in the test process, and gives access to what it left: the
+// screen, the program state, the snapshots and the events.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "startup/Program.h"
+
+namespace nv::test {
+
+// Script tokens that type a number and press Enter.
+std::string typed(std::string_view text);
+
+// The keys of a whole data entry (date, solar time, latitude, longitude as
+// typed; the signs go with the degrees).
+std::string observationKeys(double day, double month, double year, double hour, double minute,
+                            double latitudeDegrees, double latitudeMinutes,
+                            double longitudeDegrees, double longitudeMinutes);
+
+// The keys that take a full run past the title and the first page.
+inline constexpr const char* kPastFirstPage = "WAIT 2500 SPACE ";
+
+// 5 March 1988, 21 h 30 m solar time, Madrid (40 25' N, 3 41' W).
+Observation madrid1988();
+
+class Harness {
+public:
+    explicit Harness(std::string_view script);
+
+    Program& program() { return *program_; }
+    Platform& io() { return io_; }
+    HeadlessBackend& backend() { return backend_; }
+    const VirtualScreen& screen() const { return io_.screen(); }
+
+    // The whole program from its start (status 0 when the script ran out or
+    // the user left, 1 after a program error).
+    int runWholeProgram();
+
+    // Loads the tables and data files as the start-up does, without the title.
+    void loadTables();
+    // The reset of a data entry and the chart for this observation, no keys.
+    void chart(const Observation& observation);
+    // Runs a piece of the program until it returns (true) or waits for keys
+    // that never come (false).
+    bool run(const std::function<void(Program&)>& piece);
+
+    std::string row(int row) const;  // text row, trailing blanks trimmed
+    int pixel(int x, int y) const { return screen().pixel(x, y); }
+    int count(const std::string& event) const;  // events whose text is exactly this
+
+private:
+    HeadlessBackend backend_;
+    FileService files_;
+    Platform io_;
+    std::unique_ptr<Program> program_;
+};
+
+}  // namespace nv::test
