@@ -15,6 +15,11 @@ namespace {
 
 double aspectOf(const Program& program) { return program.tables.scale.circleAspect; }
 
+// The vertical axis through the centre of the last circle drawn.
+void axis(Program& program) { program.io.draw("U40D80"); }
+
+}  // namespace
+
 // The sphere's outline around (cx, cy).
 void sphereOutline(Program& program, double cx, double cy) {
     const double a = aspectOf(program);
@@ -34,11 +39,6 @@ void dashedBackEquator(Program& program, double cx, double cy) {
         program.io.circle(cx, cy, 40 / a, k % 2, PI * k / 18 - PI / 18, PI * k / 18, a / 4);
     }
 }
-
-// The vertical axis through the centre of the last circle drawn.
-void axis(Program& program) { program.io.draw("U40D80"); }
-
-}  // namespace
 
 void waitKeyAndClear(Program& program) {
     while (program.io.inkey().empty()) {

@@ -12,6 +12,11 @@ void showHelpTopic(Program& program);
 // Waits for any key (discarded), then clears the screen.
 void waitKeyAndClear(Program& program);
 
+// The common pieces of the sphere drawings, around (cx, cy).
+void sphereOutline(Program& program, double cx, double cy);
+void frontEquator(Program& program, double cx, double cy);
+void dashedBackEquator(Program& program, double cx, double cy);
+
 void drawEquatorAngleDiagram(Program& program, double centreRow);
 void drawMeridianDiagram(Program& program);
 void drawVernalPointDiagram(Program& program);

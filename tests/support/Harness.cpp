@@ -1,5 +1,10 @@
 #include "support/Harness.h"
 
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
 #include "catalogue/Catalogue.h"
 #include "chart/Chart.h"
 #include "entry/ObservationEntry.h"
@@ -38,9 +43,49 @@ Observation madrid1988() {
     return obs;
 }
 
-Harness::Harness(std::string_view script)
+namespace {
+
+std::vector<std::filesystem::path> withDataFolder(std::vector<std::filesystem::path> folders) {
+    folders.emplace_back(NV_TEST_DATA_DIR);
+    return folders;
+}
+
+}  // namespace
+
+TemporaryFolder::TemporaryFolder() {
+    static int serial = 0;
+    path_ = std::filesystem::temp_directory_path() /
+            ("noctivisora-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path TemporaryFolder::write(const std::string& name,
+                                             const std::string& contents) const {
+    const std::filesystem::path file = path_ / name;
+    std::ofstream(file, std::ios::binary) << contents;
+    return file;
+}
+
+std::string TemporaryFolder::read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+}
+
+Harness::Harness(std::string_view script) : Harness(script, {}) {}
+
+Harness::Harness(std::string_view script, const std::vector<std::filesystem::path>& firstFolders)
     : backend_(script),
-      files_({std::filesystem::path(NV_TEST_DATA_DIR)}),
+      files_(withDataFolder(firstFolders)),
       io_(backend_, files_),
       program_(std::make_unique<Program>(io_)) {}
 

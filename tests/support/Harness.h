@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -26,12 +27,30 @@ std::string observationKeys(double day, double month, double year, double hour, 
 // The keys that take a full run past the title and the first page.
 inline constexpr const char* kPastFirstPage = "WAIT 2500 SPACE ";
 
+// A fresh empty folder under the system's temporary folder, removed with it.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    // Writes a file in the folder; returns its path.
+    std::filesystem::path write(const std::string& name, const std::string& contents) const;
+    std::string read(const std::string& name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
 // 5 March 1988, 21 h 30 m solar time, Madrid (40 25' N, 3 41' W).
 Observation madrid1988();
 
 class Harness {
 public:
     explicit Harness(std::string_view script);
+    // With these folders searched before the build's data folder.
+    Harness(std::string_view script, const std::vector<std::filesystem::path>& firstFolders);
 
     Program& program() { return *program_; }
     Platform& io() { return io_; }
