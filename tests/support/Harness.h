@@ -55,6 +55,7 @@ public:
     Program& program() { return *program_; }
     Platform& io() { return io_; }
     HeadlessBackend& backend() { return backend_; }
+    const HeadlessBackend& backend() const { return backend_; }
     const VirtualScreen& screen() const { return io_.screen(); }
 
     // The whole program from its start (status 0 when the script ran out or
