@@ -23,10 +23,14 @@ OrbitalElements sunElements(double centuries) {
 }
 
 // Mean obliquity of the ecliptic in radians for T centuries (about 0.409).
-double obliquity(double centuries) { return 0.40932 - 0.000227 * centuries; }
+double obliquity(double centuries) {
+    return 0.40932 - 0.000227 * centuries;
+}
 
 // The long-period argument A of the Jupiter-Saturn terms, radians, for T centuries.
-double longPeriodArgument(double centuries) { return 2.349761 + 0.711349 * centuries; }
+double longPeriodArgument(double centuries) {
+    return 2.349761 + 0.711349 * centuries;
+}
 
 // Mercury's elements for T centuries.
 // Reference: Keplerian orbit with linearly varying elements, epoch 1900 January 0.5.
@@ -112,9 +116,8 @@ Orbit solveOrbit(double a, double e, double meanAnomaly, double perihelionLongit
     for (int n = 0; n < 10; ++n) eccentricAnomaly = meanAnomaly + e * std::sin(eccentricAnomaly);
     Orbit orbit;
     orbit.radius = a - a * e * std::cos(eccentricAnomaly);
-    orbit.trueLongitude =
-        2 * atn(std::tan(eccentricAnomaly / 2) * std::sqrt((1 + e) / (1 - e))) +
-        perihelionLongitude;
+    orbit.trueLongitude = 2 * atn(std::tan(eccentricAnomaly / 2) * std::sqrt((1 + e) / (1 - e))) +
+                          perihelionLongitude;
     return orbit;
 }
 
@@ -177,26 +180,43 @@ Equatorial computeSun(double centuries, SunState& sun) {
 namespace {
 
 struct MoonTerm {
-    double coefficient;  // radians
+    double coefficient;      // radians
     double d, m, mPrime, f;  // multiples of D, M, M' and F in the argument
 };
 
 // The largest periodic terms of the Moon's longitude, in the order they are added.
+// clang-format off
 constexpr MoonTerm kLongitudeTerms[] = {
-    {+0.109759, 0, 0, 1, 0},      {+0.022236, 2, 0, -1, 0},  {+0.01149, 2, 0, 0, 0},
-    {+0.003728, 0, 0, 2, 0},      {-0.003239, 0, 1, 0, 0},   {-0.001996, 0, 0, 0, 2},
-    {+0.001026, 2, 0, -2, 0},     {+0.0009990002, 2, -1, -1, 0},
-    {+0.000931, 2, 0, 1, 0},      {+0.000801, 2, -1, 0, 0},  {+0.000716, 0, -1, 1, 0},
-    {-0.000606, 1, 0, 0, 0},      {-0.000532, 0, 1, 1, 0},   {+0.000267, 2, 0, 0, -2},
-    {-0.000219, 0, 0, 1, 2},      {-0.000192, 0, 0, -1, 2},
+    {+0.109759, 0, 0, 1, 0},           // M'
+    {+0.022236, 2, 0, -1, 0},          // 2D - M'
+    {+0.01149, 2, 0, 0, 0},            // 2D
+    {+0.003728, 0, 0, 2, 0},           // 2M'
+    {-0.003239, 0, 1, 0, 0},           // M
+    {-0.001996, 0, 0, 0, 2},           // 2F
+    {+0.001026, 2, 0, -2, 0},          // 2D - 2M'
+    {+0.0009990002, 2, -1, -1, 0},     // 2D - M - M'
+    {+0.000931, 2, 0, 1, 0},           // 2D + M'
+    {+0.000801, 2, -1, 0, 0},          // 2D - M
+    {+0.000716, 0, -1, 1, 0},          // M' - M
+    {-0.000606, 1, 0, 0, 0},           // D
+    {-0.000532, 0, 1, 1, 0},           // M' + M
+    {+0.000267, 2, 0, 0, -2},          // 2D - 2F
+    {-0.000219, 0, 0, 1, 2},           // 2F + M'
+    {-0.000192, 0, 0, -1, 2},          // 2F - M'
 };
 
 // The largest periodic terms of the Moon's latitude, in the order they are added.
 constexpr MoonTerm kLatitudeTerms[] = {
-    {+0.08950401, 0, 0, 0, 1}, {+0.004897, 0, 0, 1, 1},     {+0.004847, 0, 0, 1, -1},
-    {+0.003024, 2, 0, 0, -1},  {+0.000967, 2, 0, -1, 1},    {+0.000808, 2, 0, -1, -1},
-    {+0.0005690001, 2, 0, 0, 1}, {+0.0003, 0, 0, 2, -1},
+    {+0.08950401, 0, 0, 0, 1},         // F
+    {+0.004897, 0, 0, 1, 1},           // F + M'
+    {+0.004847, 0, 0, 1, -1},          // M' - F
+    {+0.003024, 2, 0, 0, -1},          // 2D - F
+    {+0.000967, 2, 0, -1, 1},          // 2D + F - M'
+    {+0.000808, 2, 0, -1, -1},         // 2D - F - M'
+    {+0.0005690001, 2, 0, 0, 1},       // 2D + F
+    {+0.0003, 0, 0, 2, -1},            // 2M' - F
 };
+// clang-format on
 
 }  // namespace
 

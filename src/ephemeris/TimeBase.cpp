@@ -11,7 +11,9 @@ namespace nv {
 namespace {
 
 // The month of a date as an index into the month table (1..12).
-std::size_t monthIndex(double month) { return static_cast<std::size_t>(cint(month)); }
+std::size_t monthIndex(double month) {
+    return static_cast<std::size_t>(cint(month));
+}
 
 constexpr std::size_t kMonthLengthBase = 12;  // entries 13..24 hold the month lengths
 
@@ -27,7 +29,9 @@ double computeEquinoxDays(const Observation& obs, const MonthTable& months) {
 
 // Local mean solar time in decimal hours. In: hour and minute as typed.
 // Out: hours, 0..24 for typed values.
-double mergeSolarTime(const Observation& obs) { return obs.hour + obs.minute / 60; }
+double mergeSolarTime(const Observation& obs) {
+    return obs.hour + obs.minute / 60;
+}
 
 // Official clock time in Spain: Universal Time plus one hour, plus one more
 // from April to September ("VERANO"), otherwise "INVIERNO".

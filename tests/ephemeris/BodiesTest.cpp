@@ -10,8 +10,12 @@ namespace {
 
 constexpr double kTruePi = 3.14159265358979323846;
 
-double raMinutes(double ra) { return ra * 12 / PI * 60; }
-double degrees(double rad) { return rad / degreesToRadians; }
+double raMinutes(double ra) {
+    return ra * 12 / PI * 60;
+}
+double degrees(double rad) {
+    return rad / degreesToRadians;
+}
 
 TEST(EphemerisBodies, FirstOfJanuary1990Noon) {
     // 1 January 1990, 12 h solar time at longitude 0.

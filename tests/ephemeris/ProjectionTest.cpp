@@ -86,7 +86,7 @@ TEST(EphemerisProjection, ExactlyOnTheHorizonIsVisible) {
     const Chart on = project(h, dec, phi, {123, 456});
     ASSERT_NE(on.x, -5);
     EXPECT_NEAR(std::hypot(on.x - 5000, on.y - 5000), 5000, 1.0);  // on the horizon circle
-    EXPECT_GT(on.x, 5000);  // setting, in the west
+    EXPECT_GT(on.x, 5000);                                         // setting, in the west
     // One double further the star has set: chartX -5, chartY left alone.
     const double next = std::nextafter(h, 4.0);
     ASSERT_LT(altitudeSine(next, dec, phi), 0.0);
@@ -153,8 +153,8 @@ TEST(EphemerisProjection, AgreesWithAltitudeAndAzimuth) {
                     -std::cos(dec) * std::sin(h),
                     std::sin(dec) * std::cos(phi) - std::cos(dec) * std::sin(phi) * std::cos(h));
                 const double rho = 10000 * (kTruePi / 2 - alt) / kTruePi;
-                EXPECT_NEAR(c.x, 5000 - rho * std::sin(az), 1.01) << phi << " " << dec << " " << h;
-                EXPECT_NEAR(c.y, 5000 + rho * std::cos(az), 1.01) << phi << " " << dec << " " << h;
+                EXPECT_NEAR(c.x, 5000 - rho * std::sin(az), 0.51) << phi << " " << dec << " " << h;
+                EXPECT_NEAR(c.y, 5000 + rho * std::cos(az), 0.51) << phi << " " << dec << " " << h;
                 ++compared;
             }
         }

@@ -21,7 +21,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
 
-double sinD(double d) { return std::sin(d * kDeg); }
+double sinD(double d) {
+    return std::sin(d * kDeg);
+}
 
 struct RaDec {
     double ra = 0, dec = 0;  // radians
@@ -40,7 +42,9 @@ double julianDate(int year, int month, double day) {
            1524.5;
 }
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool isLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 MonthTable monthsFor(int year) {
     MonthTable t{};
@@ -66,7 +70,9 @@ RaDec eclipticToRaDec(double lambdaDeg, double betaDeg, double epsDeg) {
 }
 
 // Mean obliquity of date, degrees; t in Julian centuries from J2000.
-double meanObliquity(double t) { return 23.439291 - 0.0130042 * t; }
+double meanObliquity(double t) {
+    return 23.439291 - 0.0130042 * t;
+}
 
 // The Sun, apparent of date, from the low-precision almanac formulae.
 RaDec referenceSun(double jd) {
@@ -94,27 +100,22 @@ void referenceMoonEcliptic(double jd, double& lambda, double& beta) {
                  a3 = 313.45 + 481266.484 * t;
     const double e = 1 - 0.002516 * t - 0.0000074 * t * t;
     static const LunarTerm lon[] = {
-        {0, 0, 1, 0, 6288774}, {2, 0, -1, 0, 1274027}, {2, 0, 0, 0, 658314},
-        {0, 0, 2, 0, 213618},  {0, 1, 0, 0, -185116},  {0, 0, 0, 2, -114332},
-        {2, 0, -2, 0, 58793},  {2, -1, -1, 0, 57066},  {2, 0, 1, 0, 53322},
-        {2, -1, 0, 0, 45758},  {0, 1, -1, 0, -40923},  {1, 0, 0, 0, -34720},
-        {0, 1, 1, 0, -30383},  {2, 0, 0, -2, 15327},   {0, 0, 1, 2, -12528},
-        {0, 0, 1, -2, 10980},  {4, 0, -1, 0, 10675},   {0, 0, 3, 0, 10034},
-        {4, 0, -2, 0, 8548},   {2, 1, -1, 0, -7888},   {2, 1, 0, 0, -6766},
-        {1, 0, -1, 0, -5163},  {1, 1, 0, 0, 4987},     {2, -1, 1, 0, 4036},
-        {2, 0, 2, 0, 3994},    {4, 0, 0, 0, 3861},     {2, 0, -3, 0, 3665},
-        {0, 1, -2, 0, -2689},  {2, 0, -1, 2, -2602},   {2, -1, -2, 0, 2390},
-        {1, 0, 1, 0, -2348},   {2, -2, 0, 0, 2236},    {0, 1, 2, 0, -2120},
-        {0, 2, 0, 0, -2069},
+        {0, 0, 1, 0, 6288774}, {2, 0, -1, 0, 1274027}, {2, 0, 0, 0, 658314},  {0, 0, 2, 0, 213618},
+        {0, 1, 0, 0, -185116}, {0, 0, 0, 2, -114332},  {2, 0, -2, 0, 58793},  {2, -1, -1, 0, 57066},
+        {2, 0, 1, 0, 53322},   {2, -1, 0, 0, 45758},   {0, 1, -1, 0, -40923}, {1, 0, 0, 0, -34720},
+        {0, 1, 1, 0, -30383},  {2, 0, 0, -2, 15327},   {0, 0, 1, 2, -12528},  {0, 0, 1, -2, 10980},
+        {4, 0, -1, 0, 10675},  {0, 0, 3, 0, 10034},    {4, 0, -2, 0, 8548},   {2, 1, -1, 0, -7888},
+        {2, 1, 0, 0, -6766},   {1, 0, -1, 0, -5163},   {1, 1, 0, 0, 4987},    {2, -1, 1, 0, 4036},
+        {2, 0, 2, 0, 3994},    {4, 0, 0, 0, 3861},     {2, 0, -3, 0, 3665},   {0, 1, -2, 0, -2689},
+        {2, 0, -1, 2, -2602},  {2, -1, -2, 0, 2390},   {1, 0, 1, 0, -2348},   {2, -2, 0, 0, 2236},
+        {0, 1, 2, 0, -2120},   {0, 2, 0, 0, -2069},
     };
     static const LunarTerm lat[] = {
-        {0, 0, 0, 1, 5128122}, {0, 0, 1, 1, 280602},  {0, 0, 1, -1, 277693},
-        {2, 0, 0, -1, 173237}, {2, 0, -1, 1, 55413},  {2, 0, -1, -1, 46271},
-        {2, 0, 0, 1, 32573},   {0, 0, 2, 1, 17198},   {2, 0, 1, -1, 9266},
-        {0, 0, 2, -1, 8822},   {2, -1, 0, -1, 8216},  {2, 0, -2, -1, 4324},
-        {2, 0, 1, 1, 4200},    {2, 1, 0, -1, -3359},  {2, -1, -1, 1, 2463},
-        {2, -1, 0, 1, 2211},   {2, -1, -1, -1, 2065}, {0, 1, -1, -1, -1870},
-        {4, 0, -1, -1, 1828},  {0, 1, 0, 1, -1794},
+        {0, 0, 0, 1, 5128122}, {0, 0, 1, 1, 280602},  {0, 0, 1, -1, 277693}, {2, 0, 0, -1, 173237},
+        {2, 0, -1, 1, 55413},  {2, 0, -1, -1, 46271}, {2, 0, 0, 1, 32573},   {0, 0, 2, 1, 17198},
+        {2, 0, 1, -1, 9266},   {0, 0, 2, -1, 8822},   {2, -1, 0, -1, 8216},  {2, 0, -2, -1, 4324},
+        {2, 0, 1, 1, 4200},    {2, 1, 0, -1, -3359},  {2, -1, -1, 1, 2463},  {2, -1, 0, 1, 2211},
+        {2, -1, -1, -1, 2065}, {0, 1, -1, -1, -1870}, {4, 0, -1, -1, 1828},  {0, 1, 0, 1, -1794},
     };
     const auto sum = [&](const auto& terms) {
         double s = 0;
@@ -143,23 +144,23 @@ struct J2000Elements {
     double da, de, di, dl, dw, dnode;
 };
 
-constexpr J2000Elements kMercury{0.38709927, 0.20563593,  7.00497902,  252.25032350,
-                                 77.45779628, 48.33076593, 0.00000037,  0.00001906,
+constexpr J2000Elements kMercury{0.38709927,  0.20563593,      7.00497902, 252.25032350,
+                                 77.45779628, 48.33076593,     0.00000037, 0.00001906,
                                  -0.00594749, 149472.67411175, 0.16047689, -0.12534081};
-constexpr J2000Elements kVenus{0.72333566,   0.00677672,  3.39467605,  181.97909950,
-                               131.60246718, 76.67984255, 0.00000390,  -0.00004107,
+constexpr J2000Elements kVenus{0.72333566,   0.00677672,     3.39467605, 181.97909950,
+                               131.60246718, 76.67984255,    0.00000390, -0.00004107,
                                -0.00078890,  58517.81538729, 0.00268329, -0.27769418};
-constexpr J2000Elements kEarth{1.00000261,  0.01671123,  -0.00001531, 100.46457166,
-                               102.93768193, 0.0,        0.00000562,  -0.00004392,
-                               -0.01294668, 35999.37244981, 0.32327364, 0.0};
-constexpr J2000Elements kMars{1.52371034,   0.09339410,  1.84969142,  -4.55343205,
-                              -23.94362959, 49.55953891, 0.00001847,  0.00007882,
+constexpr J2000Elements kEarth{1.00000261, 0.01671123, -0.00001531, 100.46457166, 102.93768193,
+                               0.0,        0.00000562, -0.00004392, -0.01294668,  35999.37244981,
+                               0.32327364, 0.0};
+constexpr J2000Elements kMars{1.52371034,   0.09339410,     1.84969142, -4.55343205,
+                              -23.94362959, 49.55953891,    0.00001847, 0.00007882,
                               -0.00813131,  19140.30268499, 0.44441088, -0.29257343};
-constexpr J2000Elements kJupiter{5.20288700,  0.04838624,   1.30439695,  34.39644051,
-                                 14.72847983, 100.47390909, -0.00011607, -0.00013253,
-                                 -0.00183714, 3034.74612775, 0.21252668, 0.20469106};
-constexpr J2000Elements kSaturn{9.53667594,  0.05386179,   2.48599187,  49.95424423,
-                                92.59887831, 113.66242448, -0.00125060, -0.00050991,
+constexpr J2000Elements kJupiter{5.20288700,  0.04838624,    1.30439695,  34.39644051,
+                                 14.72847983, 100.47390909,  -0.00011607, -0.00013253,
+                                 -0.00183714, 3034.74612775, 0.21252668,  0.20469106};
+constexpr J2000Elements kSaturn{9.53667594,  0.05386179,    2.48599187,  49.95424423,
+                                92.59887831, 113.66242448,  -0.00125060, -0.00050991,
                                 0.00193609,  1222.49362201, -0.41897216, -0.28867794};
 
 struct Vec3 {
@@ -253,27 +254,27 @@ void runMoment(const Moment& w, std::array<Worst, 8>& worst, bool report) {
     const Equatorial moon = computeMoon(t, sunState);
     const auto planets = computePlanets(t, sunState);
     const double jd = julianDate(w.year, w.month, w.day) + (solar + w.longitude / 15) / 24;
-    const RaDec refs[7] = {referenceSun(jd),           referenceMoon(jd),
-                           referencePlanet(kMercury, jd), referencePlanet(kVenus, jd),
-                           referencePlanet(kMars, jd),    referencePlanet(kJupiter, jd),
+    const RaDec refs[7] = {referenceSun(jd),
+                           referenceMoon(jd),
+                           referencePlanet(kMercury, jd),
+                           referencePlanet(kVenus, jd),
+                           referencePlanet(kMars, jd),
+                           referencePlanet(kJupiter, jd),
                            referencePlanet(kSaturn, jd)};
-    const Equatorial ours[7] = {sun, moon, planets[0], planets[1], planets[2], planets[3],
-                                planets[4]};
+    const Equatorial ours[7] = {sun,        moon,       planets[0], planets[1],
+                                planets[2], planets[3], planets[4]};
     for (int b = 0; b < 7; ++b) {
         const double sep = separation({ours[b].rightAscension, ours[b].declination}, refs[b]);
         Worst& slot = worst[static_cast<std::size_t>(b)];
         if (sep > slot.degrees) slot = {sep, w};
     }
     // The local sidereal angle against the mean sidereal time.
-    const double sidereal =
-        computeSiderealAngle(computeEquinoxDays(obs, months), solar);
+    const double sidereal = computeSiderealAngle(computeEquinoxDays(obs, months), solar);
     const double diff =
-        std::fabs(std::remainder(sidereal - referenceSidereal(jd, w.longitude), 2 * kPi)) /
-        kDeg;
+        std::fabs(std::remainder(sidereal - referenceSidereal(jd, w.longitude), 2 * kPi)) / kDeg;
     if (diff > worst[7].degrees) worst[7] = {diff, w};
     if (report) {
-        std::printf("%04d-%02d-%02d %05.2f lon %6.2f:", w.year, w.month, w.day,
-                    solar, w.longitude);
+        std::printf("%04d-%02d-%02d %05.2f lon %6.2f:", w.year, w.month, w.day, solar, w.longitude);
         for (int b = 0; b < 7; ++b) {
             std::printf(" %.3f",
                         separation({ours[b].rightAscension, ours[b].declination}, refs[b]));
@@ -282,17 +283,17 @@ void runMoment(const Moment& w, std::array<Worst, 8>& worst, bool report) {
     }
 }
 
-const char* const kBodyNames[8] = {"SOL",     "LUNA",    "MERCURIO", "VENUS",
-                                   "MARTE",   "JUPITER", "SATURNO",  "sidereal"};
+const char* const kBodyNames[8] = {"SOL",   "LUNA",    "MERCURIO", "VENUS",
+                                   "MARTE", "JUPITER", "SATURNO",  "sidereal"};
 
-// Limits in degrees, a margin above the largest differences seen from 1950 to
+// Limits in degrees, a small margin above the largest differences seen from 1950 to
 // 2050 (Sun 0.009, Moon 0.07, Mercury 0.007, Venus 0.008, Mars 0.07, Jupiter
 // 0.08, Saturn 0.25, most of Saturn's from the reference's own J2000 fit). The
 // sidereal angle takes the mean Sun at right ascension 0 on 21 March of every
 // year and 29 February the same as 1 March; the true mean Sun is then some
 // 7 minutes of time (1.8 deg) away, and the leap-year cycle adds up to about a
 // degree, so it stays within 2.4 deg of the mean sidereal time.
-constexpr double kLimit[8] = {0.02, 0.15, 0.03, 0.03, 0.15, 0.15, 0.4, 2.5};
+constexpr double kLimit[8] = {0.015, 0.09, 0.015, 0.015, 0.1, 0.1, 0.3, 2.5};
 
 void checkWorst(const std::array<Worst, 8>& worst) {
     for (int b = 0; b < 8; ++b) {
@@ -305,10 +306,10 @@ void checkWorst(const std::array<Worst, 8>& worst) {
 
 TEST(EphemerisSky, ChosenDates) {
     const Moment moments[] = {
-        {1, 1, 2000, 12, 0, 0},        {5, 3, 1988, 21, 30, 3 + 41.0 / 60},
-        {21, 6, 2024, 0, 0, 0},        {1, 1, 1990, 12, 0, 0},
-        {10, 9, 1975, 6, 0, 0},        {25, 12, 2010, 18, 0, -15},
-        {5, 2, 1962, 3, 15, 0},        {15, 8, 2035, 3, 0, 60},
+        {1, 1, 2000, 12, 0, 0}, {5, 3, 1988, 21, 30, 3 + 41.0 / 60},
+        {21, 6, 2024, 0, 0, 0}, {1, 1, 1990, 12, 0, 0},
+        {10, 9, 1975, 6, 0, 0}, {25, 12, 2010, 18, 0, -15},
+        {5, 2, 1962, 3, 15, 0}, {15, 8, 2035, 3, 0, 60},
     };
     std::array<Worst, 8> worst{};
     std::printf("separation in degrees: Sun Moon Mercury Venus Mars Jupiter Saturn\n");

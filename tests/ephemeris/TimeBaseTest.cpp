@@ -58,9 +58,9 @@ TEST(EphemerisTime, EquinoxDaysCountFromTwentyFirstOfMarch) {
         double day, month, longitude, expected;
     };
     const Case cases[] = {
-        {21, 3, 0, 365},    {21, 3, -90, 364.75}, {21, 3, 90, 365.25}, {20, 3, 0, 364},
-        {1, 1, 0, 286},     {31, 3, 0, 375},      {1, 4, 0, 11},       {31, 12, 0, 285},
-        {15, 8, 3.6, 147.01},
+        {21, 3, 0, 365}, {21, 3, -90, 364.75}, {21, 3, 90, 365.25},
+        {20, 3, 0, 364}, {1, 1, 0, 286},       {31, 3, 0, 375},
+        {1, 4, 0, 11},   {31, 12, 0, 285},     {15, 8, 3.6, 147.01},
     };
     const MonthTable months = monthsFor(1990);
     for (const Case& c : cases) {
@@ -86,13 +86,13 @@ TEST(EphemerisTime, OfficialTimeInSpain) {
         {0, 10, -30, 1, 23, 10, "INVIERNO"},  // t = -0.8333
         {12, 0, 0, 4, 14, 0, "VERANO"},       // April adds two hours
         {12, 0, 0, 9, 14, 0, "VERANO"},
-        {12, 0, 0, 3, 13, 0, "INVIERNO"},     // March and October one hour
+        {12, 0, 0, 3, 13, 0, "INVIERNO"},  // March and October one hour
         {12, 0, 0, 10, 13, 0, "INVIERNO"},
-        {12, 0, -45, 1, 10, 0, "INVIERNO"},   // east longitude subtracts
-        {12, 0, 15, 1, 14, 0, "INVIERNO"},    // west longitude adds
+        {12, 0, -45, 1, 10, 0, "INVIERNO"},              // east longitude subtracts
+        {12, 0, 15, 1, 14, 0, "INVIERNO"},               // west longitude adds
         {21, 30, 3 + 41.0 / 60, 3, 22, 45, "INVIERNO"},  // 22 h 44.73 m
-        {23, 30, 0, 7, 1, 30, "VERANO"},      // t = 25.5 wraps
-        {10, 59.4, 0, 1, 11, 59, "INVIERNO"}, // 59.4 minutes round down
+        {23, 30, 0, 7, 1, 30, "VERANO"},                 // t = 25.5 wraps
+        {10, 59.4, 0, 1, 11, 59, "INVIERNO"},            // 59.4 minutes round down
         // A minute that rounds to 60 is carried into the hour.
         {10, 59.9, 0, 1, 12, 0, "INVIERNO"},
         {22, 59.8, 0, 1, 0, 0, "INVIERNO"},   // 23 h 60 m becomes 0 h 0 m
@@ -159,10 +159,10 @@ TEST(EphemerisTime, CenturiesAgreeWithAnIndependentDayCount) {
     };
     // Century years test the Gregorian rule: 1900 and 2100 common, 1600 and 2000 leap.
     const Case cases[] = {
-        {1, 1, 1900, 12, 0},      {1, 3, 1900, 0, 0},     {28, 2, 1900, 6, -15},
-        {15, 7, 1950, 18, 0},     {5, 3, 1988, 21.5, 3.6833}, {1, 1, 2000, 12, 0},
-        {29, 2, 2000, 0, 0},      {1, 3, 2000, 0, 0},     {21, 6, 2024, 6.5, -90},
-        {31, 12, 2049, 23, 120},  {1, 3, 2100, 0, 0},     {1, 3, 1600, 0, 0},
+        {1, 1, 1900, 12, 0},     {1, 3, 1900, 0, 0},         {28, 2, 1900, 6, -15},
+        {15, 7, 1950, 18, 0},    {5, 3, 1988, 21.5, 3.6833}, {1, 1, 2000, 12, 0},
+        {29, 2, 2000, 0, 0},     {1, 3, 2000, 0, 0},         {21, 6, 2024, 6.5, -90},
+        {31, 12, 2049, 23, 120}, {1, 3, 2100, 0, 0},         {1, 3, 1600, 0, 0},
         {10, 11, 1750, 3, 0},
     };
     for (const Case& c : cases) {
@@ -196,10 +196,10 @@ TEST(EphemerisTime, SiderealAngleFromMeanSunAndSolarTime) {
     };
     const Step steps[] = {{31, 3, 1, 4}, {31, 12, 1, 1}, {10, 6, 11, 6}, {28, 2, 1, 3}};
     for (const Step& s : steps) {
-        const double a = computeSiderealAngle(
-            computeEquinoxDays(at(s.day, s.month, 1990), months), 0);
-        const double b = computeSiderealAngle(
-            computeEquinoxDays(at(s.nextDay, s.nextMonth, 1990), months), 0);
+        const double a =
+            computeSiderealAngle(computeEquinoxDays(at(s.day, s.month, 1990), months), 0);
+        const double b =
+            computeSiderealAngle(computeEquinoxDays(at(s.nextDay, s.nextMonth, 1990), months), 0);
         EXPECT_NEAR(turnsApart(b, a), 1.0 / 365, 1e-12) << s.day << "/" << s.month;
     }
 }
