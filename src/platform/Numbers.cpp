@@ -51,8 +51,7 @@ std::string unsignedText(const Decimal& d) {
             s += "." + d.digits.substr(1);
         }
         char buf[16];
-        std::snprintf(buf, sizeof buf, "E%c%02d", d.exponent < 0 ? '-' : '+',
-                      std::abs(d.exponent));
+        std::snprintf(buf, sizeof buf, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
         return s + buf;
     }
     if (d.exponent < 0) {

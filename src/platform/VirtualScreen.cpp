@@ -512,8 +512,8 @@ void VirtualScreen::circle(double x, double y, double r, std::optional<int> colo
         for (const Offset& o : outline) {
             bool inside = o.dx == 0 && o.dy == 0;
             if (!inside) {
-                double theta = rx > 0 && ry > 0 ? std::atan2(-o.dy * rx, o.dx * ry)
-                                                : std::atan2(-o.dy, o.dx);
+                double theta =
+                    rx > 0 && ry > 0 ? std::atan2(-o.dy * rx, o.dx * ry) : std::atan2(-o.dy, o.dx);
                 if (theta < 0) {
                     theta += kTwoPi;
                 }
@@ -541,8 +541,7 @@ void VirtualScreen::draw(std::string_view commands) {
     bool blank = false;
     std::size_t i = 0;
     while (i < commands.size()) {
-        const char c =
-            static_cast<char>(std::toupper(static_cast<unsigned char>(commands[i])));
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(commands[i])));
         ++i;
         int tx = px;
         int ty = py;
@@ -564,12 +563,12 @@ void VirtualScreen::draw(std::string_view commands) {
             case 'H': {
                 readNumber(commands, i, n);
                 const int steps = toPixel(n);
-                const int ux = (c == 'R' || c == 'E' || c == 'F') ? 1
+                const int ux = (c == 'R' || c == 'E' || c == 'F')   ? 1
                                : (c == 'L' || c == 'G' || c == 'H') ? -1
-                                                                     : 0;
-                const int uy = (c == 'D' || c == 'F' || c == 'G') ? 1
+                                                                    : 0;
+                const int uy = (c == 'D' || c == 'F' || c == 'G')   ? 1
                                : (c == 'U' || c == 'E' || c == 'H') ? -1
-                                                                     : 0;
+                                                                    : 0;
                 tx = px + ux * steps;
                 ty = py + uy * steps;
                 break;
@@ -670,6 +669,57 @@ void VirtualScreen::getBlock(int x1, int y1, int x2, int y2, ScreenBlock& block)
             block.pixels.push_back(pixels_[static_cast<std::size_t>(y * width_ + x)]);
         }
     }
+    // The whole text cells inside the rectangle.
+    const int firstColumn = (x1 + 7) / 8;
+    const int firstRow = (y1 + 7) / 8;
+    block.cellColumns = std::max(0, (x2 + 1) / 8 - firstColumn);
+    block.cellRows = std::max(0, (y2 + 1) / 8 - firstRow);
+    block.cellLeft = firstColumn * 8 - x1;
+    block.cellTop = firstRow * 8 - y1;
+    for (int row = 0; row < block.cellRows; ++row) {
+        for (int column = 0; column < block.cellColumns; ++column) {
+            block.cells.push_back(cell(firstRow + row + 1, firstColumn + column + 1));
+        }
+    }
+}
+
+void VirtualScreen::restoreCells(int x, int y, const ScreenBlock& block) {
+    if (block.cells.size() < static_cast<std::size_t>(block.cellColumns * block.cellRows)) {
+        return;
+    }
+    const int left = x + block.cellLeft;
+    const int top = y + block.cellTop;
+    if (left % 8 != 0 || top % 8 != 0) {
+        return;  // the cells do not land on the text grid
+    }
+    const TextCell blank{};
+    for (int row = 0; row < block.cellRows; ++row) {
+        const int screenRow = top / 8 + row + 1;
+        if (screenRow < 1 || screenRow > kRows) continue;
+        for (int column = 0; column < block.cellColumns; ++column) {
+            const int screenColumn = left / 8 + column + 1;
+            if (screenColumn < 1 || screenColumn > columns()) continue;
+            // The cell's picture now, against the picture it had when taken.
+            bool asTaken = true;
+            bool empty = true;
+            for (int gy = 0; gy < 8; ++gy) {
+                for (int gx = 0; gx < 8; ++gx) {
+                    const int bx = block.cellLeft + column * 8 + gx;
+                    const int by = block.cellTop + row * 8 + gy;
+                    const int now = pixel(left + column * 8 + gx, top + row * 8 + gy);
+                    asTaken = asTaken &&
+                              now == block.pixels[static_cast<std::size_t>(by * block.width + bx)];
+                    empty = empty && now == 0;
+                }
+            }
+            if (asTaken) {
+                cellAt(screenRow, screenColumn) =
+                    block.cells[static_cast<std::size_t>(row * block.cellColumns + column)];
+            } else if (empty) {
+                cellAt(screenRow, screenColumn) = blank;
+            }
+        }
+    }
 }
 
 void VirtualScreen::putBlock(int x, int y, const ScreenBlock& block) {
@@ -686,6 +736,7 @@ void VirtualScreen::putBlock(int x, int y, const ScreenBlock& block) {
             plot(px, py, old ^ block.pixels[static_cast<std::size_t>(by * block.width + bx)]);
         }
     }
+    restoreCells(x, y, block);
     commit();
 }
 
@@ -724,9 +775,8 @@ void VirtualScreen::render(std::vector<std::uint32_t>& rgb) const {
                 const std::uint32_t fg = kCgaColours[c.foreground & 15u];
                 const std::uint32_t bg = kCgaColours[c.background & 7u];
                 for (int gy = 0; gy < 8; ++gy) {
-                    const auto base =
-                        static_cast<std::size_t>(((row - 1) * 8 + gy) * kDisplayWidth +
-                                                 (column - 1) * 8);
+                    const auto base = static_cast<std::size_t>(
+                        ((row - 1) * 8 + gy) * kDisplayWidth + (column - 1) * 8);
                     for (int gx = 0; gx < 8; ++gx) {
                         const bool set = (glyph[static_cast<std::size_t>(gy)] & (0x80u >> gx)) != 0;
                         rgb[base + static_cast<std::size_t>(gx)] = set ? fg : bg;
@@ -747,7 +797,8 @@ void VirtualScreen::render(std::vector<std::uint32_t>& rgb) const {
     const int repeat = kDisplayWidth / width_;
     for (int y = 0; y < kDisplayHeight; ++y) {
         for (int x = 0; x < width_; ++x) {
-            const std::uint32_t colour = colours[pixels_[static_cast<std::size_t>(y * width_ + x)] & 3u];
+            const std::uint32_t colour =
+                colours[pixels_[static_cast<std::size_t>(y * width_ + x)] & 3u];
             for (int k = 0; k < repeat; ++k) {
                 rgb[static_cast<std::size_t>(y * kDisplayWidth + x * repeat + k)] = colour;
             }

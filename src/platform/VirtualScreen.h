@@ -12,13 +12,6 @@
 
 namespace nv {
 
-// A rectangle of colour indices taken by getBlock and combined back by putBlock.
-struct ScreenBlock {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;  // row-major, width * height
-};
-
 // One text cell as the program printed it (for text mode and text snapshots).
 struct TextCell {
     char32_t ch = U' ';
@@ -26,10 +19,24 @@ struct TextCell {
     std::uint8_t background = 0;
 };
 
+// A rectangle of colour indices taken by getBlock and combined back by putBlock.
+struct ScreenBlock {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // row-major, width * height
+    // The text cells lying wholly inside the rectangle when it was taken: when
+    // a put brings a cell's picture back exactly, its text comes back with it.
+    int cellLeft = 0;  // offset in pixels of the first whole cell in the block
+    int cellTop = 0;
+    int cellColumns = 0;
+    int cellRows = 0;
+    std::vector<TextCell> cells;  // row-major, cellColumns * cellRows
+};
+
 class VirtualScreen {
 public:
     static constexpr int kRows = 25;
-    static constexpr int kDisplayWidth = 640;   // rendered width in every mode
+    static constexpr int kDisplayWidth = 640;  // rendered width in every mode
     static constexpr int kDisplayHeight = 200;
 
     VirtualScreen();
@@ -46,10 +53,10 @@ public:
     void keyOff();
 
     int mode() const { return mode_; }
-    int width() const { return width_; }     // pixels across in the current mode
+    int width() const { return width_; }  // pixels across in the current mode
     int height() const { return kDisplayHeight; }
     int columns() const { return mode_ == 1 ? 40 : 80; }
-    int foregroundColour() const;             // 3 in mode 1, 1 in mode 2
+    int foregroundColour() const;  // 3 in mode 1, 1 in mode 2
 
     // --- text ---------------------------------------------------------------
     void locate(int row, int column);
@@ -59,7 +66,7 @@ public:
     void newLine();
     int cursorRow() const { return row_; }
     int cursorColumn() const { return column_; }
-    void printNumber(double v);                      // " .5 ", "-3 ", " 1988 "
+    void printNumber(double v);                          // " .5 ", "-3 ", " 1988 "
     void printUsing(std::string_view format, double v);  // "##.##"
 
     // --- graphics -----------------------------------------------------------
@@ -78,7 +85,7 @@ public:
     // --- inspection (tests, snapshots, backends) -----------------------------
     int pixel(int x, int y) const;  // colour index in the current mode's resolution, -1 outside
     const TextCell& cell(int row, int column) const;  // 1-based
-    std::string textRow(int row) const;                // UTF-8, trailing blanks kept
+    std::string textRow(int row) const;               // UTF-8, trailing blanks kept
     // The screen as 640 x 200 RGB (0xRRGGBB), mode 1 pixels doubled across,
     // text mode drawn with the font.
     void render(std::vector<std::uint32_t>& rgb) const;
@@ -95,11 +102,12 @@ private:
     TextCell& cellAt(int row, int column);
     void blankCells();
     void commit();  // counts one visible change if anything was touched
+    void restoreCells(int x, int y, const ScreenBlock& block);
 
     int mode_ = 0;
     int width_ = 640;
-    std::vector<std::uint8_t> pixels_;   // width_ * 200 colour indices
-    std::vector<TextCell> cells_;        // 25 * 80
+    std::vector<std::uint8_t> pixels_;  // width_ * 200 colour indices
+    std::vector<TextCell> cells_;       // 25 * 80
     int row_ = 1;
     int column_ = 1;
     int textForeground_ = 7;
