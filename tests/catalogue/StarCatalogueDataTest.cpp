@@ -215,21 +215,21 @@ TEST_F(StarCatalogueData, WellKnownStarsAtTheirCataloguePositions) {
         {"B GEM", "POLUX", 2.030320, 0.489148, 1.14},
         {"A LEO", "REGULO", 2.654523, 0.208867, 1.35},
         {"B PER", "ALGOL", 0.821041, 0.714810, 2.12},
-        {"A SER", "UNUKALHAI", 4.120145, 0.112149, 2.63},     // Serpens, head
-        {"H SER", "", 4.805369, -0.050594, 3.23},             // Serpens, tail: also "SER"
-        {"F SGR", "", 4.911602, -0.471078, 3.17},             // phi
-        {"G SCO", "SARGAS", 4.613422, -0.750453, 1.86},       // theta
-        {"H UMA", "ALKAID", 3.610829, 0.860680, 1.86},        // eta
-        {"J PUP", "", 2.047679, -0.433885, 3.34},             // xi
-        {"O DRA", "", 4.804265, 1.269428, 3.57},              // chi
-        {"P PUP", "TUREIS", 2.127311, -0.424190, 2.81},       // rho
-        {"Q UMA", "", 2.921960, 0.776645, 3.01},              // psi
-        {"R SGR", "ALBALDAH", 5.016789, -0.366931, 2.89},     // pi
-        {"U ORI", "ALNITAK", 1.486840, -0.033905, 1.77},      // zeta
-        {"V SCO", "LESATH", 4.584822, -0.650935, 2.70},       // upsilon
-        {"W CAR", "", 2.677932, -1.222392, 3.32},             // omega
-        {"X2 CMA", "", 1.845792, -0.415970, 3.02},            // omicron 2
-        {"80 UMA", "ALCOR", 3.513459, 0.959722, 4.01},        // Flamsteed number
+        {"A SER", "UNUKALHAI", 4.120145, 0.112149, 2.63},  // Serpens, head
+        {"H SER", "", 4.805369, -0.050594, 3.23},          // Serpens, tail: also "SER"
+        {"F SGR", "", 4.911602, -0.471078, 3.17},          // phi
+        {"G SCO", "SARGAS", 4.613422, -0.750453, 1.86},    // theta
+        {"H UMA", "ALKAID", 3.610829, 0.860680, 1.86},     // eta
+        {"J PUP", "", 2.047679, -0.433885, 3.34},          // xi
+        {"O DRA", "", 4.804265, 1.269428, 3.57},           // chi
+        {"P PUP", "TUREIS", 2.127311, -0.424190, 2.81},    // rho
+        {"Q UMA", "", 2.921960, 0.776645, 3.01},           // psi
+        {"R SGR", "ALBALDAH", 5.016789, -0.366931, 2.89},  // pi
+        {"U ORI", "ALNITAK", 1.486840, -0.033905, 1.77},   // zeta
+        {"V SCO", "LESATH", 4.584822, -0.650935, 2.70},    // upsilon
+        {"W CAR", "", 2.677932, -1.222392, 3.32},          // omega
+        {"X2 CMA", "", 1.845792, -0.415970, 3.02},         // omicron 2
+        {"80 UMA", "ALCOR", 3.513459, 0.959722, 4.01},     // Flamsteed number
         {"U UMA", "MIZAR", 3.507784, 0.958630, 2.23},
     };
     for (const Known& k : known) {

@@ -2,6 +2,7 @@
 // search limit, Greek keys and the second pass for five-character names.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "catalogue/Catalogue.h"
@@ -80,6 +81,10 @@ struct KeyCase {
     std::string key;
     int glyph;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "key code " << static_cast<int>(static_cast<unsigned char>(c.key[0]));
+}
 
 class FindStarGreekKey : public ::testing::TestWithParam<KeyCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "ephemeris/Numeric.h"
@@ -19,6 +20,10 @@ struct MoveCase {
     int scanCode;
     double wantX, wantY;
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << "step " << c.step << " at (" << c.x << ", " << c.y << "), code " << c.scanCode;
+}
 
 class IdentifyMoveCircle : public ::testing::TestWithParam<MoveCase> {};
 
@@ -120,6 +125,10 @@ struct LineCase {
     int wantGlyph;
     const char* wantText;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class IdentifyResultLine : public ::testing::TestWithParam<LineCase> {};
 

@@ -2,6 +2,7 @@
 // past midnight, month and year changes, February as set for the year.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include "catalogue/Catalogue.h"
 #include "options/TimeLapse.h"
 
@@ -16,6 +17,10 @@ struct RollCase {
     double timeOfDay;  // the solar time of day at the end of the step
     double wantDay, wantMonth, wantYear;
 };
+
+void PrintTo(const RollCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TimeLapseRollDate : public ::testing::TestWithParam<RollCase> {};
 

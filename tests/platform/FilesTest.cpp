@@ -72,6 +72,8 @@ struct FieldCase {
     std::vector<Read> reads;
 };
 
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.label; }
+
 class FileFieldTest : public FilesTest, public ::testing::WithParamInterface<FieldCase> {};
 
 TEST_P(FileFieldTest, ReadsFieldsAsWritten) {
@@ -124,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {{'S', S("ALCIÓN")}, {'S', S("ñandú")}}},
         FieldCase{"FieldsThenTheRestOfTheLine", "1.5,hello\r\nrest, of it\r\nmore",
                   {{'N', 1.5}, {'S', S("hello")}, {'L', S("rest, of it")}}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& param) { return std::string(param.param.label); });
 
 struct PastEndCase {
     const char* label;
@@ -132,6 +134,8 @@ struct PastEndCase {
     std::string reads;  // the reads that succeed, then one more of the last kind fails
     std::string message;
 };
+
+void PrintTo(const PastEndCase& c, std::ostream* os) { *os << c.label; }
 
 class FilePastEndTest : public FilesTest, public ::testing::WithParamInterface<PastEndCase> {};
 
@@ -180,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
         PastEndCase{"Records", "NAME,1\r\nOTHER,2\r\n", "SNSNS",
                     "Error 62: input past end of file \"SHORT\": expected a text at line 3 "
                     "after reading 4 values"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(FilesTest, MissingFileNamesEveryFolderLookedIn) {
     FileService files({folder("a"), folder("b")});

@@ -1,1 +1,455 @@
-// SDL2 window backend (being written).
+// The SDL2 window: drawing the emulated screen, turning SDL key events into
+// what a PC keyboard gives, and playing queued tones as a square wave.
+#include "platform/sdl/SdlBackend.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/Platform.h"
+#include "platform/VirtualScreen.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace nv {
+
+namespace {
+
+constexpr int kWidth = VirtualScreen::kDisplayWidth;
+constexpr int kHeight = VirtualScreen::kDisplayHeight;
+
+// The screen is shown at 4:3 as a 640 x 480 picture inside a border that
+// makes the whole frame 680 x 510 (also 4:3).
+constexpr int kFrameWidth = 680;
+constexpr int kFrameHeight = 510;
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 480;
+
+constexpr std::size_t kKeyBufferSize = 16;       // as a PC's keyboard buffer
+constexpr int kPollsBeforeSleeping = 100;        // a wait loop has begun after this many
+constexpr int kSleepMs = 2;                      // per poll while waiting
+constexpr Uint64 kFrameMs = 16;                  // at most about 60 pictures a second
+constexpr Uint64 kPumpMs = 4;                    // events looked at this often while busy
+constexpr Uint64 kStopAfterSilenceMs = 500;
+constexpr double kTicksPerSecond = 18.2;
+constexpr double kMaxQueuedSeconds = 30;         // notes beyond this are dropped
+constexpr std::int16_t kAmplitude = 6000;
+
+std::string extended(int code) { return std::string(1, '\0') + static_cast<char>(code); }
+
+struct Note {
+    double hertz = 0;
+    std::int64_t samples = 0;
+};
+
+}  // namespace
+
+struct SdlBackend::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* picture = nullptr;  // the 640 x 200 screen, drawn nearest
+    SDL_Texture* scaled = nullptr;   // the screen enlarged by whole factors, drawn linear
+    int scaledWidth = 0;
+    int scaledHeight = 0;
+    bool targets = false;
+
+    std::vector<std::uint32_t> rgb;
+    std::uint64_t shownChange = ~std::uint64_t{0};
+    std::uint32_t border = 0;
+    bool dirty = true;  // the window needs drawing again
+    Uint64 lastPresent = 0;
+    Uint64 lastPump = 0;
+    int emptyPolls = 0;
+    bool quit = false;
+    bool fullscreen = false;
+    std::deque<std::string> keys;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* xDisplay = nullptr;  // watched directly while the program waits
+#endif
+
+    SDL_AudioDeviceID audio = 0;
+    int sampleRate = 0;
+    std::deque<Note> notes;  // shared with the audio thread: lock the device
+    double phase = 0;
+    bool playing = false;
+    std::atomic<Uint64> silentSince{0};  // when the queue ran dry, 0 while notes play
+
+    Impl() = default;
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    ~Impl() {
+        if (audio != 0) SDL_CloseAudioDevice(audio);
+        if (scaled != nullptr) SDL_DestroyTexture(scaled);
+        if (picture != nullptr) SDL_DestroyTexture(picture);
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+
+    void push(std::string key) {
+        if (keys.size() < kKeyBufferSize) keys.push_back(std::move(key));
+    }
+
+    void toggleFullscreen() {
+        fullscreen = !fullscreen;
+        SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+        dirty = true;
+    }
+
+    void keyDown(const SDL_Keysym& sym) {
+        const SDL_Keycode k = sym.sym;
+        const bool alt = (sym.mod & KMOD_ALT) != 0;
+        if (((k == SDLK_RETURN || k == SDLK_KP_ENTER) && alt) || k == SDLK_F11) {
+            toggleFullscreen();
+            return;
+        }
+        if (k >= SDLK_F1 && k <= SDLK_F10) {
+            push(extended(scan::kF1 + static_cast<int>(k - SDLK_F1)));
+            return;
+        }
+        // The keypad's keys move the cursor when Num Lock is off.
+        const bool numLock = (sym.mod & KMOD_NUM) != 0;
+        switch (k) {
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER: push("\r"); return;
+            case SDLK_BACKSPACE: push("\b"); return;
+            case SDLK_ESCAPE: push("\x1B"); return;
+            case SDLK_TAB: push("\t"); return;
+            case SDLK_UP: push(extended(scan::kUp)); return;
+            case SDLK_DOWN: push(extended(scan::kDown)); return;
+            case SDLK_LEFT: push(extended(scan::kLeft)); return;
+            case SDLK_RIGHT: push(extended(scan::kRight)); return;
+            case SDLK_HOME: push(extended(scan::kHome)); return;
+            case SDLK_END: push(extended(scan::kEnd)); return;
+            case SDLK_PAGEUP: push(extended(scan::kPageUp)); return;
+            case SDLK_PAGEDOWN: push(extended(scan::kPageDown)); return;
+            case SDLK_INSERT: push(extended(scan::kInsert)); return;
+            case SDLK_DELETE: push(extended(scan::kDelete)); return;
+            case SDLK_F12: push(extended(scan::kF12)); return;
+            default: break;
+        }
+        if (numLock) return;
+        switch (k) {
+            case SDLK_KP_8: push(extended(scan::kUp)); return;
+            case SDLK_KP_2: push(extended(scan::kDown)); return;
+            case SDLK_KP_4: push(extended(scan::kLeft)); return;
+            case SDLK_KP_6: push(extended(scan::kRight)); return;
+            case SDLK_KP_7: push(extended(scan::kHome)); return;
+            case SDLK_KP_1: push(extended(scan::kEnd)); return;
+            case SDLK_KP_9: push(extended(scan::kPageUp)); return;
+            case SDLK_KP_3: push(extended(scan::kPageDown)); return;
+            case SDLK_KP_0: push(extended(scan::kInsert)); return;
+            case SDLK_KP_PERIOD: push(extended(scan::kDelete)); return;
+            default: break;
+        }
+    }
+
+    // Typed text, one key per character (so "ñ" is one key).
+    void textInput(const char* text) {
+        std::string_view s(text);
+        std::size_t i = 0;
+        while (i < s.size()) {
+            std::size_t n = 1;
+            while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+            push(std::string(s.substr(i, n)));
+            i += n;
+        }
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    quit = true;
+                } else {
+                    dirty = true;
+                }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                shownChange = ~std::uint64_t{0};
+                dirty = true;
+                break;
+            case SDL_KEYDOWN:
+                keyDown(e.key.keysym);
+                break;
+            case SDL_TEXTINPUT:
+                textInput(e.text.text);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void pump() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) handle(e);
+        lastPump = SDL_GetTicks64();
+    }
+
+    // Sleeps until an event arrives or ms have passed, then takes every event.
+    // On X11 the display connection itself is watched, so a wait with
+    // nothing happening costs one system call per poll.
+    void waitForEvents(int ms) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (xDisplay != nullptr) {
+            const bool queued = reinterpret_cast<_XPrivDisplay>(xDisplay)->qlen > 0 ||
+                                SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+            if (!queued) {
+                pollfd watch{reinterpret_cast<_XPrivDisplay>(xDisplay)->fd, POLLIN, 0};
+                const bool arrived = ::poll(&watch, 1, ms) != 0;
+                // Other sources (signals, input methods) are looked at once a frame.
+                if (!arrived && SDL_GetTicks64() - lastPump < kFrameMs) return;
+            }
+            pump();
+            return;
+        }
+#endif
+        SDL_Delay(static_cast<Uint32>(ms));
+        pump();
+    }
+
+    // The sound device is stopped while no note has played for a while, so
+    // a silent wait costs nothing; queue() starts it again.
+    void silenceIfIdle() {
+        if (audio == 0 || !playing) return;
+        const Uint64 quietSince = silentSince.load();
+        if (quietSince != 0 && SDL_GetTicks64() - quietSince >= kStopAfterSilenceMs) {
+            SDL_PauseAudioDevice(audio, 1);
+            playing = false;
+        }
+    }
+
+    // Draws the screen if it changed or the window needs it, at most once a frame.
+    void present(const VirtualScreen& screen, bool force) {
+        const bool changed =
+            screen.changeCount() != shownChange || screen.borderRgb() != border;
+        if (!changed && !dirty) return;
+        const Uint64 now = SDL_GetTicks64();
+        if (!force && now - lastPresent < kFrameMs) return;
+        if (changed) {
+            screen.render(rgb);
+            SDL_UpdateTexture(picture, nullptr, rgb.data(), kWidth * 4);
+            shownChange = screen.changeCount();
+            border = screen.borderRgb();
+        }
+        draw();
+        lastPresent = now;
+        dirty = false;
+    }
+
+    void draw() {
+        int outW = 0;
+        int outH = 0;
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        // The largest 4:3 frame that fits, and the picture inside its border.
+        int frameW = std::min(outW, outH * kFrameWidth / kFrameHeight);
+        int frameH = frameW * kFrameHeight / kFrameWidth;
+        SDL_Rect dst;
+        dst.w = std::max(1, frameW * kPictureWidth / kFrameWidth);
+        dst.h = std::max(1, frameH * kPictureHeight / kFrameHeight);
+        dst.x = (outW - dst.w) / 2;
+        dst.y = (outH - dst.h) / 2;
+
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(border >> 16),
+                               static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
+        SDL_RenderClear(renderer);
+
+        SDL_Texture* source = picture;
+        if (targets) {
+            // Whole-pixel enlargement first keeps every pixel square and
+            // sharp; the smooth scaling only covers the last fraction.
+            const int fx = std::clamp((dst.w + kWidth - 1) / kWidth, 1, 8);
+            const int fy = std::clamp((dst.h + kHeight - 1) / kHeight, 1, 8);
+            if (scaled == nullptr || scaledWidth != fx * kWidth || scaledHeight != fy * kHeight) {
+                if (scaled != nullptr) SDL_DestroyTexture(scaled);
+                scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                           SDL_TEXTUREACCESS_TARGET, fx * kWidth, fy * kHeight);
+                if (scaled != nullptr) SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
+                scaledWidth = fx * kWidth;
+                scaledHeight = fy * kHeight;
+            }
+            if (scaled != nullptr && SDL_SetRenderTarget(renderer, scaled) == 0) {
+                SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+                SDL_SetRenderTarget(renderer, nullptr);
+                source = scaled;
+            } else {
+                targets = false;
+            }
+        }
+        SDL_RenderCopy(renderer, source, nullptr, &dst);
+        SDL_RenderPresent(renderer);
+    }
+
+    void queue(double hertz, double seconds) {
+        if (audio == 0) return;
+        SDL_LockAudioDevice(audio);
+        if (seconds <= 0) {
+            // A note of no length silences what is playing, as on a PC.
+            notes.clear();
+        } else {
+            std::int64_t queued = 0;
+            for (const Note& n : notes) queued += n.samples;
+            const auto samples = static_cast<std::int64_t>(std::llround(seconds * sampleRate));
+            if (queued + samples <= static_cast<std::int64_t>(kMaxQueuedSeconds * sampleRate)) {
+                notes.push_back({hertz, samples});
+                silentSince = 0;
+            }
+        }
+        const bool start = !notes.empty() && !playing;
+        SDL_UnlockAudioDevice(audio);
+        if (start) {
+            SDL_PauseAudioDevice(audio, 0);
+            playing = true;
+        }
+    }
+
+    // Fills the sound device's buffer from the note queue.
+    static void SDLCALL fill(void* user, Uint8* stream, int length) {
+        Impl& self = *static_cast<Impl*>(user);
+        const int count = length / static_cast<int>(sizeof(std::int16_t));
+        for (int i = 0; i < count; ++i) {
+            std::int16_t value = 0;
+            while (!self.notes.empty() && self.notes.front().samples <= 0) self.notes.pop_front();
+            if (!self.notes.empty()) {
+                Note& note = self.notes.front();
+                // Frequencies a PC speaker cannot give are rests.
+                if (note.hertz >= 37 && note.hertz < 32767) {
+                    value = self.phase < 0.5 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
+                    self.phase += note.hertz / self.sampleRate;
+                    if (self.phase >= 1) self.phase -= std::floor(self.phase);
+                }
+                --note.samples;
+            }
+            SDL_memcpy(stream + static_cast<std::size_t>(i) * sizeof value, &value, sizeof value);
+        }
+        if (self.notes.empty() && self.silentSince.load() == 0) {
+            self.silentSince = SDL_GetTicks64();
+        }
+    }
+};
+
+SdlBackend::SdlBackend() : SdlBackend(Options{}) {}
+
+SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>()) {
+    Impl& m = *impl_;
+    SDL_SetMainReady();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
+    }
+    m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                                options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (m.window == nullptr) {
+        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    }
+    SDL_SetWindowMinimumSize(m.window, kFrameWidth / 2, kFrameHeight / 2);
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
+    if (m.renderer == nullptr) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (m.renderer == nullptr) {
+        throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+    }
+    m.targets = SDL_RenderTargetSupported(m.renderer) == SDL_TRUE;
+    m.picture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888,
+                                  SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    if (m.picture == nullptr) {
+        throw std::runtime_error(std::string("cannot create the screen: ") + SDL_GetError());
+    }
+    SDL_SetTextureScaleMode(m.picture, m.targets ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_StartTextInput();
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(m.window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+        m.xDisplay = info.info.x11.display;
+    }
+#endif
+
+    if (options.sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want{};
+        SDL_AudioSpec have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = &Impl::fill;
+        want.userdata = &m;
+        m.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (m.audio != 0) m.sampleRate = have.freq;
+        // Without a sound device the program runs silently.
+    }
+}
+
+SdlBackend::~SdlBackend() = default;
+
+std::string SdlBackend::pollKey(const VirtualScreen& screen) {
+    Impl& m = *impl_;
+    if (m.emptyPolls >= kPollsBeforeSleeping) {
+        // The program is in a wait loop: give the processor back until an
+        // event comes or a short while has passed.
+        m.waitForEvents(kSleepMs);
+        m.silenceIfIdle();
+    } else if (SDL_GetTicks64() - m.lastPump >= kPumpMs) {
+        m.pump();
+    }
+    if (m.quit) throw ProgramExit{0};
+    m.present(screen, false);
+    if (!m.keys.empty()) {
+        std::string key = std::move(m.keys.front());
+        m.keys.pop_front();
+        m.emptyPolls = 0;
+        return key;
+    }
+    ++m.emptyPolls;
+    return {};
+}
+
+void SdlBackend::pause(const VirtualScreen& screen, int ms) {
+    Impl& m = *impl_;
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(ms, 0));
+    for (;;) {
+        m.pump();
+        if (m.quit) throw ProgramExit{0};
+        m.present(screen, false);
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= end) break;
+        SDL_Delay(static_cast<Uint32>(std::min<Uint64>(end - now, 5)));
+    }
+}
+
+void SdlBackend::tone(double hertz, double ticks) { impl_->queue(hertz, ticks / kTicksPerSecond); }
+
+void SdlBackend::beep() { impl_->queue(800, 0.25); }
+
+void SdlBackend::reportError(const VirtualScreen& screen, const std::string& text) {
+    (void)text;  // already on the screen and on standard error
+    Impl& m = *impl_;
+    m.pump();
+    m.keys.clear();
+    m.dirty = true;
+    while (!m.quit && m.keys.empty()) {
+        m.present(screen, true);
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 100) != 0) {
+            m.handle(e);
+            m.pump();
+        }
+    }
+}
+
+}  // namespace nv

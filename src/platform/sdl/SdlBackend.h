@@ -1,0 +1,42 @@
+// The window backend: the 640 x 200 screen in a resizable SDL2 window at a
+// 4:3 display aspect inside the border colour, keys as a PC gives them, and
+// tones as a square wave through the sound device (silent when there is none).
+// Alt+Enter or F11 switches between a window and the full screen; closing the
+// window ends the program.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Backend.h"
+
+namespace nv {
+
+class SdlBackend : public Backend {
+public:
+    struct Options {
+        int windowWidth = 960;
+        int windowHeight = 720;
+        std::string title = "Noctivisora";
+        bool sound = true;
+    };
+
+    // Opens the window; throws std::runtime_error when there is no display.
+    SdlBackend();
+    explicit SdlBackend(const Options& options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    std::string pollKey(const VirtualScreen& screen) override;
+    void pause(const VirtualScreen& screen, int ms) override;
+    void tone(double hertz, double ticks) override;
+    void beep() override;
+    void reportError(const VirtualScreen& screen, const std::string& text) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace nv
