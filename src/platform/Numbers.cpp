@@ -1,6 +1,12 @@
 // Number reading and printing in the style of a single-precision interpreter:
 // values are doubles, but they are printed from their 7 significant digits so
 // that 0.1 + 0.2 prints as .3 and a stored 1.46 never shows a binary tail.
+// GCC 12 reports a false -Wrestrict overlap inside std::string's inlined
+// concatenation at -O2 and above (GCC bug 105329); the code is sound.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ == 12
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 #include "platform/Numbers.h"
 
 #include <cctype>
@@ -8,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace nv {
 
@@ -48,21 +55,25 @@ std::string unsignedText(const Decimal& d) {
         // E form: the first digit, the others after a point, a two-digit exponent.
         std::string s = d.digits.substr(0, 1);
         if (n > 1) {
-            s += "." + d.digits.substr(1);
+            s += '.';
+            s += d.digits.substr(1);
         }
         char buf[16];
         std::snprintf(buf, sizeof buf, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
         return s + buf;
     }
     if (d.exponent < 0) {
-        return "." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+        std::string s(static_cast<std::size_t>(-d.exponent), '0');
+        s[0] = '.';
+        return s + d.digits;
     }
     const int whole = d.exponent + 1;
     if (n <= whole) {
         return d.digits + std::string(static_cast<std::size_t>(whole - n), '0');
     }
-    return d.digits.substr(0, static_cast<std::size_t>(whole)) + "." +
-           d.digits.substr(static_cast<std::size_t>(whole));
+    std::string s = d.digits;
+    s.insert(static_cast<std::size_t>(whole), 1, '.');
+    return s;
 }
 
 // The largest single-precision value, which an overflowing result prints as.
@@ -184,7 +195,9 @@ std::string formatUsing(std::string_view picture, double v) {
                 if (k >= 0) {
                     ++scaled[static_cast<std::size_t>(k)];
                 } else {
-                    scaled.insert(scaled.begin(), '1');
+                    std::string carried(1, '1');
+                    carried += scaled;
+                    scaled = std::move(carried);
                 }
             }
         }
@@ -201,12 +214,14 @@ std::string formatUsing(std::string_view picture, double v) {
     if (whole == "0" && before == 0) {
         whole.clear();  // no place for the zero before the point
     }
-    std::string field = (negative ? "-" : "") + whole;
+    std::string field = negative ? "-" : "";
+    field += whole;
     if (point) {
-        field += "." + fraction;
+        field += '.';
+        field += fraction;
     }
     if (field.size() > width) {
-        field = "%" + field;
+        field.insert(0, 1, '%');
     } else {
         field.insert(0, width - field.size(), ' ');
     }
