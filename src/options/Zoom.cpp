@@ -40,28 +40,16 @@ void moveZoneCentre(ZoneCursor& cursor, ZoneMove move) {
     const double step = cursor.zoneStep;
     switch (move) {
         case ZoneMove::Down:
-            if (145 - step > cursor.zoneY)
-                cursor.zoneY += step;
-            else
-                cursor.zoneY = 144;
+            cursor.zoneY = 145 - step > cursor.zoneY ? cursor.zoneY + step : 144;
             break;
         case ZoneMove::Left:
-            if (step + 158 < cursor.zoneX)
-                cursor.zoneX -= step;
-            else
-                cursor.zoneX = 159;
+            cursor.zoneX = step + 158 < cursor.zoneX ? cursor.zoneX - step : 159;
             break;
         case ZoneMove::Right:
-            if (481 - step > cursor.zoneX)
-                cursor.zoneX += step;
-            else
-                cursor.zoneX = 480;
+            cursor.zoneX = 481 - step > cursor.zoneX ? cursor.zoneX + step : 480;
             break;
         case ZoneMove::Up:
-            if (step + 46 < cursor.zoneY)
-                cursor.zoneY -= step;
-            else
-                cursor.zoneY = 47;
+            cursor.zoneY = step + 46 < cursor.zoneY ? cursor.zoneY - step : 47;
             break;
     }
 }

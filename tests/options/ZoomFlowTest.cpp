@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -332,7 +333,7 @@ TEST(ZoomFlow, StepTwelveStopsTheRectangleExactlyAtEachBound) {
 }
 
 TEST(ZoomFlow, StarThatNeverRisesHereIsOffAfterTheZoom) {
-    auto h = chartAndMenu("SPACE \"0\"");
+    auto h = chartAndMenu("SPACE \"0\" SPACE \"CANOPO\" ENTER WAIT 300 SNAP asked \"N\"");
     Program& p = h->program();
     // Canopus, declination -52.7 degrees, never rises at 40 25' N. Left with
     // a stale place at the zone's centre it would be drawn at (320, 95).
@@ -350,6 +351,25 @@ TEST(ZoomFlow, StarThatNeverRisesHereIsOffAfterTheZoom) {
             EXPECT_EQ(o.chartX, kNotOnChart) << i;
         }
     }
+    // A search by name on the enlarged chart says so.
+    reopenMenu(*h);
+    ASSERT_TRUE(h->run(findStarByName));
+    EXPECT_EQ(snap(*h, "asked").rows[24],
+              "CANOPO NO ES VISIBLE AHORA." + std::string(32, ' ') + "QUIERES OTRO? (S/N):");
+}
+
+TEST(ZoomFlow, NewDataEntryStartsAgainFromTheWholeSkyWithTheHelpPage) {
+    auto h = chartAndMenu("SPACE \"0\" SPACE \"0\"");
+    ASSERT_TRUE(h->run(zoomIntoZone));
+    h->chart(test::madrid1988());
+    Program& p = h->program();
+    EXPECT_FALSE(p.zoom.frameCaptured);
+    EXPECT_EQ(p.shared.chartObjectCount, 120);
+    reopenMenu(*h);
+    ASSERT_TRUE(h->run(zoomIntoZone));
+    EXPECT_EQ(h->count("open I TEXTO4"), 2);
+    EXPECT_EQ(p.shared.zoomLevel, 1);
+    EXPECT_EQ(p.shared.chartObjectCount, 291);
 }
 
 TEST(ZoomFlow, TenthLevelIsTheLastAndAFurtherUseBeepsAndChangesNothing) {
@@ -402,6 +422,10 @@ struct LevelCase {
     int level;
     std::vector<SymbolCase> objects;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << "level " << c.level;
+}
 
 class ZoomSymbols : public ::testing::TestWithParam<LevelCase> {};
 
