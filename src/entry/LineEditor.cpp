@@ -15,6 +15,16 @@ std::string waitKey(Platform& io) {
     }
 }
 
+// Where the last character of the buffer starts: the scan code of an
+// extended key is one character (its zero byte another), a typed letter such
+// as "ñ" is one character of several bytes.
+std::size_t lastCharacterStart(const std::string& buffer) {
+    std::size_t cut = buffer.size() - 1;
+    if (cut > 0 && buffer[cut - 1] == '\0') return cut;
+    while (cut > 0 && (static_cast<unsigned char>(buffer[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
 }  // namespace
 
 void editLine(Program& program) {
@@ -42,11 +52,7 @@ void editLine(Program& program) {
             io.locate(io.cursorRow(), io.cursorColumn() - 1);
             io.printText(" ");
             io.locate(io.cursorRow(), io.cursorColumn() - 2);
-            // Drop one character: a whole UTF-8 sequence, or one byte of an
-            // extended key's pair.
-            std::size_t cut = buffer.size() - 1;
-            while (cut > 0 && (static_cast<unsigned char>(buffer[cut]) & 0xC0) == 0x80) --cut;
-            buffer.erase(cut);
+            buffer.erase(lastCharacterStart(buffer));
             io.printText("_");
         } else {
             io.locate(io.cursorRow(), io.cursorColumn() - 1);

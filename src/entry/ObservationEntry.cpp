@@ -19,12 +19,14 @@ void printAt(Platform& io, int row, int column, const char* text) {
     io.newLine();
 }
 
-// Prints a prompt with no line end and reads the answer as a number.
+// Prints a prompt with no line end and reads the answer as a number. The
+// answers are single-precision reals, so they are rounded to float: a day
+// typed as 30.00000001 is 30.
 double ask(Program& program, int row, int column, const char* prompt) {
     program.io.locate(row, column);
     program.io.printText(prompt);
     editLine(program);
-    return textToNumber(program.shared.editBuffer);
+    return static_cast<float>(textToNumber(program.shared.editBuffer));
 }
 
 bool divisible(double year, double n) {

@@ -1,0 +1,77 @@
+// The line editor on the graphics screen: echo, "_" cursor, Backspace,
+// extended keys as two characters, Esc and back.
+#include <gtest/gtest.h>
+
+#include "entry/LineEditor.h"
+#include "support/Harness.h"
+
+namespace nv::test {
+namespace {
+
+struct Edit {
+    const char* name;
+    const char* keys;
+    std::string buffer;   // what editLine returns
+    const char* row;      // row 5 afterwards, trailing blanks trimmed
+};
+
+class LineEditor : public ::testing::TestWithParam<Edit> {};
+
+TEST_P(LineEditor, ReturnsTheTextAndLeavesItOnTheRow) {
+    const Edit& c = GetParam();
+    Harness h(c.keys);
+    h.io().setScreen(2);
+    h.io().locate(5, 10);
+    h.io().printText("DIA: ");
+    ASSERT_TRUE(h.run([](Program& p) { editLine(p); }));
+    EXPECT_EQ(h.program().shared.editBuffer, c.buffer);
+    EXPECT_EQ(h.row(5), c.row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LineEditor,
+    ::testing::Values(
+        Edit{"Empty", "ENTER", "", "         DIA:"},
+        Edit{"BackspaceCorrects", "\"1\" \"2\" BACKSPACE \"5\" ENTER", "15", "         DIA: 15"},
+        Edit{"BackspaceFirstDoesNothing", "BACKSPACE BACKSPACE \"7\" ENTER", "7", "         DIA: 7"},
+        Edit{"BackspaceToEmpty", "\"4\" BACKSPACE ENTER", "", "         DIA:"},
+        // An arrow is a zero byte and its scan code: two columns; one
+        // Backspace takes the scan code only.
+        Edit{"ArrowIsTwoCharacters", "\"1\" UP ENTER", std::string("1\0H", 3), "         DIA: 1 H"},
+        Edit{"BackspaceAfterArrow", "\"1\" UP BACKSPACE \"2\" ENTER", std::string("1\0" "2", 3),
+             "         DIA: 1 2"},
+        // A letter of two bytes is one character.
+        Edit{"SpanishLetter", "\"AÑ\" BACKSPACE \"O\" ENTER", "AO", "         DIA: AO"},
+        Edit{"KeysAreNotFiltered", "\"-1,5 x\" ENTER", "-1,5 x", "         DIA: -1,5 x"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(LineEditorCursor, ShowsTheMarkWhileTypingAndErasesItOnEnter) {
+    Harness h("\"1\" \"2\" WAIT 10 SNAP typing BACKSPACE WAIT 10 SNAP back ENTER");
+    h.io().setScreen(2);
+    h.io().locate(5, 10);
+    h.io().printText("DIA: ");
+    ASSERT_TRUE(h.run([](Program& p) { editLine(p); }));
+    EXPECT_EQ(h.backend().snapshot("typing")->rows[4], "         DIA: 12_");
+    EXPECT_EQ(h.backend().snapshot("back")->rows[4], "         DIA: 1_");
+    EXPECT_EQ(h.screen().cursorColumn(), 17);
+}
+
+TEST(LineEditorCursor, EscWithNoTopicClearsAndRestoresAtOnce) {
+    Harness h("\"3\" WAIT 10 SNAP before ESC WAIT 10 SNAP after \"1\" ENTER");
+    h.io().setScreen(2);
+    h.io().locate(8, 25);
+    h.io().printText("MINUTOS: ");
+    h.io().circle(100, 100, 30);
+    h.program().shared.helpTopic = 0;
+    ASSERT_TRUE(h.run([](Program& p) { editLine(p); }));
+    const Snapshot* before = h.backend().snapshot("before");
+    const Snapshot* after = h.backend().snapshot("after");
+    ASSERT_TRUE(before && after);
+    EXPECT_TRUE(before->rgb == after->rgb);
+    EXPECT_EQ(before->rows, after->rows);
+    EXPECT_EQ(h.program().shared.editBuffer, "31");
+    EXPECT_EQ(h.row(8), "                        MINUTOS: 31");
+}
+
+}  // namespace
+}  // namespace nv::test
