@@ -50,8 +50,9 @@ std::string waitKey(Platform& io) {
 void readFindStarHelp(Program& program) {
     Platform& io = program.io;
     io.openFile('I', 1, "TEXTO3");
-    for (int i = 1; i <= 23; ++i)
+    for (int i = 1; i <= 23; ++i) {
         program.shared.helpLines[static_cast<std::size_t>(i)] = io.lineInput(1);
+    }
     io.closeAll();
 }
 

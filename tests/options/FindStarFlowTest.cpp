@@ -253,6 +253,20 @@ TEST(FindStarFlow, EscShowsTheHelpThenTheGreekAlphabetThenTheChartAgain) {
     EXPECT_EQ(back.rows[24], "ESCRIBE EL NOMBRE DEL ASTRO:" + std::string(39, ' ') + "Esc - AYUDA");
 }
 
+TEST(FindStarFlow, EscWhileTypingTheRestShowsTheSameHelpAndKeepsTheName) {
+    auto h = chartAndMenu(
+        std::string("SPACE \"a\" \" C\" ESC SNAP help SPACE SNAP typing \"MA\" ENTER") +
+        kBlinkSnaps + "\"N\"");
+    ASSERT_TRUE(h->run(findStarByName));
+    const std::vector<std::string> texto3 = fileLines("TEXTO3");
+    ASSERT_GE(texto3.size(), 23u);
+    const Snapshot& help = snap(*h, "help");
+    for (int i = 7; i <= 23; ++i) EXPECT_EQ(help.rows[i - 7], texto3[i - 1]) << "line " << i;
+    // The screen comes back with the glyph and the typed letters.
+    expectGlyph(snap(*h, "typing"), h->program().tables, 1, 232, 191);
+    EXPECT_EQ(snap(*h, "found").rows[24], "  CMA ES EL QUE ESTA INTERMITENTE");
+}
+
 TEST(FindStarFlow, QuestionTakesOnlySOrNAndSGoesBackToThePrompt) {
     auto h = chartAndMenu(
         "SPACE \"MARTE\" ENTER WAIT 300 \"x\" ESC ENTER \"1\" \"S\" SNAP again "
