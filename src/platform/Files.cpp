@@ -55,7 +55,9 @@ namespace {
 
 constexpr int kHighestFileNumber = 255;
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+std::string inQuotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 std::string plural(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -65,7 +67,9 @@ std::string plural(int n, const char* one, const char* many) {
     throw ProgramError{code, "Error " + std::to_string(code) + ": " + what};
 }
 
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
 
 bool readWhole(const fs::path& path, std::string& data) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -100,8 +104,8 @@ std::filesystem::path FileService::locate(const std::string& name) const {
 
 void FileService::openFile(char mode, int number, const std::string& name) {
     if (number < 1 || number > kHighestFileNumber) {
-        fail(kErrorBadFileNumber, "bad file number " + std::to_string(number) + " for " +
-                                      inQuotes(name));
+        fail(kErrorBadFileNumber,
+             "bad file number " + std::to_string(number) + " for " + inQuotes(name));
     }
     if (open_.count(number) != 0) {
         // Reopening a number closes what it held first.
@@ -154,7 +158,8 @@ void FileService::openFile(char mode, int number, const std::string& name) {
         }
         emit("open O " + name);
     } else {
-        fail(kErrorBadFileNumber, std::string("bad file mode '") + mode + "' for " + inQuotes(name));
+        fail(kErrorBadFileNumber,
+             std::string("bad file mode '") + mode + "' for " + inQuotes(name));
     }
     open_[number] = std::move(file);
 }
@@ -199,8 +204,7 @@ void FileService::commit(Open& file) {
         std::error_code ec;
         fs::remove(file.temp, ec);
         fail(kErrorPathAccess, "cannot write " + inQuotes(file.name) + " in folder " +
-                                   file.path.parent_path().string() + ": " +
-                                   std::strerror(error));
+                                   file.path.parent_path().string() + ": " + std::strerror(error));
     }
     emit("write " + file.name);
 }
@@ -342,9 +346,13 @@ void FileService::writeNumber(int number, double v) {
     openNumber(number, 'O').pending += formatNumberBare(v);
 }
 
-void FileService::writeComma(int number) { openNumber(number, 'O').pending += ','; }
+void FileService::writeComma(int number) {
+    openNumber(number, 'O').pending += ',';
+}
 
-void FileService::writeLineEnd(int number) { openNumber(number, 'O').pending += "\r\n"; }
+void FileService::writeLineEnd(int number) {
+    openNumber(number, 'O').pending += "\r\n";
+}
 
 std::vector<std::filesystem::path> defaultDataFolders(const char* argv0) {
     std::vector<fs::path> folders;

@@ -21,7 +21,8 @@ public:
     FileService(const FileService&) = delete;
     FileService& operator=(const FileService&) = delete;
 
-    // Receives a line for every file opened, read to its end or written.
+    // Receives "open I NAME" and "open O NAME" for every file opened and
+    // "write NAME" when an output file has been put in place.
     void setEventSink(std::function<void(const std::string&)> sink);
 
     // mode "I" (read) or "O" (create or empty, then write). Throws

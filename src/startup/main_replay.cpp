@@ -84,9 +84,8 @@ int main(int argc, char** argv) {
         nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr));
         nv::Platform platform(backend, files);
         return nv::runPlanisphere(platform, [&backend](nv::Program& program) {
-            backend.setSnapshotHook([&program](const std::filesystem::path& base) {
-                writeObjects(base, program);
-            });
+            backend.setSnapshotHook(
+                [&program](const std::filesystem::path& base) { writeObjects(base, program); });
         });
     } catch (const nv::ScriptError& error) {
         std::cerr << scriptPath << ": " << error.what() << '\n';

@@ -30,8 +30,7 @@ protected:
         for (char& c : name) {
             if (c == '/') c = '_';
         }
-        root_ = fs::temp_directory_path() /
-                ("nv-files-" + std::to_string(::getpid()) + "-" + name);
+        root_ = fs::temp_directory_path() / ("nv-files-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(root_);
         fs::create_directories(root_ / "a");
         fs::create_directories(root_ / "b");
@@ -72,7 +71,9 @@ struct FieldCase {
     std::vector<Read> reads;
 };
 
-void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class FileFieldTest : public FilesTest, public ::testing::WithParamInterface<FieldCase> {};
 
@@ -103,28 +104,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FieldCase{"CrLfAndCommas", "1,2\r\n3\r\n", {{'N', 1.0}, {'N', 2.0}, {'N', 3.0}}},
         FieldCase{"BareLineFeeds", "0,1\n1,0\n", {{'N', 0.0}, {'N', 1.0}, {'N', 1.0}, {'N', 0.0}}},
-        FieldCase{"LeadingBlanksAndTabs", "  7,\t 8\r\n \t-.5", {{'N', 7.0}, {'N', 8.0},
-                                                                 {'N', -0.5}}},
-        FieldCase{"EmptyFieldsBetweenCommas", "1,,3,  ,x\r\n",
+        FieldCase{
+            "LeadingBlanksAndTabs", "  7,\t 8\r\n \t-.5", {{'N', 7.0}, {'N', 8.0}, {'N', -0.5}}},
+        FieldCase{"EmptyFieldsBetweenCommas",
+                  "1,,3,  ,x\r\n",
                   {{'N', 1.0}, {'N', 0.0}, {'N', 3.0}, {'S', S("")}, {'S', S("x")}}},
         FieldCase{"EmptyLinesHoldNoField", "4\r\n\r\n\r\n5\r\n", {{'N', 4.0}, {'N', 5.0}}},
-        FieldCase{"QuotedTextHoldsCommas", "\"ALPHA, BETA\",x\r\n\"Q\" junk,NEXT\r\n",
+        FieldCase{"QuotedTextHoldsCommas",
+                  "\"ALPHA, BETA\",x\r\n\"Q\" junk,NEXT\r\n",
                   {{'S', S("ALPHA, BETA")}, {'S', S("x")}, {'S', S("Q")}, {'S', S("NEXT")}}},
-        FieldCase{"UnquotedTextKeepsInnerBlanksDropsTrailing", "  abc def  ,ghi \t\r\n",
+        FieldCase{"UnquotedTextKeepsInnerBlanksDropsTrailing",
+                  "  abc def  ,ghi \t\r\n",
                   {{'S', S("abc def")}, {'S', S("ghi")}}},
-        FieldCase{"StarRecord", "AALPCMA,1.767793,-.291751,-146,SIRIUS\r\n2GEM,1,2,3,\r\n",
-                  {{'S', S("AALPCMA")}, {'N', 1.767793}, {'N', -0.291751}, {'N', -146.0},
-                   {'S', S("SIRIUS")}, {'S', S("2GEM")}}},
-        FieldCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBF" "5,6\r\n", {{'N', 5.0}, {'N', 6.0}}},
-        FieldCase{"ByteOrderMarkBeforeALine", "\xEF\xBB\xBF" "TITLE\r\n",
+        FieldCase{"StarRecord",
+                  "AALPCMA,1.767793,-.291751,-146,SIRIUS\r\n2GEM,1,2,3,\r\n",
+                  {{'S', S("AALPCMA")},
+                   {'N', 1.767793},
+                   {'N', -0.291751},
+                   {'N', -146.0},
+                   {'S', S("SIRIUS")},
+                   {'S', S("2GEM")}}},
+        FieldCase{"ByteOrderMarkSkipped",
+                  "\xEF\xBB\xBF"
+                  "5,6\r\n",
+                  {{'N', 5.0}, {'N', 6.0}}},
+        FieldCase{"ByteOrderMarkBeforeALine",
+                  "\xEF\xBB\xBF"
+                  "TITLE\r\n",
                   {{'L', S("TITLE")}}},
         FieldCase{"LinesKeepBlanksAndCommas",
                   "  first, with comma  \r\nsecond\n\r\n\"quoted\"\rlast",
-                  {{'L', S("  first, with comma  ")}, {'L', S("second")}, {'L', S("")},
-                   {'L', S("\"quoted\"")}, {'L', S("last")}}},
-        FieldCase{"UtF8TextPassesThrough", "ALCIÓN,ñandú\r\n",
-                  {{'S', S("ALCIÓN")}, {'S', S("ñandú")}}},
-        FieldCase{"FieldsThenTheRestOfTheLine", "1.5,hello\r\nrest, of it\r\nmore",
+                  {{'L', S("  first, with comma  ")},
+                   {'L', S("second")},
+                   {'L', S("")},
+                   {'L', S("\"quoted\"")},
+                   {'L', S("last")}}},
+        FieldCase{
+            "UtF8TextPassesThrough", "ALCIÓN,ñandú\r\n", {{'S', S("ALCIÓN")}, {'S', S("ñandú")}}},
+        FieldCase{"FieldsThenTheRestOfTheLine",
+                  "1.5,hello\r\nrest, of it\r\nmore",
                   {{'N', 1.5}, {'S', S("hello")}, {'L', S("rest, of it")}}}),
     [](const auto& param) { return std::string(param.param.label); });
 
@@ -135,7 +153,9 @@ struct PastEndCase {
     std::string message;
 };
 
-void PrintTo(const PastEndCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const PastEndCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class FilePastEndTest : public FilesTest, public ::testing::WithParamInterface<PastEndCase> {};
 
@@ -274,17 +294,31 @@ TEST_F(FilesTest, AnOutputNotClosedLeavesTheOldFileWhole) {
 }
 
 TEST_F(FilesTest, AnUnwritableFolderIsReported) {
-    const fs::path gone = folder("gone");
-    FileService files({gone, folder("a")});
-    try {
-        files.openFile('O', 1, "ESCL");
-        FAIL() << "no error for a folder that cannot be written";
-    } catch (const ProgramError& error) {
-        EXPECT_EQ(error.code, kErrorPathAccess);
-        EXPECT_NE(error.message.find("\"ESCL\""), std::string::npos) << error.message;
-        EXPECT_NE(error.message.find(gone.string()), std::string::npos) << error.message;
+    // A folder that has gone away, and (where permissions bind: not as root)
+    // one that may not be written.
+    std::vector<fs::path> folders = {folder("gone")};
+    if (::geteuid() != 0) {
+        fs::create_directories(folder("locked"));
+        fs::permissions(folder("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+        folders.push_back(folder("locked"));
     }
-    EXPECT_TRUE(entries(folder("a")).empty());
+    for (const fs::path& unwritable : folders) {
+        SCOPED_TRACE(unwritable.string());
+        FileService files({unwritable, folder("a")});
+        try {
+            files.openFile('O', 1, "ESCL");
+            ADD_FAILURE() << "no error for a folder that cannot be written";
+        } catch (const ProgramError& error) {
+            EXPECT_EQ(error.code, kErrorPathAccess);
+            EXPECT_EQ(
+                error.message.rfind(
+                    "Error 75: cannot write \"ESCL\" in folder " + unwritable.string() + ": ", 0),
+                0u)
+                << error.message;
+        }
+        EXPECT_TRUE(entries(folder("a")).empty());
+    }
+    if (fs::exists(folder("locked"))) fs::permissions(folder("locked"), fs::perms::owner_all);
 }
 
 TEST_F(FilesTest, ReadingAFileNumberNotOpenForItIsAnError) {

@@ -143,17 +143,14 @@ TEST(HeadlessClockTest, SnapshotWaitsUntilTheKeysBeforeItAreRead) {
 
 struct IdleCase {
     const char* script;
-    bool pauses;            // the program pauses 700 ms at a time instead of polling
+    bool pauses;  // the program pauses 700 ms at a time instead of polling
     std::int64_t endsAt;
 };
 
 TEST(HeadlessClockTest, FiveIdleSecondsAfterTheScriptEndTheRun) {
     const std::vector<IdleCase> cases = {
-        {"", false, 5000},
-        {"\"q\"", false, 5100},
-        {"\"q\" WAIT 8000", false, 13100},
-        {"", true, 5000},
-        {"\"q\"", true, 5700},  // the key is read at 700, after the first pause
+        {"", false, 5000}, {"\"q\"", false, 5100}, {"\"q\" WAIT 8000", false, 13100},
+        {"", true, 5000},  {"\"q\"", true, 5700},  // the key is read at 700, after the first pause
     };
     for (const IdleCase& c : cases) {
         SCOPED_TRACE(std::string(c.script) + (c.pauses ? " with pauses" : ""));
@@ -189,9 +186,14 @@ TEST(HeadlessClockTest, ExtendedKeysReachInkeyAsZeroAndScanCode) {
         while (k.empty()) k = io.inkey();
         return k;
     };
-    const std::vector<std::string> expected = {
-        std::string("\0H", 2), std::string("\0K", 2), std::string("\0;", 2),
-        std::string("\0D", 2), std::string("\0S", 2), "\x1B", "ñ", "A"};
+    const std::vector<std::string> expected = {std::string("\0H", 2),
+                                               std::string("\0K", 2),
+                                               std::string("\0;", 2),
+                                               std::string("\0D", 2),
+                                               std::string("\0S", 2),
+                                               "\x1B",
+                                               "ñ",
+                                               "A"};
     for (const std::string& e : expected) EXPECT_EQ(next(), e);
     // The program tells an arrow by the code of the second character of key + "A".
     HeadlessBackend arrows("UP DOWN \"x\"");
@@ -224,10 +226,9 @@ TEST(HeadlessClockTest, EventsCarryTheVirtualTime) {
 class HeadlessFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("nv-headless-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()
-                                                ->current_test_info()
-                                                ->name());
+        dir_ = fs::temp_directory_path() /
+               ("nv-headless-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }

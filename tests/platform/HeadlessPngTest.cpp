@@ -110,8 +110,8 @@ TEST(HeadlessPngTest, WholeScreenRoundTripsAndWritesTheSameBytes) {
         }
     }
 
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("nv-png-" + std::to_string(::getpid()) + ".png");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("nv-png-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(writePng(file, 640, 200, rgb));
     std::ifstream in(file, std::ios::binary);
     std::ostringstream written;

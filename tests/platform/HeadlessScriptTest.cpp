@@ -10,7 +10,9 @@
 namespace nv {
 namespace {
 
-std::string ext(int code) { return std::string(1, '\0') + static_cast<char>(code); }
+std::string ext(int code) {
+    return std::string(1, '\0') + static_cast<char>(code);
+}
 
 // A step written compactly: "k:" + key, "w:" + ms, "s:" + name.
 std::string show(const ScriptStep& s) {
@@ -42,15 +44,12 @@ TEST(HeadlessScriptTest, StringsTypeOneKeyPerCharacter) {
 }
 
 TEST(HeadlessScriptTest, NamedKeysGiveWhatInkeyGives) {
-    EXPECT_EQ(parse("ENTER ESC BACKSPACE TAB SPACE"),
-              (V{"k:\r", "k:\x1B", "k:\b", "k:\t", "k: "}));
+    EXPECT_EQ(parse("ENTER ESC BACKSPACE TAB SPACE"), (V{"k:\r", "k:\x1B", "k:\b", "k:\t", "k: "}));
     EXPECT_EQ(parse("UP DOWN LEFT RIGHT HOME END PGUP PGDN INS DEL"),
               (V{"k:" + ext(72), "k:" + ext(80), "k:" + ext(75), "k:" + ext(77), "k:" + ext(71),
-                 "k:" + ext(79), "k:" + ext(73), "k:" + ext(81), "k:" + ext(82),
-                 "k:" + ext(83)}));
+                 "k:" + ext(79), "k:" + ext(73), "k:" + ext(81), "k:" + ext(82), "k:" + ext(83)}));
     EXPECT_EQ(parse("F1 F2 F9 F10 F12"),
-              (V{"k:" + ext(59), "k:" + ext(60), "k:" + ext(67), "k:" + ext(68),
-                 "k:" + ext(134)}));
+              (V{"k:" + ext(59), "k:" + ext(60), "k:" + ext(67), "k:" + ext(68), "k:" + ext(134)}));
 }
 
 TEST(HeadlessScriptTest, WaitsSnapshotsAndComments) {

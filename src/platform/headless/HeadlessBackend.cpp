@@ -119,9 +119,13 @@ void HeadlessBackend::tone(double hertz, double ticks) {
     record("tone " + number(hertz) + " " + number(ticks));
 }
 
-void HeadlessBackend::beep() { record("beep"); }
+void HeadlessBackend::beep() {
+    record("beep");
+}
 
-void HeadlessBackend::fileEvent(const std::string& what) { record(what); }
+void HeadlessBackend::fileEvent(const std::string& what) {
+    record(what);
+}
 
 void HeadlessBackend::snap(const VirtualScreen& screen, const std::string& name) {
     Snapshot shot = takeSnapshot(screen);
@@ -144,7 +148,9 @@ void HeadlessBackend::finish(const VirtualScreen& screen) {
     record("end");
 }
 
-void HeadlessBackend::programEnded(const VirtualScreen& screen) { finish(screen); }
+void HeadlessBackend::programEnded(const VirtualScreen& screen) {
+    finish(screen);
+}
 
 void HeadlessBackend::reportError(const VirtualScreen& screen, const std::string& text) {
     errorText_ = text;

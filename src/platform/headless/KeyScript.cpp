@@ -12,7 +12,9 @@ namespace nv {
 
 namespace {
 
-std::string extended(int code) { return std::string(1, '\0') + static_cast<char>(code); }
+std::string extended(int code) {
+    return std::string(1, '\0') + static_cast<char>(code);
+}
 
 struct NamedKey {
     const char* name;
@@ -50,7 +52,9 @@ const std::vector<NamedKey>& namedKeys() {
     return keys;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
+}
 
 // Bytes in the UTF-8 sequence that starts with lead, 0 if lead cannot start one.
 std::size_t sequenceLength(unsigned char lead) {
@@ -202,7 +206,9 @@ private:
 ScriptError::ScriptError(int lineNumber, const std::string& what)
     : std::runtime_error("line " + std::to_string(lineNumber) + ": " + what), line(lineNumber) {}
 
-std::vector<ScriptStep> parseKeyScript(std::string_view text) { return Parser(text).run(); }
+std::vector<ScriptStep> parseKeyScript(std::string_view text) {
+    return Parser(text).run();
+}
 
 std::string describeKey(const std::string& key) {
     for (const NamedKey& named : namedKeys()) {

@@ -43,8 +43,8 @@ bool writeSnapshot(const std::filesystem::path& base, const Snapshot& snapshot) 
     png += ".png";
     std::filesystem::path txt = base;
     txt += ".txt";
-    bool ok = writePng(png, VirtualScreen::kDisplayWidth, VirtualScreen::kDisplayHeight,
-                       snapshot.rgb);
+    bool ok =
+        writePng(png, VirtualScreen::kDisplayWidth, VirtualScreen::kDisplayHeight, snapshot.rgb);
     std::ofstream out(txt, std::ios::binary | std::ios::trunc);
     const std::string text = snapshot.text();
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -12,9 +12,9 @@ namespace nv {
 class VirtualScreen;
 
 struct Snapshot {
-    std::vector<std::string> rows;     // rows 1..25 as rows[0..24], trailing blanks trimmed
-    std::vector<std::uint32_t> rgb;    // 640 x 200, 0xRRGGBB
-    std::int64_t time = 0;             // virtual milliseconds when taken
+    std::vector<std::string> rows;   // rows 1..25 as rows[0..24], trailing blanks trimmed
+    std::vector<std::uint32_t> rgb;  // 640 x 200, 0xRRGGBB
+    std::int64_t time = 0;           // virtual milliseconds when taken
 
     // The rows joined, each ended by a line feed (the .txt file's contents).
     std::string text() const;

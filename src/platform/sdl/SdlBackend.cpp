@@ -34,17 +34,19 @@ constexpr int kFrameHeight = 510;
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 480;
 
-constexpr std::size_t kKeyBufferSize = 16;       // as a PC's keyboard buffer
-constexpr int kPollsBeforeSleeping = 100;        // a wait loop has begun after this many
-constexpr int kSleepMs = 2;                      // per poll while waiting
-constexpr Uint64 kFrameMs = 16;                  // at most about 60 pictures a second
-constexpr Uint64 kPumpMs = 4;                    // events looked at this often while busy
+constexpr std::size_t kKeyBufferSize = 16;  // as a PC's keyboard buffer
+constexpr int kPollsBeforeSleeping = 100;   // a wait loop has begun after this many
+constexpr int kSleepMs = 2;                 // per poll while waiting
+constexpr Uint64 kFrameMs = 16;             // at most about 60 pictures a second
+constexpr Uint64 kPumpMs = 4;               // events looked at this often while busy
 constexpr Uint64 kStopAfterSilenceMs = 500;
 constexpr double kTicksPerSecond = 18.2;
-constexpr double kMaxQueuedSeconds = 30;         // notes beyond this are dropped
+constexpr double kMaxQueuedSeconds = 30;  // notes beyond this are dropped
 constexpr std::int16_t kAmplitude = 6000;
 
-std::string extended(int code) { return std::string(1, '\0') + static_cast<char>(code); }
+std::string extended(int code) {
+    return std::string(1, '\0') + static_cast<char>(code);
+}
 
 struct Note {
     double hertz = 0;
@@ -122,36 +124,88 @@ struct SdlBackend::Impl {
         const bool numLock = (sym.mod & KMOD_NUM) != 0;
         switch (k) {
             case SDLK_RETURN:
-            case SDLK_KP_ENTER: push("\r"); return;
-            case SDLK_BACKSPACE: push("\b"); return;
-            case SDLK_ESCAPE: push("\x1B"); return;
-            case SDLK_TAB: push("\t"); return;
-            case SDLK_UP: push(extended(scan::kUp)); return;
-            case SDLK_DOWN: push(extended(scan::kDown)); return;
-            case SDLK_LEFT: push(extended(scan::kLeft)); return;
-            case SDLK_RIGHT: push(extended(scan::kRight)); return;
-            case SDLK_HOME: push(extended(scan::kHome)); return;
-            case SDLK_END: push(extended(scan::kEnd)); return;
-            case SDLK_PAGEUP: push(extended(scan::kPageUp)); return;
-            case SDLK_PAGEDOWN: push(extended(scan::kPageDown)); return;
-            case SDLK_INSERT: push(extended(scan::kInsert)); return;
-            case SDLK_DELETE: push(extended(scan::kDelete)); return;
-            case SDLK_F12: push(extended(scan::kF12)); return;
-            default: break;
+            case SDLK_KP_ENTER:
+                push("\r");
+                return;
+            case SDLK_BACKSPACE:
+                push("\b");
+                return;
+            case SDLK_ESCAPE:
+                push("\x1B");
+                return;
+            case SDLK_TAB:
+                push("\t");
+                return;
+            case SDLK_UP:
+                push(extended(scan::kUp));
+                return;
+            case SDLK_DOWN:
+                push(extended(scan::kDown));
+                return;
+            case SDLK_LEFT:
+                push(extended(scan::kLeft));
+                return;
+            case SDLK_RIGHT:
+                push(extended(scan::kRight));
+                return;
+            case SDLK_HOME:
+                push(extended(scan::kHome));
+                return;
+            case SDLK_END:
+                push(extended(scan::kEnd));
+                return;
+            case SDLK_PAGEUP:
+                push(extended(scan::kPageUp));
+                return;
+            case SDLK_PAGEDOWN:
+                push(extended(scan::kPageDown));
+                return;
+            case SDLK_INSERT:
+                push(extended(scan::kInsert));
+                return;
+            case SDLK_DELETE:
+                push(extended(scan::kDelete));
+                return;
+            case SDLK_F12:
+                push(extended(scan::kF12));
+                return;
+            default:
+                break;
         }
         if (numLock) return;
         switch (k) {
-            case SDLK_KP_8: push(extended(scan::kUp)); return;
-            case SDLK_KP_2: push(extended(scan::kDown)); return;
-            case SDLK_KP_4: push(extended(scan::kLeft)); return;
-            case SDLK_KP_6: push(extended(scan::kRight)); return;
-            case SDLK_KP_7: push(extended(scan::kHome)); return;
-            case SDLK_KP_1: push(extended(scan::kEnd)); return;
-            case SDLK_KP_9: push(extended(scan::kPageUp)); return;
-            case SDLK_KP_3: push(extended(scan::kPageDown)); return;
-            case SDLK_KP_0: push(extended(scan::kInsert)); return;
-            case SDLK_KP_PERIOD: push(extended(scan::kDelete)); return;
-            default: break;
+            case SDLK_KP_8:
+                push(extended(scan::kUp));
+                return;
+            case SDLK_KP_2:
+                push(extended(scan::kDown));
+                return;
+            case SDLK_KP_4:
+                push(extended(scan::kLeft));
+                return;
+            case SDLK_KP_6:
+                push(extended(scan::kRight));
+                return;
+            case SDLK_KP_7:
+                push(extended(scan::kHome));
+                return;
+            case SDLK_KP_1:
+                push(extended(scan::kEnd));
+                return;
+            case SDLK_KP_9:
+                push(extended(scan::kPageUp));
+                return;
+            case SDLK_KP_3:
+                push(extended(scan::kPageDown));
+                return;
+            case SDLK_KP_0:
+                push(extended(scan::kInsert));
+                return;
+            case SDLK_KP_PERIOD:
+                push(extended(scan::kDelete));
+                return;
+            default:
+                break;
         }
     }
 
@@ -236,8 +290,7 @@ struct SdlBackend::Impl {
 
     // Draws the screen if it changed or the window needs it, at most once a frame.
     void present(const VirtualScreen& screen, bool force) {
-        const bool changed =
-            screen.changeCount() != shownChange || screen.borderRgb() != border;
+        const bool changed = screen.changeCount() != shownChange || screen.borderRgb() != border;
         if (!changed && !dirty) return;
         const Uint64 now = SDL_GetTicks64();
         if (!force && now - lastPresent < kFrameMs) return;
@@ -353,8 +406,8 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
         throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
     }
     m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                                options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (m.window == nullptr) {
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
@@ -365,8 +418,8 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
     }
     m.targets = SDL_RenderTargetSupported(m.renderer) == SDL_TRUE;
-    m.picture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888,
-                                  SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+    m.picture = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  kWidth, kHeight);
     if (m.picture == nullptr) {
         throw std::runtime_error(std::string("cannot create the screen: ") + SDL_GetError());
     }
@@ -386,7 +439,7 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
         want.freq = 44100;
         want.format = AUDIO_S16SYS;
         want.channels = 1;
-        want.samples = 512;
+        want.samples = 2048;  // about 46 ms: few wake-ups, still a prompt beep
         want.callback = &Impl::fill;
         want.userdata = &m;
         m.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
@@ -432,9 +485,13 @@ void SdlBackend::pause(const VirtualScreen& screen, int ms) {
     }
 }
 
-void SdlBackend::tone(double hertz, double ticks) { impl_->queue(hertz, ticks / kTicksPerSecond); }
+void SdlBackend::tone(double hertz, double ticks) {
+    impl_->queue(hertz, ticks / kTicksPerSecond);
+}
 
-void SdlBackend::beep() { impl_->queue(800, 0.25); }
+void SdlBackend::beep() {
+    impl_->queue(800, 0.25);
+}
 
 void SdlBackend::reportError(const VirtualScreen& screen, const std::string& text) {
     (void)text;  // already on the screen and on standard error
