@@ -162,25 +162,44 @@ ResultLine formatResultLine(const AstroObject& object, int index) {
         t += " Magn.:" + formatUsing("##.##", object.magnitudeHundredths / 100.0) + ",";
     }
 
+    // Right ascension in hours and minutes to the hundredth. Minutes that
+    // round up to 60 are carried into the hour, so 5 h 59.999 m reads 6 h 0 m.
     const double h = 12 * object.rightAscension / PI;
-    const double wholeHours = basicInt(h);
+    double wholeHours = basicInt(h);
+    double minuteHundredths = basicInt((h - wholeHours) * 6000 + 0.5);
+    if (minuteHundredths >= 6000) {
+        minuteHundredths -= 6000;
+        wholeHours = wholeHours >= 23 ? 0 : wholeHours + 1;
+    }
     t += "Asc. Rec.:" + formatNumber(wholeHours) + "h.";
-    t += formatNumber(basicInt((h - wholeHours) * 6000 + 0.5) / 100) + "m.";
+    t += formatNumber(minuteHundredths / 100) + "m.";
 
+    // Declination in degrees (cut toward zero) and whole minutes. Minutes
+    // that come out as 60 are carried into the degrees, so an exact -23
+    // degrees reads -23 gr. 0 m. rather than -22 gr. 60 m.
     const double d = 180 * object.declination / PI;
     const double hundredths = basicInt((d - basicInt(d)) * 6000 + 0.5);
-    std::string degrees = formatNumber(0);
+    double wholeDegrees = 0;
     int minutes = 0;
     if (d > 0) {
-        degrees = formatNumber(basicInt(d));
+        wholeDegrees = basicInt(d);
         minutes = cint(hundredths / 100);
+        if (minutes == 60) {
+            wholeDegrees += 1;
+            minutes = 0;
+        }
     } else if (d < 0) {
-        const double cut = basicInt(d) + 1;  // toward zero
-        // A southern declination above -1 degree would print its degrees as
-        // a bare 0; "-0" keeps the sign visible.
-        degrees = cut == 0 ? "-0 " : formatNumber(cut);
+        wholeDegrees = basicInt(d) + 1;  // toward zero
         minutes = cint(60 - hundredths / 100);
+        if (minutes == 60) {
+            wholeDegrees -= 1;
+            minutes = 0;
+        }
     }
+    // A southern declination above -1 degree would print its degrees as a
+    // bare 0; "-0" keeps the sign visible.
+    const std::string degrees =
+        d < 0 && wholeDegrees == 0 ? std::string("-0 ") : formatNumber(wholeDegrees);
     t += ",Dec:" + degrees + "gr." + formatNumber(minutes) + "m.";
     return line;
 }

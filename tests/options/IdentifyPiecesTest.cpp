@@ -166,7 +166,18 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"just north of the equator", object("F ORI", "", 6, 0.5, 240), 13, 6,
                  " ORI , Magn.: 2.40,Asc. Rec.: 6 h. 0 m.,Dec: 0 gr. 30 m."},
         LineCase{"bright negative magnitude", object("A CAR", "CANOPO", 6.4, -52.7, -72), 9, 1,
-                 " CAR CANOPO, Magn.:-0.72,Asc. Rec.: 6 h. 24 m.,Dec:-52 gr. 42 m."}));
+                 " CAR CANOPO, Magn.:-0.72,Asc. Rec.: 6 h. 24 m.,Dec:-52 gr. 42 m."},
+        // Minutes that round to 60 are carried into the degrees or hours.
+        LineCase{"a whole southern degree", object("G ORI", "", 3, -23, 300), 14, 7,
+                 " ORI , Magn.: 3.00,Asc. Rec.: 3 h. 0 m.,Dec:-23 gr. 0 m."},
+        LineCase{"just short of a southern degree", object("G ORI", "", 3, -22.9999, 300), 14, 7,
+                 " ORI , Magn.: 3.00,Asc. Rec.: 3 h. 0 m.,Dec:-23 gr. 0 m."},
+        LineCase{"just short of a northern degree", object("G ORI", "", 3, 7.9999, 300), 14, 7,
+                 " ORI , Magn.: 3.00,Asc. Rec.: 3 h. 0 m.,Dec: 8 gr. 0 m."},
+        LineCase{"just south of minus one degree", object("G ORI", "", 3, -1, 300), 14, 7,
+                 " ORI , Magn.: 3.00,Asc. Rec.: 3 h. 0 m.,Dec:-1 gr. 0 m."},
+        LineCase{"minutes of right ascension up to the hour", object("G ORI", "", 23.99999, 10, 300),
+                 14, 7, " ORI , Magn.: 3.00,Asc. Rec.: 0 h. 0 m.,Dec: 10 gr. 0 m."}));
 
 }  // namespace
 }  // namespace nv
