@@ -127,5 +127,74 @@ TEST(SpherePieces, DashedBackEquatorDrawsOddSegmentsAndClearsEvenOnes) {
             }
 }
 
+
+bool anyLit(const Snapshot& s, int x1, int y1, int x2, int y2) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (s.pixel(x, y) != 0) return true;
+    return false;
+}
+
+TEST(HelpTopicFive, WalksItsThreePagesOneKeyEach) {
+    Harness h("WAIT 10 SNAP p1 SPACE WAIT 10 SNAP p2 SPACE WAIT 10 SNAP p3 SPACE");
+    h.loadTables();
+    h.io().setScreen(2);
+    h.io().printText("ANTES");
+    h.program().shared.helpTopic = 5;
+    ASSERT_TRUE(h.run([](Program& p) { showHelpTopic(p); }));
+    const Snapshot* p1 = h.backend().snapshot("p1");
+    const Snapshot* p2 = h.backend().snapshot("p2");
+    const Snapshot* p3 = h.backend().snapshot("p3");
+    ASSERT_TRUE(p1 && p2 && p3);
+    EXPECT_EQ(p1->rows[0], firstLine("T5"));
+    EXPECT_EQ(p2->rows[0], firstLine("T6"));
+    EXPECT_NE(p2->pixel(120, 132 - 40), 0u);  // the sphere around row 132
+    EXPECT_NE(p2->pixel(120, 132 + 40), 0u);
+    EXPECT_EQ(p3->rows[0], firstLine("T7"));
+    EXPECT_TRUE(anyLit(*p3, 312, 25, 319, 32)) << "gamma beside the text";
+    EXPECT_TRUE(anyLit(*p3, 150, 120, 157, 127)) << "gamma below the equator";
+    EXPECT_NE(p3->pixel(85, 91), 0u);   // the line across the disc
+    EXPECT_NE(p3->pixel(155, 91), 0u);
+    EXPECT_EQ(h.count("open I T5") + h.count("open I T6") + h.count("open I T7"), 3);
+    // It ends on a cleared screen, so the caller's restore is exact.
+    EXPECT_EQ(h.row(1), "");
+    EXPECT_FALSE(anyLit(takeSnapshot(h.screen()), 0, 0, 639, 199));
+}
+
+TEST(HelpTopicEight, ShowsTheConstellationDrawingBesideItsPage) {
+    Harness h("WAIT 10 SNAP page SPACE");
+    h.loadTables();
+    h.io().setScreen(2);
+    h.program().shared.helpTopic = 8;
+    ASSERT_TRUE(h.run([](Program& p) { showHelpTopic(p); }));
+    const Snapshot* page = h.backend().snapshot("page");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->rows[0], firstLine("T8"));
+    EXPECT_NE(page->pixel(100, 136), 0u);  // the observer
+    EXPECT_TRUE(anyLit(*page, 198, 65, 201, 67)) << "a star at the end of a line of sight";
+    EXPECT_TRUE(anyLit(*page, 60, 108, 63, 110)) << "a star without a line";
+    // The drawing ends before text column 29 (pixels 224..231): where that
+    // column holds no text it is dark.
+    for (int y = 40; y < 180; ++y) {
+        const std::string& row = page->rows[static_cast<std::size_t>(y / 8)];
+        if (row.size() > 28 && row[28] != ' ') continue;
+        for (int x = 224; x < 232; ++x) EXPECT_EQ(page->pixel(x, y), 0u) << x << "," << y;
+    }
+}
+
+TEST(HelpTopicUnlisted, OnlyClearsTheScreen) {
+    for (int topic : {0, 7, 9, 10, 42}) {
+        Harness h("");
+        h.io().setScreen(2);
+        h.io().printText("TEXTO");
+        h.io().pset(5, 150);
+        h.program().shared.helpTopic = topic;
+        ASSERT_TRUE(h.run([](Program& p) { showHelpTopic(p); })) << topic;
+        EXPECT_EQ(h.row(1), "") << topic;
+        EXPECT_EQ(h.pixel(5, 150), 0) << topic;
+        EXPECT_TRUE(h.backend().events().empty()) << topic;
+    }
+}
+
 }  // namespace
 }  // namespace nv::test

@@ -267,6 +267,7 @@ TEST(ConstellationFlow, AnswerSShowsTheListAgainAndOtherKeysAreIgnored) {
     auto h = chartAndMenu("\"28\" ENTER \"x\" ESC ENTER \"S\" SNAP again \"11\" ENTER \"N\"");
     ASSERT_TRUE(h->run(locateConstellation));
     EXPECT_EQ(h->count("open I TEXTO6"), 2);
+    EXPECT_EQ(h->count("open I T8"), 0);  // Esc at the question shows no help
     const Snapshot& again = snap(*h, "again");
     EXPECT_EQ(again.rows[0], fileLines("TEXTO6")[0]);
     EXPECT_EQ(again.rows[24], kPromptRow);

@@ -143,8 +143,8 @@ TEST(IdentifyFlow, PlanetUnderTheCircleIsNamedWithItsCoordinates) {
                                   std::string(20, ' ') + " OTRO?");
     // Esc at the question shows help topic 5 and puts the screen back.
     EXPECT_EQ(h->count("open I T5"), 1);
-    // (The picture comes back; the text cells are not part of it.)
     EXPECT_EQ(snap(*h, "back").rgb, asked.rgb);
+    EXPECT_EQ(snap(*h, "back").rows, asked.rows);
 
     // "N": both rows blanked, the circle gone, the chart as it was.
     EXPECT_EQ(h->screen().textRow(25), std::string(80, ' '));
