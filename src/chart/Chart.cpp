@@ -13,16 +13,10 @@ namespace nv {
 
 namespace {
 
-void printLine(Platform& io, int row, int column, std::string_view text) {
-    io.locate(row, column);
-    io.printText(text);
-    io.newLine();
-}
-
 void printSolarTimeRows(Program& program) {
     Platform& io = program.io;
     const Observation& obs = program.observation;
-    printLine(io, 4, 64, " HORA SOLAR:");
+    io.printLineAt(4, 64, " HORA SOLAR:");
     io.locate(5, 63);
     io.printNumber(obs.hour);
     io.printText("h. ,");
@@ -34,7 +28,7 @@ void printSolarTimeRows(Program& program) {
 void printDatePlaceRows(Program& program) {
     Platform& io = program.io;
     const Observation& obs = program.observation;
-    printLine(io, 1, 66, " FECHA:");
+    io.printLineAt(1, 66, " FECHA:");
     io.locate(2, 63);
     io.printNumber(obs.day);
     io.printText("-");
@@ -42,14 +36,14 @@ void printDatePlaceRows(Program& program) {
     io.printText("-");
     io.printNumber(cint(obs.year));
     io.newLine();
-    printLine(io, 11, 63, " LATITUD DEL LUGAR");
+    io.printLineAt(11, 63, " LATITUD DEL LUGAR");
     io.locate(12, 63);
     io.printNumber(obs.latitudeDegrees);
     io.printText("Gr. ,");
     io.printNumber(std::fabs(basicInt(obs.latitudeMinutes)));
     io.printText("Min.");
     io.newLine();
-    printLine(io, 14, 63, "LONGITUD DEL LUGAR");
+    io.printLineAt(14, 63, "LONGITUD DEL LUGAR");
     io.locate(15, 63);
     io.printNumber(std::trunc(obs.longitude));
     io.printText("Gr. ,");
@@ -61,7 +55,7 @@ void printDatePlaceRows(Program& program) {
 void printOfficialTimeRows(Program& program) {
     Platform& io = program.io;
     const OfficialTime& official = program.time.official;
-    printLine(io, 7, 59, "HORA OFICIAL EN ESPAÑA");
+    io.printLineAt(7, 59, "HORA OFICIAL EN ESPAÑA");
     io.locate(8, 61);
     io.printText("HORARIO DE ");
     io.printText(official.seasonWord);
@@ -77,10 +71,10 @@ void printOfficialTimeRows(Program& program) {
 void drawCompass(Platform& io) {
     io.pset(547, 155);
     io.draw("U17D34U17R44L88");
-    printLine(io, 17, 69, "N");
-    printLine(io, 23, 69, "S");
-    printLine(io, 20, 62, "E");
-    printLine(io, 20, 76, "O");
+    io.printLineAt(17, 69, "N");
+    io.printLineAt(23, 69, "S");
+    io.printLineAt(20, 62, "E");
+    io.printLineAt(20, 76, "O");
 }
 
 void setBody(Program& program, int object, const Equatorial& position) {

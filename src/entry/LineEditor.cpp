@@ -7,14 +7,6 @@ namespace nv {
 
 namespace {
 
-// Polls the keyboard until a key arrives.
-std::string waitKey(Platform& io) {
-    for (;;) {
-        std::string k = io.inkey();
-        if (!k.empty()) return k;
-    }
-}
-
 // Where the last character of the buffer starts: the scan code of an
 // extended key is one character (its zero byte another), a typed letter such
 // as "ñ" is one character of several bytes.
@@ -33,7 +25,7 @@ void editLine(Program& program) {
     io.printText("_");
     buffer.clear();
     for (;;) {
-        const std::string k = waitKey(io);
+        const std::string k = io.waitKey();
         const auto code = static_cast<unsigned char>(k[0]);
         if (code == 27) {
             // Help: keep the screen and the cursor, show the topic, put both back.

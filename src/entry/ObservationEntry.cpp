@@ -13,12 +13,6 @@ namespace nv {
 
 namespace {
 
-void printAt(Platform& io, int row, int column, const char* text) {
-    io.locate(row, column);
-    io.printText(text);
-    io.newLine();
-}
-
 // Prints a prompt with no line end and reads the answer as a number. The
 // answers are single-precision reals, so they are rounded to float: a day
 // typed as 30.00000001 is 30.
@@ -55,9 +49,9 @@ void enterDate(Program& program) {
     Observation& obs = program.observation;
     MonthTable& months = program.tables.monthTable;
     for (;;) {
-        printAt(io, 2, 12, "==================================================");
+        io.printLineAt(2, 12, "==================================================");
         program.shared.helpTopic = 1;
-        printAt(io, 4, 18, "FECHA:");
+        io.printLineAt(4, 18, "FECHA:");
         obs.day = ask(program, 5, 10, "DIA: ");
         obs.month = ask(program, 5, 20, "MES: ");
         obs.year = ask(program, 5, 30, "AÑO: ");
@@ -67,7 +61,7 @@ void enterDate(Program& program) {
             return;
         }
         io.beep();
-        printAt(io, 5, 12, std::string(35, ' ').c_str());
+        io.printLineAt(5, 12, std::string(35, ' ').c_str());
     }
 }
 
@@ -76,12 +70,12 @@ void enterSolarTime(Program& program) {
     Observation& obs = program.observation;
     for (;;) {
         program.shared.helpTopic = 2;
-        printAt(io, 7, 14, "HORA SOLAR:");
+        io.printLineAt(7, 14, "HORA SOLAR:");
         obs.hour = ask(program, 8, 10, "HORA: ");
         obs.minute = ask(program, 8, 25, "MINUTOS: ");
         if (obs.hour >= 0 && obs.hour < 24 && obs.minute >= 0 && obs.minute < 60) return;
         io.beep();
-        printAt(io, 8, 14, std::string(36, ' ').c_str());
+        io.printLineAt(8, 14, std::string(36, ' ').c_str());
     }
 }
 
@@ -90,7 +84,7 @@ void enterLatitude(Program& program) {
     Observation& obs = program.observation;
     for (;;) {
         program.shared.helpTopic = 3;
-        printAt(io, 10, 10, "LATITUD DEL LUGAR DE OBSERVACION: (NORTE POSITIVA, SUR NEGATIVA)");
+        io.printLineAt(10, 10, "LATITUD DEL LUGAR DE OBSERVACION: (NORTE POSITIVA, SUR NEGATIVA)");
         obs.latitudeDegrees = ask(program, 11, 10, "GRADOS: ");
         obs.latitudeMinutes = ask(program, 11, 25, "MINUTOS: ");
         if (obs.latitudeDegrees < 0) obs.latitudeMinutes = -obs.latitudeMinutes;
@@ -100,7 +94,7 @@ void enterLatitude(Program& program) {
             return;
         }
         io.beep();
-        printAt(io, 11, 10, std::string(43, ' ').c_str());
+        io.printLineAt(11, 10, std::string(43, ' ').c_str());
     }
 }
 
@@ -109,7 +103,7 @@ void enterLongitude(Program& program) {
     Observation& obs = program.observation;
     for (;;) {
         program.shared.helpTopic = 4;
-        printAt(io, 13, 14, "LONGITUD DEL LUGAR: (ESTE NEGATIVA, OESTE POSITIVA)");
+        io.printLineAt(13, 14, "LONGITUD DEL LUGAR: (ESTE NEGATIVA, OESTE POSITIVA)");
         const double degrees = ask(program, 14, 10, "GRADOS: ");
         obs.longitudeMinutes = ask(program, 14, 25, "MINUTOS: ");
         program.shared.helpTopic = 0;
@@ -120,7 +114,7 @@ void enterLongitude(Program& program) {
             return;
         }
         io.beep();
-        printAt(io, 14, 10, std::string(34, ' ').c_str());
+        io.printLineAt(14, 10, std::string(34, ' ').c_str());
     }
 }
 
@@ -138,9 +132,9 @@ void enterObservation(Program& program) {
     io.setColor(7);
     io.cls();
     io.setScreen(2);
-    printAt(io, 1, 12, "DATOS INICIALES DEL MOMENTO Y LUGAR DE OBSERVACION");
-    printAt(io, 20, 10, "DESPUES DE ESCRIBIR CADA DATO PULSA RETURN");
-    printAt(io, 23, 30, "Esc. AYUDA");
+    io.printLineAt(1, 12, "DATOS INICIALES DEL MOMENTO Y LUGAR DE OBSERVACION");
+    io.printLineAt(20, 10, "DESPUES DE ESCRIBIR CADA DATO PULSA RETURN");
+    io.printLineAt(23, 30, "Esc. AYUDA");
     enterDate(program);
     enterSolarTime(program);
     enterLatitude(program);

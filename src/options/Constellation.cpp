@@ -23,24 +23,19 @@ constexpr const char* kBlinking = "ES LA QUE ESTA INTERMITENTE";
 // Each half-cycle of the blinking waits this long, so the eye can follow it.
 constexpr int kBlinkPauseMs = 40;
 
-void printAt(Platform& io, int row, int column, std::string_view text) {
-    io.locate(row, column);
-    io.printText(text);
-}
-
 // Asks for the number until it is one of the list's; Esc while it is typed
 // shows help topic 8.
 int readConstellationNumber(Program& program) {
     Platform& io = program.io;
     for (;;) {
         program.shared.helpTopic = 8;
-        printAt(io, 25, 60, "Esc. -  EXPLICACION");
-        printAt(io, 25, 1, kNumberPrompt);
+        io.printAt(25, 60, "Esc. -  EXPLICACION");
+        io.printAt(25, 1, kNumberPrompt);
         editLine(program);
         const int n = constellationNumberFromInput(textToNumber(program.shared.editBuffer));
         if (n != 0) return n;
         io.beep();
-        printAt(io, 25, 46, "    ");
+        io.printAt(25, 46, "    ");
     }
 }
 
@@ -129,20 +124,20 @@ void locateConstellation(Program& program) {
 
         io.cls();
         io.putBlock(0, 0, program.shared.savedChart);
-        printAt(io, 25, 1, "ESPERA UN POCO");
+        io.printAt(25, 1, "ESPERA UN POCO");
         const ConstellationMembers members =
             collectMembers(program, program.tables.constellations[static_cast<std::size_t>(n)]);
 
         if (members.foundCount == 0) {
-            printAt(io, 25, 1, members.memberSeen ? kNotInZone : kNoBrightStar);
+            io.printAt(25, 1, members.memberSeen ? kNotInZone : kNoBrightStar);
         } else {
-            printAt(io, 25, 1, kBlinking);
+            io.printAt(25, 1, kBlinking);
             blinkMembers(program, members);
             restoreLeftPixels(program, members);
-            printAt(io, 25, 1, std::string(28, ' '));
+            io.printAt(25, 1, std::string(28, ' '));
         }
 
-        printAt(io, 25, 62, " QUIERES OTRA? ");
+        io.printAt(25, 62, " QUIERES OTRA? ");
         askYesNo(program);
         const std::string& answer = program.shared.editBuffer;
         if (answer == "N" || answer == "n") return;

@@ -35,18 +35,6 @@ constexpr int kWholeSkySearchLimit = 293;
 // Before each half-cycle of the blink.
 constexpr int kBlinkPauseMilliseconds = 30;
 
-void printAt(Platform& io, int row, int column, std::string_view text) {
-    io.locate(row, column);
-    io.printText(text);
-}
-
-std::string waitKey(Platform& io) {
-    for (;;) {
-        std::string k = io.inkey();
-        if (!k.empty()) return k;
-    }
-}
-
 void readFindStarHelp(Program& program) {
     Platform& io = program.io;
     io.openFile('I', 1, "TEXTO3");
@@ -71,7 +59,7 @@ TypedName readName(Program& program) {
     for (;;) {
         s.helpTopic = 6;
         TypedName name;
-        printAt(io, 25, 1, kNamePrompt);
+        io.printAt(25, 1, kNamePrompt);
         const std::string k = io.inkey();
         if (k.empty() || k == "\r") continue;
         if (k[0] == 27) {
@@ -86,7 +74,7 @@ TypedName readName(Program& program) {
             drawGlyph(program, name.glyph, 232, 191);
             name.text = std::string(1, static_cast<char>(64 + name.glyph));
         } else {
-            printAt(io, 25, 30, k);
+            io.printAt(25, 30, k);
             name.text = k;
         }
         io.locate(25, 31);
@@ -98,7 +86,7 @@ TypedName readName(Program& program) {
 
 void reportNotFound(Program& program, const TypedName& name) {
     Platform& io = program.io;
-    printAt(io, 25, 1, kNotFound);
+    io.printAt(25, 1, kNotFound);
     if (name.greek) {
         drawGlyph(program, name.glyph, 120, 191);
         io.locate(25, 17);
@@ -121,11 +109,11 @@ void reportFound(Program& program, const TypedName& name, int k) {
                       program.time.latitudeRad, object.chartX, object.chartY);
     }
     if (name.greek) {
-        printAt(io, 25, 1, std::string(40, ' '));
+        io.printAt(25, 1, std::string(40, ' '));
         drawGlyph(program, name.glyph, 0, 191);
-        printAt(io, 25, 2, name.text.substr(1));
+        io.printAt(25, 2, name.text.substr(1));
     } else {
-        printAt(io, 25, 1, name.text);
+        io.printAt(25, 1, name.text);
     }
     if (object.chartX == kNotOnChart) {
         io.printText(kNotVisible);
@@ -133,7 +121,7 @@ void reportFound(Program& program, const TypedName& name, int k) {
     }
     io.printText(kBlinking);
     blinkObject(program, k);
-    printAt(io, 25, 1, std::string(41, ' '));
+    io.printAt(25, 1, std::string(41, ' '));
 }
 
 }  // namespace
@@ -199,7 +187,7 @@ void showFindStarHelp(Program& program, bool withIntroduction) {
         io.printText(program.shared.helpLines[static_cast<std::size_t>(i)]);
         io.newLine();
     }
-    if (waitKey(io)[0] == 27) showGreekAlphabet(program);
+    if (io.waitKey()[0] == 27) showGreekAlphabet(program);
     io.cls();
 }
 
@@ -224,8 +212,8 @@ void showGreekAlphabet(Program& program) {
         io.newLine();
     }
     drawGlyph(program, 1, 574, 175);
-    printAt(io, 25, 20, "PULSA UNA TECLA PARA CONTINUAR");
-    waitKey(io);
+    io.printAt(25, 20, "PULSA UNA TECLA PARA CONTINUAR");
+    io.waitKey();
 }
 
 void findStarByName(Program& program) {
@@ -236,16 +224,16 @@ void findStarByName(Program& program) {
     io.putBlock(0, 0, s.savedChart);
     for (;;) {
         const TypedName name = readName(program);
-        printAt(io, 25, 1, kSearching);
+        io.printAt(25, 1, kSearching);
         const int k = searchTypedName(program.tables, name.text, name.greek, findSearchLimit(s));
         if (k == 0) {
             reportNotFound(program, name);
         } else {
             reportFound(program, name, k);
         }
-        printAt(io, 25, 60, kAnother);
+        io.printAt(25, 60, kAnother);
         askYesNo(program);
-        printAt(io, 25, 1, std::string(78, ' '));
+        io.printAt(25, 1, std::string(78, ' '));
         if (s.editBuffer == "N" || s.editBuffer == "n") return;
     }
 }

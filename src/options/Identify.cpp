@@ -30,18 +30,6 @@ constexpr double kTolerance = 9e-05;
 // Before each change of the blinking pixel.
 constexpr int kBlinkPauseMilliseconds = 30;
 
-void printAt(Platform& io, int row, int column, std::string_view text) {
-    io.locate(row, column);
-    io.printText(text);
-}
-
-std::string waitKey(Platform& io) {
-    for (;;) {
-        std::string k = io.inkey();
-        if (!k.empty()) return k;
-    }
-}
-
 // The cursor picture: a circle of radius 5 with the default aspect, taken
 // as the 11 x 5 block around its centre.
 void captureCursorImage(Program& program, CircleCursor& cursor) {
@@ -59,7 +47,7 @@ void moveCircle(Program& program, CircleCursor& cursor) {
     Platform& io = program.io;
     cursor.moveStep = 1;
     for (;;) {
-        const std::string k = waitKey(io) + "A";
+        const std::string k = io.waitKey() + "A";
         if (k == "0A") return;
         const int c = static_cast<unsigned char>(k[1]);
         if (c == scan::kDown || c == scan::kLeft || c == scan::kRight || c == scan::kUp) {
@@ -77,7 +65,7 @@ void moveCircle(Program& program, CircleCursor& cursor) {
 void printResultLine(Program& program, int i) {
     Platform& io = program.io;
     const ResultLine line = formatResultLine(program.tables.astro[static_cast<std::size_t>(i)], i);
-    printAt(io, 25, 1, std::string(79, ' '));
+    io.printAt(25, 1, std::string(79, ' '));
     if (line.glyph != 0) {
         drawGlyph(program, line.glyph, 0, 191);
         io.locate(25, 2);
@@ -100,13 +88,13 @@ void blinkPixel(Program& program, int i) {
 // The question after an identification; true for another one.
 bool askForAnother(Program& program) {
     Platform& io = program.io;
-    printAt(io, 24, 68, "Esc - Ayuda");
+    io.printAt(24, 68, "Esc - Ayuda");
     program.shared.helpTopic = 5;
-    printAt(io, 25, 70, " OTRO? ");
+    io.printAt(25, 70, " OTRO? ");
     askYesNo(program);
     program.shared.helpTopic = 10;
-    printAt(io, 25, 1, std::string(75, ' '));
-    printAt(io, 24, 68, std::string(11, ' '));
+    io.printAt(25, 1, std::string(75, ' '));
+    io.printAt(24, 68, std::string(11, ' '));
     const std::string& answer = program.shared.editBuffer;
     return answer != "N" && answer != "n";
 }
@@ -212,7 +200,7 @@ void identifyObject(Program& program) {
 
     io.cls();
     showHelpFileLines(program, "TEXTO5");
-    waitKey(io);
+    io.waitKey();
 
     cursor.circleX = 319;
     cursor.circleY = 95;
@@ -221,16 +209,16 @@ void identifyObject(Program& program) {
     toggleCircle(program, cursor);
 
     for (;;) {
-        printAt(io, 25, 1, kInstruction);
+        io.printAt(25, 1, kInstruction);
         int found = 0;
         for (;;) {
             moveCircle(program, cursor);
             s.focusX = cursor.circleX / (10000 * program.tables.scale.horizontalScale);
             s.focusY = (190 - cursor.circleY) / 190;
-            printAt(io, 25, 1, kSearching);
+            io.printAt(25, 1, kSearching);
             found = findObjectUnderCircle(program.tables, s.chartObjectCount, s.focusX, s.focusY);
             if (found != 0) break;
-            printAt(io, 25, 1, kMoveBetter);
+            io.printAt(25, 1, kMoveBetter);
         }
         printResultLine(program, found);
         blinkPixel(program, found);

@@ -11,19 +11,6 @@ namespace {
 constexpr const char* kIdlePrompt =
     "      PULSA LA TECLA M PARA VER EL MENU DE OPCIONES                            ";
 
-void printLine(Platform& io, int row, int column, const char* text) {
-    io.locate(row, column);
-    io.printText(text);
-    io.newLine();
-}
-
-std::string waitKey(Platform& io) {
-    for (;;) {
-        std::string k = io.inkey();
-        if (!k.empty()) return k;
-    }
-}
-
 void waitForMenuKey(Platform& io) {
     io.locate(25, 1);
     io.printText(kIdlePrompt);
@@ -35,23 +22,23 @@ void waitForMenuKey(Platform& io) {
 
 void printMenu(Program& program) {
     Platform& io = program.io;
-    printLine(io, 1, 20, "PULSA LA OPCION ELEGIDA:");
+    io.printLineAt(1, 20, "PULSA LA OPCION ELEGIDA:");
     if (program.shared.zoomLevel == 0) {
-        printLine(io, 3, 2,
+        io.printLineAt(3, 2,
                   " 0  OBTENER LAS POSICIONES DE LOS PRINCIPALES ASTROS EN SUCESIVOS INTERVALOS "
                   "DE     TIEMPO A PARTIR DE LA SITUACION ACTUAL, SEGUN EL MOVIMENTO APARENTE  DE"
                   "  LA       BOVEDA CELESTE");
     }
-    printLine(io, 8, 2, "1  LOCALIZAR UN ASTRO DANDO SU NOMBRE");
-    printLine(io, 9, 2,
+    io.printLineAt(8, 2, "1  LOCALIZAR UN ASTRO DANDO SU NOMBRE");
+    io.printLineAt(9, 2,
               " 2  AVERIGUAR EL NOMBRE, MAGNITUD Y COORDENADAS DE UN ASTRO QUE APARECE ACTUAL-     "
               "MENTE EN LA PANTALLA");
-    printLine(io, 13, 2, "3  OBTENER UNA AMPLIACION DE UNA ZONA DE LA PANTALLA");
-    printLine(io, 15, 2, "4  LOCALIZAR UNA CONSTELACION");
-    printLine(io, 17, 2, "5  VOLVER A EJECUTAR EL PROGRAMA DESDE EL PRINCIPIO");
+    io.printLineAt(13, 2, "3  OBTENER UNA AMPLIACION DE UNA ZONA DE LA PANTALLA");
+    io.printLineAt(15, 2, "4  LOCALIZAR UNA CONSTELACION");
+    io.printLineAt(17, 2, "5  VOLVER A EJECUTAR EL PROGRAMA DESDE EL PRINCIPIO");
     // Keys typed while the menu was being drawn do not choose an option.
     for (int i = 0; i < 40; ++i) io.inkey();
-    printLine(io, 19, 2, "6  ABANDONAR EL PROGRAMA");
+    io.printLineAt(19, 2, "6  ABANDONAR EL PROGRAMA");
 }
 
 // Reads option keys until one is in range; the line lists the valid ones.
@@ -59,7 +46,7 @@ std::string readOption(Program& program) {
     Platform& io = program.io;
     const std::string lowestOption = program.shared.zoomLevel == 0 ? "0" : "1";
     for (;;) {
-        const std::string k = waitKey(io);
+        const std::string k = io.waitKey();
         if (!(k < lowestOption) && !(k > "6")) return k;
         io.locate(23, 5);
         io.printText("DEBES PULSAR:");
@@ -99,7 +86,7 @@ void askYesNo(Program& program) {
     Platform& io = program.io;
     std::string& answer = program.shared.editBuffer;
     for (;;) {
-        answer = waitKey(io);
+        answer = io.waitKey();
         if (answer[0] == 27 && program.shared.helpTopic == 5) {
             io.getBlock(0, 0, 639, 199, program.shared.savedScreen);
             showHelpTopic(program);

@@ -32,23 +32,18 @@ void waitForAnyKey(Platform& io) {
     }
 }
 
-void printAt(Platform& io, int row, int column, std::string_view text) {
-    io.locate(row, column);
-    io.printText(text);
-}
-
 // Reads the interval until it lies in -24..24; a refusal beeps and blanks
 // the start of the row before asking again.
 double readInterval(Program& program) {
     Platform& io = program.io;
     for (;;) {
         program.shared.helpTopic = 0;
-        printAt(io, 25, 1, kIntervalPrompt);
+        io.printAt(25, 1, kIntervalPrompt);
         editLine(program);
         const double interval = textToNumber(program.shared.editBuffer);
         if (interval >= -24 && interval <= 24) return interval;
         io.beep();
-        printAt(io, 25, 1, std::string(38, ' '));
+        io.printAt(25, 1, std::string(38, ' '));
     }
 }
 
@@ -153,14 +148,14 @@ void runTimeLapse(Program& program) {
     io.putBlock(0, 0, s.savedChart);
 
     s.lapseInterval = readInterval(program);
-    printAt(io, 25, 1, kStopMessage);
+    io.printAt(25, 1, kStopMessage);
 
     while (std::fabs(s.lapseHours) < 24) {
         const std::string key = io.inkey();
         if (key == "F" || key == "f") {
             // Stop: the fainter objects come back at the time reached.
             s.lapseHours = 25;
-            printAt(io, 25, 1, std::string(77, ' '));
+            io.printAt(25, 1, std::string(77, ' '));
             s.firstObject = 46;
             completeLapse(program);
             continue;

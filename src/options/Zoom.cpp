@@ -16,13 +16,6 @@ namespace {
 constexpr const char* kZoneInstruction =
     "UNA VEZ ELEGIDA LA ZONA, PULSA LA TECLA  0  PARA OBTENER LA AMPLIACION";
 
-std::string waitKey(Platform& io) {
-    for (;;) {
-        std::string k = io.inkey();
-        if (!k.empty()) return k;
-    }
-}
-
 // The rectangle's outline, taken once after each data entry from a cleared
 // screen and put by exclusive-or from then on.
 void captureZoneFrame(Program& program) {
@@ -98,7 +91,7 @@ void toggleZone(Program& program, const ZoneCursor& cursor) {
 void moveZone(Program& program, ZoneCursor& cursor) {
     Platform& io = program.io;
     for (;;) {
-        const std::string k = waitKey(io) + "A";
+        const std::string k = io.waitKey() + "A";
         if (k == "0A") return;
         // An extended key is a zero byte and its scan code; an ordinary key
         // leaves the appended "A" in second place.
@@ -196,7 +189,7 @@ void zoomIntoZone(Program& program) {
         captureZoneFrame(program);
         io.cls();
         showHelpFileLines(program, "TEXTO4");
-        waitKey(io);
+        io.waitKey();
     }
     io.cls();
     io.putBlock(0, 0, s.savedChart);

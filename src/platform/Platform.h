@@ -69,8 +69,25 @@ public:
     }
     void putBlock(int x, int y, const ScreenBlock& block) { screen_.putBlock(x, y, block); }
 
+    // Text at a place: with no line end, or followed by one.
+    void printAt(int row, int column, std::string_view s) {
+        screen_.locate(row, column);
+        screen_.printText(s);
+    }
+    void printLineAt(int row, int column, std::string_view s) {
+        printAt(row, column, s);
+        screen_.newLine();
+    }
+
     // keyboard, time and sound
     std::string inkey() { return backend_.pollKey(screen_); }
+    // Polls until a key arrives and gives it.
+    std::string waitKey() {
+        for (;;) {
+            std::string k = inkey();
+            if (!k.empty()) return k;
+        }
+    }
     void pause(int ms) { backend_.pause(screen_, ms); }
     void beep() { backend_.beep(); }
     void sound(double hertz, double ticks) { backend_.tone(hertz, ticks); }

@@ -28,12 +28,6 @@ constexpr const char* kFirstUsePrompt =
 // Loading takes milliseconds on a modern machine; the title stays this long.
 constexpr int kTitleMilliseconds = 2000;
 
-void printLine(Platform& io, int row, int column, const char* text) {
-    io.locate(row, column);
-    io.printText(text);
-    io.newLine();
-}
-
 }  // namespace
 
 void showTitle(Program& program) {
@@ -43,10 +37,10 @@ void showTitle(Program& program) {
     io.setScreen(1, 0);
     io.cls();
     io.setColor(1, 3);
-    printLine(io, 1, 13, "***************");
-    printLine(io, 2, 13, "* NOCTIVISORA *");
-    printLine(io, 3, 13, "*   CELESTE   *");
-    printLine(io, 4, 13, "***************");
+    io.printLineAt(1, 13, "***************");
+    io.printLineAt(2, 13, "* NOCTIVISORA *");
+    io.printLineAt(3, 13, "*   CELESTE   *");
+    io.printLineAt(4, 13, "***************");
     io.setColor(std::nullopt, 2);
 
     // The rayed Sun.
@@ -63,7 +57,7 @@ void showTitle(Program& program) {
     // Seven stars.
     constexpr std::array<std::pair<int, int>, 7> kStars = {
         {{8, 4}, {7, 8}, {8, 11}, {9, 14}, {12, 15}, {11, 21}, {7, 21}}};
-    for (const auto& [row, column] : kStars) printLine(io, row, column, "*");
+    for (const auto& [row, column] : kStars) io.printLineAt(row, column, "*");
 
     // The telescope: legs, tube (filled) and eyepiece.
     io.pset(230, 120, 2);

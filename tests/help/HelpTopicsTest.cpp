@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 
 #include "ephemeris/Numeric.h"
 #include "help/HelpTopics.h"
@@ -21,14 +20,7 @@ struct TopicCase {
     int outlineTopY;          // the top of the sphere's outline, -1 without drawing
 };
 
-std::string firstLine(const char* file) {
-    std::ifstream in(std::string(NV_TEST_DATA_DIR) + "/" + file, std::ios::binary);
-    std::string line;
-    std::getline(in, line);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    return line;
-}
+std::string firstLine(const char* file) { return fileLines(file).at(0); }
 
 class EscDuringEntry : public ::testing::TestWithParam<TopicCase> {};
 

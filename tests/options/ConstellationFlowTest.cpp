@@ -17,7 +17,13 @@
 namespace nv {
 namespace {
 
+using test::chartAndMenu;
+using test::fileLines;
 using test::Harness;
+using test::lit;
+using test::openMenu;
+using test::savedPixel;
+using test::snap;
 
 constexpr const char* kPrompt = "ESCRIBE EL NUMERO DE LA CONSTELACION ELEGIDA: ";
 const std::string kQuestionOnly = std::string(62, ' ') + "QUIERES OTRA?";
@@ -42,49 +48,6 @@ Observation madridSeptember() {
     obs.hour = 22;
     obs.minute = 0;
     return obs;
-}
-
-std::unique_ptr<Harness> chartAndMenu(const std::string& script,
-                                      const Observation& obs = test::madrid1988()) {
-    auto h = std::make_unique<Harness>(script);
-    h->loadTables();
-    h->chart(obs);
-    h->io().getBlock(0, 0, 639, 190, h->program().shared.savedChart);
-    h->io().cls();
-    return h;
-}
-
-void reopenMenu(Harness& h) {
-    h.io().getBlock(0, 0, 639, 190, h.program().shared.savedChart);
-    h.io().cls();
-}
-
-const Snapshot& snap(const Harness& h, const std::string& name) {
-    const Snapshot* s = h.backend().snapshot(name);
-    if (s == nullptr) ADD_FAILURE() << "no snapshot " << name;
-    static const Snapshot empty{std::vector<std::string>(25), std::vector<std::uint32_t>(128000),
-                                0};
-    return s ? *s : empty;
-}
-
-bool lit(const Snapshot& s, int x, int y) {
-    return s.pixel(x, y) != 0;
-}
-
-int savedPixel(const Program& p, int x, int y) {
-    const ScreenBlock& b = p.shared.savedChart;
-    return b.pixels[static_cast<std::size_t>(y * b.width + x)];
-}
-
-std::vector<std::string> fileLines(const char* name) {
-    std::ifstream in(std::string(NV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 struct Pixel {
@@ -335,7 +298,7 @@ TEST(ConstellationFlow, EveryVisibleMemberIsKeptPastTwentyTwo) {
 TEST(ConstellationFlow, ZoomedChartBlinksItsMembersAndGivesTheBrightOnesTheirLeftPixelBack) {
     auto h = chartAndMenu("SPACE \"0\" \"63\" ENTER" + kBlinkSnaps + "WAIT 1000 SNAP asked \"N\"");
     ASSERT_TRUE(h->run(zoomIntoZone));
-    reopenMenu(*h);
+    openMenu(*h);
     const Program& p = h->program();
     ASSERT_EQ(p.shared.zoomLevel, 1);
     std::vector<int> members;

@@ -17,31 +17,15 @@
 namespace nv {
 namespace {
 
+using test::chartAndMenu;
+using test::fileLines;
 using test::Harness;
+using test::lit;
+using test::openMenu;
+using test::savedPixel;
+using test::snap;
 
 const std::string kQuestion = std::string(59, ' ') + "QUIERES OTRO? (S/N):";
-
-// The chart, then what the menu does before an option: save it and clear.
-std::unique_ptr<Harness> chartAndMenu(const std::string& script) {
-    auto h = std::make_unique<Harness>(script);
-    h->loadTables();
-    h->chart(test::madrid1988());
-    h->io().getBlock(0, 0, 639, 190, h->program().shared.savedChart);
-    h->io().cls();
-    return h;
-}
-
-const Snapshot& snap(const Harness& h, const char* name) {
-    const Snapshot* s = h.backend().snapshot(name);
-    if (s == nullptr) ADD_FAILURE() << "no snapshot " << name;
-    static const Snapshot empty{std::vector<std::string>(25), std::vector<std::uint32_t>(128000),
-                                0};
-    return s ? *s : empty;
-}
-
-bool lit(const Snapshot& s, int x, int y) {
-    return s.pixel(x, y) != 0;
-}
 
 // The glyph's 8 x 8 cells, set and clear, at (left, top + 1)..(left + 7, top + 8).
 void expectGlyph(const Snapshot& s, const Tables& t, int glyph, int left, int top) {
@@ -58,22 +42,6 @@ std::pair<int, int> pixelOf(const Program& p, int k) {
     const AstroObject& o = p.tables.astro[static_cast<std::size_t>(k)];
     const ScreenPoint s = toScreen(o.chartX, o.chartY, p.tables.scale.horizontalScale);
     return {cint(s.x), cint(s.y)};
-}
-
-int savedPixel(const Program& p, int x, int y) {
-    const ScreenBlock& b = p.shared.savedChart;
-    return b.pixels[static_cast<std::size_t>(y * b.width + x)];
-}
-
-std::vector<std::string> fileLines(const char* name) {
-    std::ifstream in(std::string(NV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // The blink lasts 18 half-cycles of 30 ms; the snapshots after "found" fall

@@ -16,36 +16,16 @@
 namespace nv {
 namespace {
 
+using test::chartAndMenu;
+using test::fileLines;
 using test::Harness;
+using test::lit;
+using test::openMenu;
+using test::savedPixel;
+using test::snap;
 
 const std::string kInstruction =
     "UNA VEZ SITUADO EL CIRCULO, PULSA LA TECLA  0  PARA OBTENER LOS DATOS DEL ASTRO";
-
-std::unique_ptr<Harness> chartAndMenu(const std::string& script) {
-    auto h = std::make_unique<Harness>(script);
-    h->loadTables();
-    h->chart(test::madrid1988());
-    h->io().getBlock(0, 0, 639, 190, h->program().shared.savedChart);
-    h->io().cls();
-    return h;
-}
-
-const Snapshot& snap(const Harness& h, const char* name) {
-    const Snapshot* s = h.backend().snapshot(name);
-    if (s == nullptr) ADD_FAILURE() << "no snapshot " << name;
-    static const Snapshot empty{std::vector<std::string>(25), std::vector<std::uint32_t>(128000),
-                                0};
-    return s ? *s : empty;
-}
-
-bool lit(const Snapshot& s, int x, int y) {
-    return s.pixel(x, y) != 0;
-}
-
-int savedPixel(const Program& p, int x, int y) {
-    const ScreenBlock& b = p.shared.savedChart;
-    return b.pixels[static_cast<std::size_t>(y * b.width + x)];
-}
 
 std::pair<int, int> pixelOf(const Program& p, int k) {
     const AstroObject& o = p.tables.astro[static_cast<std::size_t>(k)];

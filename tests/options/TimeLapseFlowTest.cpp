@@ -17,7 +17,13 @@
 namespace nv {
 namespace {
 
+using test::chartAndMenu;
+using test::fileLines;
 using test::Harness;
+using test::lit;
+using test::openMenu;
+using test::savedPixel;
+using test::snap;
 
 const std::string kStopMessage =
     "PARA PARAR EL GIRO PULSA LA TECLA F Y ESPERA A QUE SE COMPLETE ESTE INTERVALO";
@@ -34,33 +40,6 @@ Observation madridAt(double day, double month, double year, double hour, double 
     obs.hour = hour;
     obs.minute = minute;
     return obs;
-}
-
-// What the menu does before an option: save the chart and clear the screen.
-void openMenu(Harness& h) {
-    h.io().getBlock(0, 0, 639, 190, h.program().shared.savedChart);
-    h.io().cls();
-}
-
-std::unique_ptr<Harness> chartAndMenu(const std::string& script, const Observation& obs) {
-    auto h = std::make_unique<Harness>(script);
-    h->loadTables();
-    h->chart(obs);
-    openMenu(*h);
-    return h;
-}
-
-const Snapshot& snap(const Harness& h, const char* name) {
-    const Snapshot* s = h.backend().snapshot(name);
-    if (s == nullptr) ADD_FAILURE() << "no snapshot " << name;
-    static const Snapshot empty{std::vector<std::string>(25), std::vector<std::uint32_t>(128000),
-                                0};
-    return s ? *s : empty;
-}
-
-int savedPixel(const Program& p, int x, int y) {
-    const ScreenBlock& b = p.shared.savedChart;
-    return b.pixels[static_cast<std::size_t>(y * b.width + x)];
 }
 
 // Steps come 500 ms apart; the snapshots fall inside the pauses after the

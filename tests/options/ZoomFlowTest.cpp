@@ -19,54 +19,16 @@
 namespace nv {
 namespace {
 
+using test::chartAndMenu;
+using test::fileLines;
 using test::Harness;
+using test::lit;
+using test::openMenu;
+using test::savedPixel;
+using test::snap;
 
 constexpr const char* kInstruction =
     "UNA VEZ ELEGIDA LA ZONA, PULSA LA TECLA  0  PARA OBTENER LA AMPLIACION";
-
-// The chart, then what the menu does before an option: save it and clear.
-std::unique_ptr<Harness> chartAndMenu(const std::string& script) {
-    auto h = std::make_unique<Harness>(script);
-    h->loadTables();
-    h->chart(test::madrid1988());
-    h->io().getBlock(0, 0, 639, 190, h->program().shared.savedChart);
-    h->io().cls();
-    return h;
-}
-
-// The menu opened again on the enlarged chart.
-void reopenMenu(Harness& h) {
-    h.io().getBlock(0, 0, 639, 190, h.program().shared.savedChart);
-    h.io().cls();
-}
-
-const Snapshot& snap(const Harness& h, const char* name) {
-    const Snapshot* s = h.backend().snapshot(name);
-    if (s == nullptr) ADD_FAILURE() << "no snapshot " << name;
-    static const Snapshot empty{std::vector<std::string>(25), std::vector<std::uint32_t>(128000),
-                                0};
-    return s ? *s : empty;
-}
-
-bool lit(const Snapshot& s, int x, int y) {
-    return s.pixel(x, y) != 0;
-}
-
-int savedPixel(const Program& p, int x, int y) {
-    const ScreenBlock& b = p.shared.savedChart;
-    return b.pixels[static_cast<std::size_t>(y * b.width + x)];
-}
-
-std::vector<std::string> fileLines(const char* name) {
-    std::ifstream in(std::string(NV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::string repeat(const char* token, int times) {
     std::string s;
@@ -242,7 +204,7 @@ TEST(ZoomFlow, LevelTwoPassesNewStarsThroughBothZonesAndRingsThePlanets) {
                           "SNAP corner \"0\"");
     ASSERT_TRUE(h->run(zoomIntoZone));
     const std::vector<Position> level1 = positions(h->program());
-    reopenMenu(*h);
+    openMenu(*h);
     ASSERT_TRUE(h->run(zoomIntoZone));
     const Program& p = h->program();
     const double scale = p.tables.scale.horizontalScale;
@@ -352,7 +314,7 @@ TEST(ZoomFlow, StarThatNeverRisesHereIsOffAfterTheZoom) {
         }
     }
     // A search by name on the enlarged chart says so.
-    reopenMenu(*h);
+    openMenu(*h);
     ASSERT_TRUE(h->run(findStarByName));
     EXPECT_EQ(snap(*h, "asked").rows[24],
               "CANOPO NO ES VISIBLE AHORA." + std::string(32, ' ') + "QUIERES OTRO? (S/N):");
@@ -365,7 +327,7 @@ TEST(ZoomFlow, NewDataEntryStartsAgainFromTheWholeSkyWithTheHelpPage) {
     Program& p = h->program();
     EXPECT_FALSE(p.zoom.frameCaptured);
     EXPECT_EQ(p.shared.chartObjectCount, 120);
-    reopenMenu(*h);
+    openMenu(*h);
     ASSERT_TRUE(h->run(zoomIntoZone));
     EXPECT_EQ(h->count("open I TEXTO4"), 2);
     EXPECT_EQ(p.shared.zoomLevel, 1);

@@ -1,5 +1,7 @@
 #include "support/Harness.h"
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <fstream>
@@ -125,6 +127,45 @@ int Harness::count(const std::string& event) const {
     int n = 0;
     for (const HeadlessEvent& e : backend_.events()) n += e.what == event ? 1 : 0;
     return n;
+}
+
+void openMenu(Harness& h) {
+    h.io().getBlock(0, 0, 639, 190, h.program().shared.savedChart);
+    h.io().cls();
+}
+
+std::unique_ptr<Harness> chartAndMenu(const std::string& script, const Observation& observation) {
+    auto h = std::make_unique<Harness>(script);
+    h->loadTables();
+    h->chart(observation);
+    openMenu(*h);
+    return h;
+}
+
+const Snapshot& snap(const Harness& h, const std::string& name) {
+    const Snapshot* s = h.backend().snapshot(name);
+    if (s == nullptr) ADD_FAILURE() << "no snapshot " << name;
+    static const Snapshot blank{std::vector<std::string>(25),
+                                std::vector<std::uint32_t>(640 * 200), 0};
+    return s ? *s : blank;
+}
+
+bool lit(const Snapshot& s, int x, int y) { return s.pixel(x, y) != 0; }
+
+int savedPixel(const Program& p, int x, int y) {
+    const ScreenBlock& b = p.shared.savedChart;
+    return b.pixels[static_cast<std::size_t>(y * b.width + x)];
+}
+
+std::vector<std::string> fileLines(const char* name) {
+    std::ifstream in(std::string(NV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 }  // namespace nv::test

@@ -81,4 +81,19 @@ private:
     std::unique_ptr<Program> program_;
 };
 
+// The menu opened over the chart: the chart saved as the menu saves it and
+// the screen cleared, as the options find it.
+void openMenu(Harness& h);
+// A harness with the tables loaded, the chart drawn and the menu opened.
+std::unique_ptr<Harness> chartAndMenu(const std::string& script,
+                                      const Observation& observation = madrid1988());
+
+// A snapshot by name; a missing one is a test failure (and gives a blank screen).
+const Snapshot& snap(const Harness& h, const std::string& name);
+bool lit(const Snapshot& s, int x, int y);
+// A pixel of the chart the menu saved.
+int savedPixel(const Program& p, int x, int y);
+// The lines of a data file, without their ends and trailing blanks.
+std::vector<std::string> fileLines(const char* name);
+
 }  // namespace nv::test
