@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ephemeris/Ephemeris.h"
+#include "options/Options.h"
 #include "support/Harness.h"
 
 namespace nv::test {
@@ -158,6 +159,80 @@ INSTANTIATE_TEST_SUITE_P(
         Rejection{"Latitude90and1", typed("90") + typed("1"), 11, "GRADOS: _"},
         Rejection{"Longitude180and1", typed("180") + typed("1"), 14, "GRADOS: _"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
+}  // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+TEST(DaytimeChart, SunCarriesItsRayedSymbol) {
+    Harness h("");
+    h.loadTables();
+    Observation noon = madrid1988();
+    noon.hour = 12;
+    noon.minute = 0;
+    h.chart(noon);
+    const Program& p = h.program();
+    const AstroObject& sun = p.tables.astro[2];
+    ASSERT_NE(sun.chartX, kNotOnChart);
+    EXPECT_LT(sun.chartY, 5000);  // due south-ish at noon
+    const ScreenPoint s = toScreen(sun.chartX, sun.chartY, p.tables.scale.horizontalScale);
+    const int x = static_cast<int>(std::nearbyint(s.x));
+    const int y = static_cast<int>(std::nearbyint(s.y));
+    for (int dx = -7; dx <= 7; ++dx) EXPECT_EQ(h.pixel(x + dx, y), 1) << dx;  // the bar
+    for (int dy = -3; dy <= 3; ++dy) EXPECT_EQ(h.pixel(x, y + dy), 1) << dy;  // the upright
+    EXPECT_EQ(h.pixel(x + 5, y - 2), 1);                                      // a ray
+    EXPECT_EQ(h.pixel(x + 1, y - 1), 0);                                      // between rays
+    EXPECT_EQ(h.pixel(x - 8, y), 0);
+    EXPECT_EQ(h.pixel(x, y - 4), 0);
+}
+
+TEST(RestartAfterZoom, OptionFiveStartsAFreshEntryWithTheTablesKept) {
+    Harness h(std::string(kPastFirstPage) + observationKeys(5, 3, 1988, 21, 30, 40, 25, 3, 41) +
+              "\"M\" \"3\" SPACE \"0\" \"M\" \"3\" \"0\" WAIT 50 SNAP zoomed \"M\" \"5\" WAIT 50 SNAP entry " +
+              observationKeys(1, 10, 2026, 22, 0, -33, 27, 70, 40) + "SNAP chart \"M\" WAIT 50 SNAP menu");
+    EXPECT_EQ(h.runWholeProgram(), 0);
+    EXPECT_EQ(h.count("open I ASTBRIL"), 1);  // loaded once
+    const Snapshot& entry = snap(h, "entry");
+    EXPECT_EQ(entry.rows[0], std::string(11, ' ') + "DATOS INICIALES DEL MOMENTO Y LUGAR DE OBSERVACION");
+    EXPECT_EQ(entry.rows[4], std::string(9, ' ') + "DIA: _");
+    EXPECT_EQ(entry.rows[7], "");  // nothing of the last entry is left
+    const Snapshot& chart = snap(h, "chart");
+    EXPECT_EQ(chart.rows[1], std::string(62, ' ') + " 1 - 10 - 2026");
+    EXPECT_EQ(chart.rows[11], std::string(62, ' ') + "-33 Gr. , 27 Min.");
+    // The whole sky again: the menu offers the time-lapse once more.
+    EXPECT_EQ(snap(h, "menu").rows[2].substr(0, 12), "  0  OBTENER");
+    EXPECT_EQ(h.program().shared.zoomLevel, 0);
+    EXPECT_EQ(h.program().shared.chartObjectCount, 120);
+}
+
+}  // namespace
+}  // namespace nv::test
+
+
+
+namespace nv::test {
+namespace {
+
+TEST(EnlargedChart, IdentifyFindsVenusAtItsEnlargedPlace) {
+    // Venus stands at (459.5, 69.5) on the whole-sky chart; a zone centred on
+    // (320, 95) puts it near (320 + 2 * 139.5, 95 - 2 * 25.5) = (599, 44).
+    std::string moves = "\"+\"";
+    for (int i = 0; i < 23; ++i) moves += " RIGHT";
+    for (int i = 0; i < 4; ++i) moves += " UP";
+    moves += " \"-\"";
+    for (int i = 0; i < 4; ++i) moves += " RIGHT";
+    for (int i = 0; i < 3; ++i) moves += " UP";
+    auto h = chartAndMenu("SPACE \"0\" SPACE " + moves + " \"0\" WAIT 500 SNAP result \"N\"");
+    ASSERT_TRUE(h->run(zoomIntoZone));
+    EXPECT_EQ(h->program().shared.zoomLevel, 1);
+    EXPECT_EQ(h->pixel(599, 44), 1);
+    openMenu(*h);
+    ASSERT_TRUE(h->run(identifyObject));
+    EXPECT_EQ(snap(*h, "result").rows[24].substr(0, 49),
+              "VENUS ,Asc. Rec.: 1 h. 47.74 m.,Dec: 12 gr. 21 m.");
+}
 
 }  // namespace
 }  // namespace nv::test
