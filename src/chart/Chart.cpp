@@ -17,25 +17,14 @@ void printSolarTimeRows(Program& program) {
     Platform& io = program.io;
     const Observation& obs = program.observation;
     io.printLineAt(4, 64, " HORA SOLAR:");
-    io.locate(5, 63);
-    io.printNumber(obs.hour);
-    io.printText("h. ,");
-    io.printNumber(obs.minute);
-    io.printText("m.");
-    io.newLine();
+    printPanelTime(io, 5, obs.hour, obs.minute, "");
 }
 
 void printDatePlaceRows(Program& program) {
     Platform& io = program.io;
     const Observation& obs = program.observation;
     io.printLineAt(1, 66, " FECHA:");
-    io.locate(2, 63);
-    io.printNumber(obs.day);
-    io.printText("-");
-    io.printNumber(obs.month);
-    io.printText("-");
-    io.printNumber(cint(obs.year));
-    io.newLine();
+    printPanelDate(io, obs, "");
     io.printLineAt(11, 63, " LATITUD DEL LUGAR");
     io.locate(12, 63);
     io.printNumber(obs.latitudeDegrees);
@@ -60,12 +49,7 @@ void printOfficialTimeRows(Program& program) {
     io.printText("HORARIO DE ");
     io.printText(official.seasonWord);
     io.newLine();
-    io.locate(9, 63);
-    io.printNumber(official.officialHour);
-    io.printText("h. ,");
-    io.printNumber(official.officialMinute);
-    io.printText("m.");
-    io.newLine();
+    printPanelTime(io, 9, official.officialHour, official.officialMinute, "");
 }
 
 void drawCompass(Platform& io) {
@@ -137,6 +121,27 @@ void chartPass(Program& program) {
 }
 
 }  // namespace
+
+void printPanelTime(Platform& io, int row, double hours, double minutes, std::string_view tail) {
+    io.locate(row, 63);
+    io.printNumber(hours);
+    io.printText("h. ,");
+    io.printNumber(minutes);
+    io.printText("m.");
+    io.printText(tail);
+    io.newLine();
+}
+
+void printPanelDate(Platform& io, const Observation& obs, std::string_view tail) {
+    io.locate(2, 63);
+    io.printNumber(obs.day);
+    io.printText("-");
+    io.printNumber(obs.month);
+    io.printText("-");
+    io.printNumber(cint(obs.year));
+    io.printText(tail);
+    io.newLine();
+}
 
 void drawChart(Program& program) {
     Platform& io = program.io;

@@ -41,8 +41,7 @@ void dashedBackEquator(Program& program, double cx, double cy) {
 }
 
 void waitKeyAndClear(Program& program) {
-    while (program.io.inkey().empty()) {
-    }
+    program.io.waitKey();
     program.io.cls();
 }
 

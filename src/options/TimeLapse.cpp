@@ -27,11 +27,6 @@ static_assert(kStopMessage.size() == 77);
 // Time between two steps, so that the motion can be followed and F pressed.
 constexpr int kStepMilliseconds = 500;
 
-void waitForAnyKey(Platform& io) {
-    while (io.inkey().empty()) {
-    }
-}
-
 // Reads the interval until it lies in -24..24; a refusal beeps and blanks
 // the start of the row before asking again.
 double readInterval(Program& program) {
@@ -48,37 +43,14 @@ double readInterval(Program& program) {
 }
 
 void printOfficialTime(Platform& io, const OfficialTime& official) {
-    io.locate(8, 72);
     // "VERANO" padded so that it covers the longer "INVIERNO".
-    io.printText(official.seasonWord == "VERANO" ? "VERANO  " : "INVIERNO");
-    io.newLine();
-    io.locate(9, 63);
-    io.printNumber(official.officialHour);
-    io.printText("h. ,");
-    io.printNumber(official.officialMinute);
-    io.printText("m.   ");
-    io.newLine();
+    io.printLineAt(8, 72, official.seasonWord == "VERANO" ? "VERANO  " : "INVIERNO");
+    printPanelTime(io, 9, official.officialHour, official.officialMinute, "   ");
 }
 
 void printSolarTime(Platform& io, double timeOfDay) {
-    io.locate(5, 63);
     const double hours = basicInt(timeOfDay);
-    io.printNumber(hours);
-    io.printText("h. ,");
-    io.printNumber(cint(60 * (timeOfDay - hours)));
-    io.printText("m.   ");
-    io.newLine();
-}
-
-void printDate(Platform& io, const Observation& obs) {
-    io.locate(2, 63);
-    io.printNumber(obs.day);
-    io.printText("-");
-    io.printNumber(obs.month);
-    io.printText("-");
-    io.printNumber(cint(obs.year));
-    io.printText(" ");
-    io.newLine();
+    printPanelTime(io, 5, hours, cint(60 * (timeOfDay - hours)), "   ");
 }
 
 }  // namespace
@@ -129,7 +101,7 @@ void lapseStep(Program& program) {
     const double timeOfDay = time.solarHours - 24 * basicInt(time.solarHours / 24);
     printSolarTime(io, timeOfDay);
     rollDate(obs, s.lapseInterval, timeOfDay, program.tables.monthTable);
-    printDate(io, obs);
+    printPanelDate(io, obs, " ");
     resumeChartForLapse(program);
 }
 
@@ -141,7 +113,7 @@ void runTimeLapse(Program& program) {
     if (s.lapseHours == 0) {
         io.cls();
         showHelpFileLines(program, "TEXTO2");
-        waitForAnyKey(io);
+        io.waitKey();
     }
     s.lapseHours = 0;
     io.cls();
