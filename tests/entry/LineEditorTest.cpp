@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         Edit{"ArrowIsTwoCharacters", "\"1\" UP ENTER", std::string("1\0H", 3), "         DIA: 1 H"},
         Edit{"BackspaceAfterArrow", "\"1\" UP BACKSPACE \"2\" ENTER", std::string("1\0" "2", 3),
              "         DIA: 1 2"},
+        // F12's scan code (134) is one character too, not part of a letter.
+        Edit{"BackspaceAfterF12", "\"1\" F12 BACKSPACE \"5\" ENTER", std::string("1\0" "5", 3),
+             "         DIA: 1 5"},
         // A letter of two bytes is one character.
         Edit{"SpanishLetter", "\"AÑ\" BACKSPACE \"O\" ENTER", "AO", "         DIA: AO"},
         Edit{"KeysAreNotFiltered", "\"-1,5 x\" ENTER", "-1,5 x", "         DIA: -1,5 x"}),
