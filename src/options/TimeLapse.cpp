@@ -48,9 +48,16 @@ void printOfficialTime(Platform& io, const OfficialTime& official) {
     printPanelTime(io, 9, official.officialHour, official.officialMinute, "   ");
 }
 
+// The solar time of day; minutes that round to 60 are carried into the hour
+// (as the official time does), so 21 h 59.7 m reads 22 h 0 m, not 21 h 60 m.
 void printSolarTime(Platform& io, double timeOfDay) {
-    const double hours = basicInt(timeOfDay);
-    printPanelTime(io, 5, hours, cint(60 * (timeOfDay - hours)), "   ");
+    double hours = basicInt(timeOfDay);
+    int minutes = cint(60 * (timeOfDay - hours));
+    if (minutes == 60) {
+        minutes = 0;
+        hours = hours >= 23 ? 0 : hours + 1;
+    }
+    printPanelTime(io, 5, hours, minutes, "   ");
 }
 
 }  // namespace

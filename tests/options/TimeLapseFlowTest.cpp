@@ -245,3 +245,19 @@ TEST(TimeLapseFlow, FStopsAfterTheCurrentStepAndBringsTheFaintObjectsBack) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(TimeLapseMinutes, MinutesThatRoundToSixtyAreCarriedIntoTheHour) {
+    // 21 h + 0.995 h = 21 h 59.7 m, shown as 22 h 0 m; the next step,
+    // 22 h 59.4 m, as 22 h 59 m.
+    auto h = test::chartAndMenu(std::string("SNAP help SPACE \"0.995\" ENTER") + kStepSnaps + "\"F\"",
+                                madridAt(5, 3, 1988, 21, 0));
+    ASSERT_TRUE(h->run(runTimeLapse));
+    EXPECT_EQ(test::snap(*h, "step1").rows[4], at(63, " 22 h. , 0 m."));
+    EXPECT_EQ(test::snap(*h, "step2").rows[4], at(63, " 22 h. , 59 m."));
+}
+
+}  // namespace
+}  // namespace nv
