@@ -28,6 +28,8 @@ int usage(const std::string& problem) {
 }
 
 void writeObjects(const std::filesystem::path& base, const nv::Program& program) {
+    // Only once the catalogue exists: every star has a name once it is read.
+    if (program.tables.astro[nv::kObjectCount].objectName.empty()) return;
     std::vector<nv::ObjectRow> rows;
     for (int i = 1; i <= nv::kObjectCount; ++i) {
         const nv::AstroObject& o = program.tables.astro[i];

@@ -109,11 +109,12 @@ struct SdlBackend::Impl {
         dirty = true;
     }
 
-    void keyDown(const SDL_Keysym& sym) {
+    void keyDown(const SDL_Keysym& sym, bool repeated) {
         const SDL_Keycode k = sym.sym;
         const bool alt = (sym.mod & KMOD_ALT) != 0;
         if (((k == SDLK_RETURN || k == SDLK_KP_ENTER) && alt) || k == SDLK_F11) {
-            toggleFullscreen();
+            // One toggle per press: a held key's repeats do not flip it again.
+            if (!repeated) toggleFullscreen();
             return;
         }
         if (k >= SDLK_F1 && k <= SDLK_F10) {
@@ -239,7 +240,7 @@ struct SdlBackend::Impl {
                 dirty = true;
                 break;
             case SDL_KEYDOWN:
-                keyDown(e.key.keysym);
+                keyDown(e.key.keysym, e.key.repeat != 0);
                 break;
             case SDL_TEXTINPUT:
                 textInput(e.text.text);
