@@ -7,6 +7,8 @@
 // polynomial. Each reference is first checked against a published worked example.
 #include <gtest/gtest.h>
 
+#include "support/Months.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,6 +19,8 @@
 
 namespace nv {
 namespace {
+
+using test::monthsFor;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
@@ -40,22 +44,6 @@ double julianDate(int year, int month, double day) {
     const int b = 2 - a + a / 4;
     return std::floor(365.25 * (year + 4716)) + std::floor(30.6001 * (month + 1)) + day + b -
            1524.5;
-}
-
-bool isLeap(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-MonthTable monthsFor(int year) {
-    MonthTable t{};
-    const double offsets[12] = {285, 316, 344, 10, 40, 71, 101, 132, 163, 193, 224, 254};
-    const double lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    for (int m = 0; m < 12; ++m) {
-        t[static_cast<std::size_t>(1 + m)] = offsets[m];
-        t[static_cast<std::size_t>(13 + m)] = lengths[m];
-    }
-    if (isLeap(year)) t[14] = 29;
-    return t;
 }
 
 // --- reference coordinates -------------------------------------------------------

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/Months.h"
+
 #include <cmath>
 #include <string_view>
 
@@ -9,24 +11,7 @@
 namespace nv {
 namespace {
 
-bool isLeap(double year) {
-    const long y = std::lround(year);
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-// The month table as the date entry leaves it: equinox offsets, then month
-// lengths with February's for the given year.
-MonthTable monthsFor(double year) {
-    MonthTable t{};
-    const double offsets[12] = {285, 316, 344, 10, 40, 71, 101, 132, 163, 193, 224, 254};
-    const double lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    for (int m = 0; m < 12; ++m) {
-        t[static_cast<std::size_t>(1 + m)] = offsets[m];
-        t[static_cast<std::size_t>(13 + m)] = lengths[m];
-    }
-    if (isLeap(year)) t[14] = 29;
-    return t;
-}
+using test::monthsFor;
 
 Observation at(double day, double month, double year, double hour = 0, double minute = 0,
                double longitude = 0) {
