@@ -99,8 +99,10 @@ void chartPass(Program& program) {
     const bool lapsing = s.lapseHours != 0;
     const bool firstLapseStep = std::fabs(s.lapseHours) <= std::fabs(s.lapseInterval);
     const bool wholeDay = std::fabs(s.lapseHours) >= 24;
+    const ProjectionSite site = projectionSite(program.time.siderealAngle, program.time.latitudeRad);
     for (int i = s.firstObject; i <= s.chartObjectCount; ++i) {
         AstroObject& object = program.tables.astro[static_cast<std::size_t>(i)];
+        DeclinationTrig& trig = program.declinationTrig[static_cast<std::size_t>(i)];
         const bool bright = object.magnitudeHundredths < 100;
         if (lapsing && object.chartX != kNotOnChart && (i < 46 || firstLapseStep)) {
             const ScreenPoint p = toScreen(object.chartX, object.chartY, scale);
@@ -109,8 +111,8 @@ void chartPass(Program& program) {
             if (i == 1 || i == 2) drawSunMoonSymbol(program, i, p.x, p.y, true);
         }
         if (i < 46 || !lapsing || wholeDay) {
-            projectObject(object.rightAscension, object.declination, program.time.siderealAngle,
-                          program.time.latitudeRad, object.chartX, object.chartY);
+            projectObject(site, object.rightAscension, refresh(trig, object.declination),
+                          object.chartX, object.chartY);
             if (object.chartX == kNotOnChart) continue;
             const ScreenPoint p = toScreen(object.chartX, object.chartY, scale);
             io.pset(p.x, p.y);

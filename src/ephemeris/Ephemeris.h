@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string_view>
 
 namespace nv {
@@ -104,9 +105,43 @@ int computeMoonPhase(double moonRightAscension, double sunRightAscension);
 void projectObject(double rightAscension, double declination, double siderealAngle,
                    double latitudeRad, int& chartX, int& chartY);
 
+// The observer's side of the projection, the same for every object of a
+// pass: the sidereal angle (radians) and the sine and cosine of the latitude.
+struct ProjectionSite {
+    double siderealAngle = 0;
+    double sinLatitude = 0;
+    double cosLatitude = 1;
+};
+ProjectionSite projectionSite(double siderealAngle, double latitudeRad);
+
+// A declination (radians) with its sine and cosine, worked out again only
+// when the declination changes. The defaults are those of 0.
+struct DeclinationTrig {
+    double declination = 0;
+    double sinDeclination = 0;
+    double cosDeclination = 1;
+};
+inline const DeclinationTrig& refresh(DeclinationTrig& trig, double declination);
+
+// The same projection from the parts above; gives exactly the result of the
+// form with the declination and the latitude.
+void projectObject(const ProjectionSite& site, double rightAscension, const DeclinationTrig& dec,
+                   int& chartX, int& chartY);
+
 struct ScreenPoint {
     double x = 0, y = 0;
 };
 ScreenPoint toScreen(double chartX, double chartY, double horizontalScale);
+
+inline const DeclinationTrig& refresh(DeclinationTrig& trig, double declination) {
+    // Compared with its sign, so that -0 and 0 keep their own sines.
+    if (trig.declination != declination ||
+        std::signbit(trig.declination) != std::signbit(declination)) {
+        trig.declination = declination;
+        trig.sinDeclination = std::sin(declination);
+        trig.cosDeclination = std::cos(declination);
+    }
+    return trig;
+}
 
 }  // namespace nv

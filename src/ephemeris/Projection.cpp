@@ -14,24 +14,43 @@ namespace nv {
 // 10000 z / PI from (5000, 5000) for the zenith distance z; an object below the
 // horizon sets chartX to -5 and leaves chartY as it was. An object exactly on
 // the horizon counts as visible.
-// Reference: horizontal coordinates from the hour angle by spherical trigonometry.
 void projectObject(double rightAscension, double declination, double siderealAngle,
                    double latitudeRad, int& chartX, int& chartY) {
-    const double phi = latitudeRad;
-    double h = siderealAngle - rightAscension;
+    DeclinationTrig dec;
+    projectObject(projectionSite(siderealAngle, latitudeRad), rightAscension,
+                  refresh(dec, declination), chartX, chartY);
+}
+
+ProjectionSite projectionSite(double siderealAngle, double latitudeRad) {
+    ProjectionSite site;
+    site.siderealAngle = siderealAngle;
+    site.sinLatitude = std::sin(latitudeRad);
+    site.cosLatitude = std::cos(latitudeRad);
+    return site;
+}
+
+// The projection itself, with the sines and cosines of the latitude (phi)
+// and of the declination (delta) worked out by the caller, once per pass and
+// once per declination: sinAlt = cos phi cos delta cos H + sin phi sin delta,
+// z = ATN(cosAlt / sinAlt), cosAz = (sin delta - sin phi sinAlt) / (cos phi
+// cosAlt), and the point at distance z from the centre in the azimuth's
+// direction, mirrored to the left for H > PI.
+// Reference: horizontal coordinates from the hour angle by spherical trigonometry.
+void projectObject(const ProjectionSite& site, double rightAscension, const DeclinationTrig& dec,
+                   int& chartX, int& chartY) {
+    double h = site.siderealAngle - rightAscension;
     h = h - 2 * basicInt(h / (2 * PI)) * PI;  // hour angle into 0..2 PI
-    const double delta = declination;
-    const double sinAlt =
-        std::cos(phi) * std::cos(delta) * std::cos(h) + std::sin(phi) * std::sin(delta);
+    const double sinAlt = site.cosLatitude * dec.cosDeclination * std::cos(h) +
+                          site.sinLatitude * dec.sinDeclination;
     if (sinAlt < 0) {
         chartX = -5;
         return;
     }
     const double cosAlt = std::sqrt(std::fabs(1 - sinAlt * sinAlt));
     const double z = sinAlt == 0 ? PI / 2 : atn(cosAlt / sinAlt);
-    double k = std::cos(phi) * cosAlt;
+    double k = site.cosLatitude * cosAlt;
     if (k == 0) k = 1e-07;  // at the zenith the azimuth is undefined and z is 0
-    const double cosAz = (std::sin(delta) - std::sin(phi) * sinAlt) / k;
+    const double cosAz = (dec.sinDeclination - site.sinLatitude * sinAlt) / k;
     const double sinAz = std::sqrt(std::fabs(1 - cosAz * cosAz));
     int x = cint((sinAz * z / PI + 0.5) * 10000);
     const int y = cint((cosAz * z / PI + 0.5) * 10000);

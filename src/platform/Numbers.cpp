@@ -9,12 +9,14 @@
 
 #include "platform/Numbers.h"
 
-#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
+#include <version>
 
 namespace nv {
 
@@ -24,9 +26,23 @@ namespace {
 // standing for d1.d2d3... x 10^exponent.
 struct Decimal {
     bool negative = false;
-    std::string digits;  // empty for zero
+    char digits[8] = {};
+    int count = 0;  // 0 for zero
     int exponent = 0;
 };
+
+// The scientific form with 6 decimals, "d.dddddde+XX", correctly rounded
+// from the exact binary value; to_chars and printf's "%.6e" give the same
+// characters, to_chars much faster. Returns the end of the text.
+char* scientific6(char* buf, std::size_t size, double a) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    return std::to_chars(buf, buf + size, a, std::chars_format::scientific, 6).ptr;
+#else
+    // Standard libraries without a floating-point to_chars.
+    const int n = std::snprintf(buf, size, "%.6e", a);
+    return buf + (n > 0 ? n : 0);
+#endif
+}
 
 // The value rounded to 7 significant digits, trailing zeros removed.
 Decimal toDecimal(double v) {
@@ -36,44 +52,67 @@ Decimal toDecimal(double v) {
     if (a == 0.0) {
         return d;
     }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.6e", a);  // "d.dddddde+XX"
-    const std::string text(buf);
-    const std::size_t e = text.find('e');
-    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    d.exponent = std::atoi(text.c_str() + e + 1);
-    while (!d.digits.empty() && d.digits.back() == '0') {
-        d.digits.pop_back();
+    char buf[32];
+    const char* end = scientific6(buf, sizeof buf, a);
+    // buf: one digit, '.', six digits, 'e', sign, at least two digits.
+    d.digits[0] = buf[0];
+    std::memcpy(d.digits + 1, buf + 2, 6);
+    d.count = 7;
+    int exponent = 0;
+    for (const char* p = buf + 10; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    d.exponent = buf[9] == '-' ? -exponent : exponent;
+    while (d.count > 0 && d.digits[d.count - 1] == '0') {
+        --d.count;
     }
     return d;
 }
 
+// Appends characters to a NumberText.
+struct Writer {
+    NumberText& out;
+    void put(char c) { out.text[out.size++] = c; }
+    void put(const char* s, std::size_t n) {
+        std::memcpy(out.text + out.size, s, n);
+        out.size += n;
+    }
+    void zeros(int n) {
+        for (int i = 0; i < n; ++i) put('0');
+    }
+};
+
 // The plain or E form of a non-zero value's digits, without any sign.
-std::string unsignedText(const Decimal& d) {
-    const int n = static_cast<int>(d.digits.size());
+void putUnsigned(Writer& w, const Decimal& d) {
+    const int n = d.count;
     if (d.exponent < -2 || d.exponent > 6) {
         // E form: the first digit, the others after a point, a two-digit exponent.
-        std::string s = d.digits.substr(0, 1);
+        w.put(d.digits[0]);
         if (n > 1) {
-            s += '.';
-            s += d.digits.substr(1);
+            w.put('.');
+            w.put(d.digits + 1, static_cast<std::size_t>(n - 1));
         }
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "E%c%02d", d.exponent < 0 ? '-' : '+', std::abs(d.exponent));
-        return s + buf;
+        const int e = std::abs(d.exponent);
+        w.put('E');
+        w.put(d.exponent < 0 ? '-' : '+');
+        if (e >= 100) w.put(static_cast<char>('0' + e / 100));
+        w.put(static_cast<char>('0' + e / 10 % 10));
+        w.put(static_cast<char>('0' + e % 10));
+        return;
     }
     if (d.exponent < 0) {
-        std::string s(static_cast<std::size_t>(-d.exponent), '0');
-        s[0] = '.';
-        return s + d.digits;
+        w.put('.');
+        w.zeros(-d.exponent - 1);
+        w.put(d.digits, static_cast<std::size_t>(n));
+        return;
     }
     const int whole = d.exponent + 1;
     if (n <= whole) {
-        return d.digits + std::string(static_cast<std::size_t>(whole - n), '0');
+        w.put(d.digits, static_cast<std::size_t>(n));
+        w.zeros(whole - n);
+        return;
     }
-    std::string s = d.digits;
-    s.insert(static_cast<std::size_t>(whole), 1, '.');
-    return s;
+    w.put(d.digits, static_cast<std::size_t>(whole));
+    w.put('.');
+    w.put(d.digits + whole, static_cast<std::size_t>(n - whole));
 }
 
 // The largest single-precision value, which an overflowing result prints as.
@@ -133,24 +172,41 @@ double textToNumber(std::string_view text) {
     return std::strtod(number.c_str(), nullptr);
 }
 
-std::string formatNumberBare(double v) {
+NumberText bareNumberText(double v) {
+    NumberText out;
+    Writer w{out};
     if (std::isnan(v)) {
-        return "0";
+        w.put('0');
+        return out;
     }
     if (std::isinf(v)) {
-        return std::string(v < 0 ? "-" : "") + kOverflowDigits;
+        if (v < 0) w.put('-');
+        w.put(kOverflowDigits, std::strlen(kOverflowDigits));
+        return out;
     }
     const Decimal d = toDecimal(v);
-    if (d.digits.empty()) {
-        return "0";
+    if (d.count == 0) {
+        w.put('0');
+        return out;
     }
-    return (d.negative ? "-" : "") + unsignedText(d);
+    if (d.negative) w.put('-');
+    putUnsigned(w, d);
+    return out;
 }
 
-std::string formatNumber(double v) {
-    const std::string bare = formatNumberBare(v);
-    return (bare[0] == '-' ? "" : " ") + bare + " ";
+NumberText numberText(double v) {
+    const NumberText bare = bareNumberText(v);
+    NumberText out;
+    Writer w{out};
+    if (bare.text[0] != '-') w.put(' ');
+    w.put(bare.text, bare.size);
+    w.put(' ');
+    return out;
 }
+
+std::string formatNumberBare(double v) { return std::string(bareNumberText(v).view()); }
+
+std::string formatNumber(double v) { return std::string(numberText(v).view()); }
 
 std::string formatUsing(std::string_view picture, double v) {
     // The field is the run of '#' with at most one '.'; text around it is copied.
@@ -176,12 +232,12 @@ std::string formatUsing(std::string_view picture, double v) {
     const std::size_t width = end - begin;
 
     // Round the 7-digit decimal value half away from zero to `after` decimals.
-    Decimal d = toDecimal(std::isfinite(v) ? v : 0.0);
+    const Decimal d = toDecimal(std::isfinite(v) ? v : 0.0);
     std::string scaled;  // the value times 10^after, as decimal digits
-    if (!d.digits.empty()) {
+    if (d.count != 0) {
         const int keep = d.exponent + 1 + after;  // digits left of the cut
         if (keep >= 0) {
-            std::string digits = d.digits;
+            std::string digits(d.digits, static_cast<std::size_t>(d.count));
             if (static_cast<int>(digits.size()) < keep + 1) {
                 digits.resize(static_cast<std::size_t>(keep + 1), '0');
             }

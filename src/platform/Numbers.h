@@ -2,6 +2,8 @@
 // or stored text as a number, and the printed forms of numbers.
 #pragma once
 
+#include <cstddef>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,16 @@ std::string formatNumber(double v);
 
 // formatNumber without its leading and trailing blank (0.043 -> ".043").
 std::string formatNumberBare(double v);
+
+// The same two forms written into a small buffer, without allocating; the
+// longest form ("-1.234567E-300 ") has 15 characters.
+struct NumberText {
+    char text[24];
+    std::size_t size = 0;
+    std::string_view view() const { return {text, size}; }
+};
+NumberText numberText(double v);      // formatNumber's characters
+NumberText bareNumberText(double v);  // formatNumberBare's characters
 
 // PRINT USING with a "#...#.##" picture: right-aligned, rounded to the
 // picture's decimals ("##.##": -1.46 -> "-1.46", 0.5 -> " 0.50").

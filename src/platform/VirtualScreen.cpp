@@ -5,25 +5,25 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
+#include "platform/Ellipse.h"
 #include "platform/Font.h"
 #include "platform/Numbers.h"
+#include "platform/Utf8.h"
 
 namespace nv {
 
 namespace {
 
-constexpr int kMaxColumns = 80;
 constexpr int kScrollRows = 24;  // rows 1..24 scroll; row 25 stays put
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kProgramPi = 3.141592;
-// Angles closer than this to an arc's end count as inside it, so that arcs
-// given with the program's short value of PI still reach the axes.
-constexpr double kAngleSlack = 1e-5;
 // Beyond this a coordinate is treated as far off the screen.
 constexpr double kFarAway = 1.0e6;
 // Ellipses larger than this are not drawn at all (they could not be walked
@@ -48,119 +48,23 @@ int toPixel(double v) {
     return static_cast<int>(r);
 }
 
-// Decodes UTF-8; a byte that does not start a valid sequence stands for the
-// Latin-1 character of the same code.
-std::u32string decodeUtf8(std::string_view s) {
-    std::u32string out;
-    std::size_t i = 0;
-    const auto byteAt = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const auto continuation = [&](std::size_t k) {
-        return k < s.size() && (byteAt(k) & 0xC0u) == 0x80u;
-    };
-    while (i < s.size()) {
-        const unsigned b = byteAt(i);
-        char32_t ch = b;
-        std::size_t length = 1;
-        if (b >= 0xC2 && b <= 0xDF && continuation(i + 1)) {
-            ch = ((b & 0x1Fu) << 6) | (byteAt(i + 1) & 0x3Fu);
-            length = 2;
-        } else if (b >= 0xE0 && b <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
-            ch = ((b & 0x0Fu) << 12) | ((byteAt(i + 1) & 0x3Fu) << 6) | (byteAt(i + 2) & 0x3Fu);
-            length = ch >= 0x800 ? 3 : 1;
-        } else if (b >= 0xF0 && b <= 0xF4 && continuation(i + 1) && continuation(i + 2) &&
-                   continuation(i + 3)) {
-            ch = ((b & 0x07u) << 18) | ((byteAt(i + 1) & 0x3Fu) << 12) |
-                 ((byteAt(i + 2) & 0x3Fu) << 6) | (byteAt(i + 3) & 0x3Fu);
-            length = ch >= 0x10000 && ch <= 0x10FFFF ? 4 : 1;
-        }
-        if (length == 1) {
-            ch = b;
-        }
-        out.push_back(ch);
-        i += length;
-    }
-    return out;
-}
-
-void appendUtf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out.push_back(static_cast<char>(ch));
-    } else if (ch < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else if (ch < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    }
-}
-
-struct Offset {
-    int dx;
-    int dy;  // screen direction: positive is down
-    bool operator<(const Offset& o) const { return dx != o.dx ? dx < o.dx : dy < o.dy; }
-    bool operator==(const Offset& o) const = default;
-};
-
-int roundHalfUp(double v) {
-    return static_cast<int>(std::floor(v + 0.5));
-}
-
-// The outline of an ellipse with half-axes rx and ry around (0, 0). One
-// quadrant is sampled once per column (where the curve is flat) and once per
-// row (where it is steep); the union has no gaps, and mirroring it makes the
-// outline symmetric about both axes.
-std::vector<Offset> ellipseOutline(double rx, double ry) {
-    std::vector<Offset> quadrant;
-    const int columns = static_cast<int>(std::floor(rx));
-    for (int dx = 0; dx <= columns; ++dx) {
-        const double t = rx > 0 ? dx / rx : 0.0;
-        quadrant.push_back({dx, roundHalfUp(ry * std::sqrt(std::max(0.0, 1.0 - t * t)))});
-    }
-    const int rows = static_cast<int>(std::floor(ry));
-    for (int dy = 0; dy <= rows; ++dy) {
-        const double t = ry > 0 ? dy / ry : 0.0;
-        quadrant.push_back({roundHalfUp(rx * std::sqrt(std::max(0.0, 1.0 - t * t))), dy});
-    }
-    std::vector<Offset> all;
-    all.reserve(quadrant.size() * 4);
-    for (const Offset& o : quadrant) {
-        all.push_back({o.dx, o.dy});
-        all.push_back({-o.dx, o.dy});
-        all.push_back({o.dx, -o.dy});
-        all.push_back({-o.dx, -o.dy});
-    }
-    std::sort(all.begin(), all.end());
-    all.erase(std::unique(all.begin(), all.end()), all.end());
-    return all;
-}
-
-// An arc's end angle: negative values count by their size; sizes beyond a
-// full turn wrap.
-double angleSize(double a) {
-    double v = std::fabs(a);
-    if (v > kTwoPi) {
-        v = std::fmod(v, kTwoPi);
-    }
-    return v;
-}
-
-bool angleInArc(double theta, double start, double end) {
-    if (start <= end) {
-        for (double t : {theta - kTwoPi, theta, theta + kTwoPi}) {
-            if (t >= start - kAngleSlack && t <= end + kAngleSlack) {
-                return true;
+// Each byte of entry b is 1 where bit (0x80 >> k) of b is set, byte k at the
+// k-th address: a glyph row as eight pixels of colour 1, in memory order.
+constexpr std::array<std::uint64_t, 256> makeSpreadRows() {
+    std::array<std::uint64_t, 256> table{};
+    for (unsigned b = 0; b < 256; ++b) {
+        std::uint64_t v = 0;
+        for (unsigned k = 0; k < 8; ++k) {
+            if ((b & (0x80u >> k)) != 0) {
+                const unsigned shift = std::endian::native == std::endian::little ? 8 * k : 8 * (7 - k);
+                v |= std::uint64_t{1} << shift;
             }
         }
-        return false;
+        table[b] = v;
     }
-    return theta >= start - kAngleSlack || theta <= end + kAngleSlack;
+    return table;
 }
+constexpr std::array<std::uint64_t, 256> kSpreadRows = makeSpreadRows();
 
 bool isDigitChar(char c) {
     return c >= '0' && c <= '9';
@@ -195,6 +99,7 @@ VirtualScreen::VirtualScreen() : cells_(static_cast<std::size_t>(kRows * kMaxCol
 }
 
 TextCell& VirtualScreen::cellAt(int row, int column) {
+    rowWritten_[static_cast<std::size_t>(row - 1)] = 1;
     return cells_[static_cast<std::size_t>((row - 1) * kMaxColumns + column - 1)];
 }
 
@@ -237,6 +142,7 @@ void VirtualScreen::setScreen(int mode, std::optional<int> colourBurst) {
     } else {
         pixels_.assign(static_cast<std::size_t>(width_ * kDisplayHeight), 0);
     }
+    ink_.fill(0);
     if (mode == 1) {
         background1_ = 0;
         palette1_ = 1;
@@ -276,19 +182,48 @@ void VirtualScreen::setColor(std::optional<int> a, std::optional<int> b, std::op
 void VirtualScreen::blankCells() {
     const TextCell blank{U' ', static_cast<std::uint8_t>(mode_ == 0 ? textForeground_ : 7),
                          static_cast<std::uint8_t>(mode_ == 0 ? textBackground_ : 0)};
-    for (TextCell& cell : cells_) {
-        if (cell.ch != blank.ch || cell.foreground != blank.foreground ||
-            cell.background != blank.background) {
-            cell = blank;
-            if (mode_ == 0) dirty_ = true;
+    const bool sameBlank = blank.ch == lastBlank_.ch && blank.foreground == lastBlank_.foreground &&
+                           blank.background == lastBlank_.background;
+    for (std::size_t row = 0; row < rowWritten_.size(); ++row) {
+        // A row no cell was written in since the last blanking is blank already.
+        if (sameBlank && rowWritten_[row] == 0) continue;
+        rowWritten_[row] = 0;
+        const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(row * kMaxColumns);
+        for (auto cell = first; cell != first + kMaxColumns; ++cell) {
+            if (cell->ch != blank.ch || cell->foreground != blank.foreground ||
+                cell->background != blank.background) {
+                *cell = blank;
+                if (mode_ == 0) dirty_ = true;
+            }
         }
     }
+    lastBlank_ = blank;
 }
 
 void VirtualScreen::cls() {
-    if (mode_ != 0 && std::any_of(pixels_.begin(), pixels_.end(), [](auto p) { return p != 0; })) {
-        std::fill(pixels_.begin(), pixels_.end(), 0);
-        dirty_ = true;
+    // Only the tiles where something was drawn need clearing.
+    if (mode_ != 0) {
+        std::uint64_t seen = 0;
+        for (std::size_t t = 0; t < ink_.size(); t += 8) {
+            std::uint64_t flags;
+            std::memcpy(&flags, &ink_[t], 8);
+            if (flags == 0) continue;
+            for (std::size_t k = t; k < t + 8; ++k) {
+                if (ink_[k] == 0) continue;
+                ink_[k] = 0;
+                const std::size_t tileRow = k / kMaxColumns;
+                const std::size_t tileColumn = k % kMaxColumns;
+                std::uint8_t* p = pixels_.data() + tileRow * 8 * static_cast<std::size_t>(width_) +
+                                  tileColumn * 8;
+                for (int y = 0; y < 8; ++y, p += width_) {
+                    std::uint64_t word;
+                    std::memcpy(&word, p, 8);
+                    seen |= word;
+                    std::memset(p, 0, 8);
+                }
+            }
+        }
+        if (seen != 0) dirty_ = true;
     }
     blankCells();
     row_ = 1;
@@ -324,16 +259,25 @@ void VirtualScreen::drawCharCell(int row, int column, char32_t ch) {
         return;
     }
     cell = next;
+    // The cell lies wholly on the screen: each glyph row is written as one
+    // run of eight pixels.
     const FontGlyph& glyph = fontGlyph(ch);
-    const int x0 = (column - 1) * 8;
-    const int y0 = (row - 1) * 8;
-    const int fg = foregroundColour();
-    for (int gy = 0; gy < 8; ++gy) {
-        for (int gx = 0; gx < 8; ++gx) {
-            const bool set = (glyph[static_cast<std::size_t>(gy)] & (0x80u >> gx)) != 0;
-            plot(x0 + gx, y0 + gy, set ? fg : 0);
-        }
+    const auto fg = static_cast<std::uint64_t>(maskColour(foregroundColour()));
+    std::uint8_t* p =
+        pixels_.data() + static_cast<std::size_t>((row - 1) * 8 * width_ + (column - 1) * 8);
+    std::uint64_t changed = 0;
+    std::uint64_t ink = 0;
+    for (std::size_t gy = 0; gy < 8; ++gy, p += width_) {
+        // Bytes of 0 or 1 times a colour of 0..3: no byte carries into the next.
+        const std::uint64_t want = kSpreadRows[glyph[gy]] * fg;
+        std::uint64_t have;
+        std::memcpy(&have, p, 8);
+        changed |= have ^ want;
+        ink |= want;
+        std::memcpy(p, &want, 8);
     }
+    if (changed != 0) dirty_ = true;
+    if (ink != 0) ink_[static_cast<std::size_t>((row - 1) * kMaxColumns + column - 1)] = 1;
 }
 
 void VirtualScreen::printChar(char32_t ch) {
@@ -359,8 +303,9 @@ void VirtualScreen::printChar(char32_t ch) {
 }
 
 void VirtualScreen::printText(std::string_view s) {
-    for (char32_t ch : decodeUtf8(s)) {
-        printChar(ch);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        printChar(decodeUtf8Step(s, i));
     }
     commit();
 }
@@ -401,12 +346,17 @@ void VirtualScreen::scrollUp() {
         const auto scrolled = rowBytes * kScrollRows;
         std::copy(pixels_.begin() + rowBytes, pixels_.begin() + scrolled, pixels_.begin());
         std::fill(pixels_.begin() + scrolled - rowBytes, pixels_.begin() + scrolled, 0);
+        // The tiles move with the rows; the last scrolled row is blank.
+        std::copy(ink_.begin() + kMaxColumns, ink_.begin() + kMaxColumns * kScrollRows,
+                  ink_.begin());
+        std::fill(ink_.begin() + kMaxColumns * (kScrollRows - 1),
+                  ink_.begin() + kMaxColumns * kScrollRows, 0);
     }
     dirty_ = true;
 }
 
 void VirtualScreen::printNumber(double v) {
-    printText(formatNumber(v));
+    printText(numberText(v).view());
 }
 
 void VirtualScreen::printUsing(std::string_view format, double v) {
@@ -415,7 +365,7 @@ void VirtualScreen::printUsing(std::string_view format, double v) {
 
 // --- graphics ----------------------------------------------------------------
 
-void VirtualScreen::plot(int x, int y, int colour) {
+inline void VirtualScreen::plot(int x, int y, int colour) {
     if (mode_ == 0 || x < 0 || y < 0 || x >= width_ || y >= kDisplayHeight) {
         return;
     }
@@ -424,6 +374,7 @@ void VirtualScreen::plot(int x, int y, int colour) {
     if (p != c) {
         p = c;
         dirty_ = true;
+        if (c != 0) markInk(x, y);
     }
 }
 
@@ -488,28 +439,28 @@ void VirtualScreen::circle(double x, double y, double r, std::optional<int> colo
     if (!std::isfinite(rx) || !std::isfinite(ry) || rx > kMaxRadius || ry > kMaxRadius) {
         return;
     }
-    const std::vector<Offset> outline = ellipseOutline(rx, ry);
+    const std::vector<EllipsePoint>& outline = outlines_.outline(rx, ry);
 
     if (!start && !end) {
-        for (const Offset& o : outline) {
+        for (const EllipsePoint& o : outline) {
             plot(cx + o.dx, cy + o.dy, c);
         }
         commit();
         return;
     }
 
-    const double s = start ? angleSize(*start) : 0.0;
-    const double e = end ? angleSize(*end) : kTwoPi;
+    const double s = start ? arcAngleSize(*start) : 0.0;
+    const double e = end ? arcAngleSize(*end) : kTwoPi;
     const auto pointAt = [&](double angle) {
-        return Offset{toPixel(rx * std::cos(angle)), -toPixel(ry * std::sin(angle))};
+        return EllipsePoint{toPixel(rx * std::cos(angle)), -toPixel(ry * std::sin(angle))};
     };
-    const Offset startPoint = pointAt(s);
-    const Offset endPoint = pointAt(e);
+    const EllipsePoint startPoint = pointAt(s);
+    const EllipsePoint endPoint = pointAt(e);
 
     if (startPoint == endPoint && (s == e || (e > s && e - s <= kProgramPi))) {
         plot(cx + startPoint.dx, cy + startPoint.dy, c);
     } else {
-        for (const Offset& o : outline) {
+        for (const EllipsePoint& o : outline) {
             bool inside = o.dx == 0 && o.dy == 0;
             if (!inside) {
                 double theta =

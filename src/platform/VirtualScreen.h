@@ -4,11 +4,14 @@
 // can be tested pixel by pixel.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Ellipse.h"
 
 namespace nv {
 
@@ -103,11 +106,24 @@ private:
     void blankCells();
     void commit();  // counts one visible change if anything was touched
     void restoreCells(int x, int y, const ScreenBlock& block);
+    // The 8 x 8 tile (a text cell's place) holding pixel (x, y) may now hold
+    // pixels other than 0.
+    void markInk(int x, int y) {
+        ink_[static_cast<std::size_t>((y >> 3) * kMaxColumns + (x >> 3))] = 1;
+    }
 
     int mode_ = 0;
     int width_ = 640;
     std::vector<std::uint8_t> pixels_;  // width_ * 200 colour indices
+    // One flag per 8 x 8 tile, row by row: every pixel of an unflagged tile
+    // is 0, so that cls clears only where something was drawn.
+    static constexpr int kMaxColumns = 80;
+    std::array<std::uint8_t, static_cast<std::size_t>(kRows * kMaxColumns)> ink_{};
+    EllipseOutlines outlines_;
     std::vector<TextCell> cells_;       // 25 * 80
+    // A row whose flag is 0 holds only lastBlank_ cells; cellAt sets the flag.
+    std::array<std::uint8_t, kRows> rowWritten_{};
+    TextCell lastBlank_{};
     int row_ = 1;
     int column_ = 1;
     int textForeground_ = 7;

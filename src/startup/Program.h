@@ -45,6 +45,8 @@ struct Program {
     SunState sun;
     SharedState shared;
     ZoomState zoom;
+    // Each object's declination with its sine and cosine, for the chart pass.
+    std::array<DeclinationTrig, kObjectCount + 1> declinationTrig{};
 };
 
 }  // namespace nv

@@ -178,3 +178,24 @@ TEST(EphemerisProjection, ToScreen) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(EphemerisProjection, DeclinationSinesAreWorkedOutAgainOnlyWhenTheDeclinationChanges) {
+    DeclinationTrig trig;  // the defaults hold for a declination of 0
+    EXPECT_EQ(refresh(trig, 0.0).sinDeclination, 0.0);
+    EXPECT_EQ(trig.cosDeclination, 1.0);
+    struct Step {
+        double declination;
+    };
+    for (const Step step : {Step{0.3}, Step{0.3}, Step{-1.2}, Step{-0.0}, Step{0.0}, Step{1.57}}) {
+        const DeclinationTrig& t = refresh(trig, step.declination);
+        EXPECT_EQ(t.sinDeclination, std::sin(step.declination)) << step.declination;
+        EXPECT_EQ(t.cosDeclination, std::cos(step.declination)) << step.declination;
+        EXPECT_EQ(std::signbit(t.sinDeclination), std::signbit(step.declination));
+    }
+}
+
+}  // namespace
+}  // namespace nv

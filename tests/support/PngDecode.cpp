@@ -24,6 +24,15 @@ int paeth(int a, int b, int c) {
     return pb <= pc ? b : c;
 }
 
+// A message and a number, built by appending (GCC 12 warns falsely about
+// overlapping copies in a chain of operator+ on std::string).
+std::string withNumber(const char* text, std::size_t n, const char* more = "") {
+    std::string out = text;
+    out += std::to_string(n);
+    out += more;
+    return out;
+}
+
 bool inflateAll(const std::string& packed, std::string& raw) {
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return false;
@@ -56,12 +65,12 @@ bool decodePng(const std::string& bytes, DecodedPng& out, std::string& problem) 
     std::size_t at = 8;
     while (!ended) {
         if (at + 12 > bytes.size()) {
-            problem = "truncated chunk at byte " + std::to_string(at);
+            problem = withNumber("truncated chunk at byte ", at);
             return false;
         }
         const std::uint32_t length = be32(bytes, at);
         if (at + 12 + length > bytes.size()) {
-            problem = "chunk longer than the file at byte " + std::to_string(at);
+            problem = withNumber("chunk longer than the file at byte ", at);
             return false;
         }
         const std::string type = bytes.substr(at + 4, 4);
@@ -69,7 +78,8 @@ bool decodePng(const std::string& bytes, DecodedPng& out, std::string& problem) 
         const uLong crc = crc32(crc32(0L, Z_NULL, 0),
                                 reinterpret_cast<const Bytef*>(bytes.data() + at + 4), length + 4);
         if (be32(bytes, at + 8 + length) != static_cast<std::uint32_t>(crc)) {
-            problem = "bad CRC in chunk " + type;
+            problem = "bad CRC in chunk ";
+            problem += type;
             return false;
         }
         if (type == "IHDR") {
@@ -115,8 +125,8 @@ bool decodePng(const std::string& bytes, DecodedPng& out, std::string& problem) 
             return false;
         }
     } else {
-        problem = "colour type " + std::to_string(out.colourType) + " at bit depth " +
-                  std::to_string(out.bitDepth) + " not handled";
+        problem = withNumber("colour type ", static_cast<std::size_t>(out.colourType));
+        problem += withNumber(" at bit depth ", static_cast<std::size_t>(out.bitDepth), " not handled");
         return false;
     }
     if (out.width <= 0 || out.height <= 0 || out.width > 100000 || out.height > 100000) {
@@ -134,8 +144,8 @@ bool decodePng(const std::string& bytes, DecodedPng& out, std::string& problem) 
         return false;
     }
     if (raw.size() != h * (rowBytes + 1)) {
-        problem = "image data of " + std::to_string(raw.size()) + " bytes, expected " +
-                  std::to_string(h * (rowBytes + 1));
+        problem = withNumber("image data of ", raw.size(), " bytes, expected ");
+        problem += std::to_string(h * (rowBytes + 1));
         return false;
     }
     std::vector<unsigned char> previous(rowBytes, 0);
@@ -157,7 +167,7 @@ bool decodePng(const std::string& bytes, DecodedPng& out, std::string& problem) 
                 case 3: v = x + (a + b) / 2; break;
                 case 4: v = x + paeth(a, b, c); break;
                 default:
-                    problem = "bad filter type in row " + std::to_string(y);
+                    problem = withNumber("bad filter type in row ", y);
                     return false;
             }
             row[i] = static_cast<unsigned char>(v & 0xFF);
@@ -173,7 +183,7 @@ bool decodePng(const std::string& bytes, DecodedPng& out, std::string& problem) 
                 const unsigned mask = (1u << out.bitDepth) - 1u;
                 const std::size_t index = (row[bit / 8] >> shift) & mask;
                 if (index >= out.palette.size()) {
-                    problem = "palette index out of range in row " + std::to_string(y);
+                    problem = withNumber("palette index out of range in row ", y);
                     return false;
                 }
                 colour = out.palette[index];

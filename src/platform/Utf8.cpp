@@ -1,0 +1,54 @@
+#include "platform/Utf8.h"
+
+namespace nv {
+
+char32_t decodeUtf8Step(std::string_view s, std::size_t& i) {
+    const auto byteAt = [&s](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const auto continuation = [&](std::size_t k) {
+        return k < s.size() && (byteAt(k) & 0xC0u) == 0x80u;
+    };
+    const unsigned b = byteAt(i);
+    if (b < 0x80) {
+        ++i;
+        return b;
+    }
+    char32_t ch = b;
+    std::size_t length = 1;
+    if (b >= 0xC2 && b <= 0xDF && continuation(i + 1)) {
+        ch = ((b & 0x1Fu) << 6) | (byteAt(i + 1) & 0x3Fu);
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
+        ch = ((b & 0x0Fu) << 12) | ((byteAt(i + 1) & 0x3Fu) << 6) | (byteAt(i + 2) & 0x3Fu);
+        length = ch >= 0x800 ? 3 : 1;
+    } else if (b >= 0xF0 && b <= 0xF4 && continuation(i + 1) && continuation(i + 2) &&
+               continuation(i + 3)) {
+        ch = ((b & 0x07u) << 18) | ((byteAt(i + 1) & 0x3Fu) << 12) |
+             ((byteAt(i + 2) & 0x3Fu) << 6) | (byteAt(i + 3) & 0x3Fu);
+        length = ch >= 0x10000 && ch <= 0x10FFFF ? 4 : 1;
+    }
+    if (length == 1) {
+        ch = b;
+    }
+    i += length;
+    return ch;
+}
+
+void appendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out.push_back(static_cast<char>(ch));
+    } else if (ch < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else if (ch < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+    }
+}
+
+}  // namespace nv
