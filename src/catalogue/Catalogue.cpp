@@ -1,7 +1,12 @@
 // The built-in tables and the loaders of the data files.
 #include "catalogue/Catalogue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "ephemeris/Numeric.h"
+#include "platform/Errors.h"
 
 namespace nv {
 
@@ -47,23 +52,168 @@ void loadBuiltInTables(Tables& tables) {
     for (int i = 1; i <= 7; ++i) tables.astro[i].objectName = kBodyNames[i - 1];
 }
 
+namespace {
+
+// Ranges of the values each file can hold.
+constexpr double kMinHorizontalScale = 0.019;  // square pixels
+constexpr double kMaxHorizontalScale = 0.064;  // the chart's 10000 units fill 640 pixels
+constexpr double kMinCircleAspect = 0.2;
+constexpr double kMaxCircleAspect = 1;
+constexpr double kMaxRightAscension = 6.28319;  // 2 pi, radians
+constexpr double kMaxDeclination = 1.5708;      // pi / 2, radians
+constexpr double kMinMagnitudeHundredths = -200;
+constexpr double kMaxMagnitudeHundredths = 1500;
+// The result line of option 2 holds the designation, the second name and 58
+// characters of numbers and words within the 79 columns of row 25.
+constexpr std::size_t kMaxNameCharacters = 21;
+constexpr double kMinCell = -32768;  // a glyph cell is a 16-bit integer
+constexpr double kMaxCell = 32767;
+
+bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
+
+// A field that is a number and nothing else: an optional sign, digits with
+// at most one point, an optional exponent E or D with an optional sign.
+bool isNumberText(std::string_view t) {
+    std::size_t i = 0;
+    const std::size_t n = t.size();
+    while (i < n && isBlankChar(t[i])) ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        if (t[i] >= '0' && t[i] <= '9') {
+            digits = true;
+        } else if (t[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (i < n && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+        if (i >= n || t[i] < '0' || t[i] > '9') return false;
+        while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
+    }
+    while (i < n && isBlankChar(t[i])) ++i;
+    return i == n;
+}
+
+std::string shortNumber(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", v);
+    return buffer;
+}
+
+// The text of a field as a message shows it: control bytes and very long
+// fields would only hide what is wrong.
+std::string shown(const std::string& text) {
+    std::string out;
+    for (char c : text.substr(0, 40)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\x%02X", u);
+            out += buffer;
+        } else {
+            out += c;
+        }
+    }
+    if (text.size() > 40) out += "...";
+    return "\"" + out + "\"";
+}
+
+// Reads the fields of one data file and checks each where it is read; a
+// failure ends the run with a report naming the file, the record, the line
+// and what was wrong.
+class CheckedReader {
+public:
+    CheckedReader(Program& program, const char* file, int number)
+        : io_(program.io), file_(file), number_(number) {}
+
+    void setRecord(std::string record) { record_ = std::move(record); }
+
+    double number(const char* what, double low, double high) {
+        const double v = io_.inputNumber(number_);
+        const FileService::Field field = io_.files().lastField(number_);
+        if (!isNumberText(field.text) || !std::isfinite(v) || v < low || v > high) {
+            fail(field, std::string("the ") + what + " " + shown(field.text) +
+                            " is not a number from " + shortNumber(low) + " to " +
+                            shortNumber(high));
+        }
+        return v;
+    }
+
+    std::string text() { return io_.inputString(number_); }
+
+    [[noreturn]] void fail(const std::string& what) { fail(io_.files().lastField(number_), what); }
+
+private:
+    [[noreturn]] void fail(const FileService::Field& field, const std::string& what) {
+        std::string where = "\"" + std::string(file_) + "\"";
+        if (!record_.empty()) where += ", " + record_;
+        where += " (line " + std::to_string(field.line) + ")";
+        throw ProgramError{kErrorBadData, "Error " + std::to_string(kErrorBadData) +
+                                              ": bad data in " + where + ": " + what};
+    }
+
+    Platform& io_;
+    const char* file_;
+    int number_;
+    std::string record_;
+};
+
+bool knownConstellation(std::string_view abbreviation) {
+    return std::find(kConstellations.begin(), kConstellations.end(), abbreviation) !=
+           kConstellations.end();
+}
+
+// A designation: a digit or a Greek-letter code "A".."X" first, one of the
+// 88 abbreviations last.
+const char* designationProblem(const std::string& name) {
+    if (name.size() < 3 || !knownConstellation(std::string_view(name).substr(name.size() - 3))) {
+        return "does not end with one of the 88 constellation abbreviations";
+    }
+    const char first = name[0];
+    if (!((first >= '0' && first <= '9') || (first >= 'A' && first <= 'X'))) {
+        return "does not start with a digit or a Greek-letter code A to X";
+    }
+    return nullptr;
+}
+
+std::size_t characters(const std::string& text) {
+    std::size_t n = 0;
+    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
 void loadScreenScale(Program& program) {
     Platform& io = program.io;
     io.openFile('I', 1, "ESCL");
-    program.tables.scale.horizontalScale = io.inputNumber(1);
-    program.tables.scale.circleAspect = io.inputNumber(1);
+    CheckedReader reader(program, "ESCL", 1);
+    program.tables.scale.horizontalScale =
+        reader.number("horizontal scale", kMinHorizontalScale, kMaxHorizontalScale);
+    program.tables.scale.circleAspect =
+        reader.number("circle aspect", kMinCircleAspect, kMaxCircleAspect);
     io.closeAll();
 }
 
 void loadGlyphs(Program& program, const std::string& fileName, int glyphCount) {
     Platform& io = program.io;
     io.openFile('I', 3, fileName);
+    CheckedReader reader(program, fileName.c_str(), 3);
+    glyphCount = std::clamp(glyphCount, 0, kGlyphCount);
     for (int glyph = 1; glyph <= glyphCount; ++glyph) {
         for (int row = 1; row <= 8; ++row) {
             for (int column = 1; column <= 8; ++column) {
+                reader.setRecord("glyph " + std::to_string(glyph) + ", row " +
+                                 std::to_string(row) + ", column " + std::to_string(column));
                 // An integer cell receives the number rounded to the nearest.
                 program.tables.glyphs[glyph][column][row] =
-                    static_cast<int>(std::nearbyint(io.inputNumber(3)));
+                    cint(reader.number("cell", kMinCell, kMaxCell));
             }
         }
     }
@@ -72,13 +222,24 @@ void loadGlyphs(Program& program, const std::string& fileName, int glyphCount) {
 void loadStarCatalogue(Program& program) {
     Platform& io = program.io;
     io.openFile('I', 1, "ASTBRIL");
+    CheckedReader reader(program, "ASTBRIL", 1);
     for (int i = kFirstStar; i <= kObjectCount; ++i) {
         AstroObject& star = program.tables.astro[i];
-        star.objectName = io.inputString(1);
-        star.rightAscension = io.inputNumber(1);
-        star.declination = io.inputNumber(1);
-        star.magnitudeHundredths = static_cast<int>(std::nearbyint(io.inputNumber(1)));
-        star.aliasName = io.inputString(1);
+        reader.setRecord("record " + std::to_string(i - kFirstStar + 1));
+        star.objectName = reader.text();
+        if (const char* problem = designationProblem(star.objectName)) {
+            reader.fail("the designation " + shown(star.objectName) + " " + problem);
+        }
+        star.rightAscension = reader.number("right ascension", 0, kMaxRightAscension);
+        star.declination = reader.number("declination", -kMaxDeclination, kMaxDeclination);
+        star.magnitudeHundredths = cint(
+            reader.number("magnitude x 100", kMinMagnitudeHundredths, kMaxMagnitudeHundredths));
+        star.aliasName = reader.text();
+        if (characters(star.objectName) + characters(star.aliasName) > kMaxNameCharacters) {
+            reader.fail("the designation " + shown(star.objectName) + " and the second name " +
+                        shown(star.aliasName) + " are longer than " +
+                        std::to_string(kMaxNameCharacters) + " characters together");
+        }
     }
     io.closeAll();
 }

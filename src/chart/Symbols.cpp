@@ -40,7 +40,10 @@ void plotRows(Platform& io, const std::array<SymbolRow, N>& rows, double x, doub
 }
 
 void plotGlyph(Program& program, int glyph, double left, double top, std::optional<int> colour) {
-    const auto& cells = program.tables.glyphs[glyph];
+    // A glyph number comes from data (a name's code letter): one outside the
+    // table draws nothing.
+    if (glyph < 1 || glyph > kGlyphCount) return;
+    const auto& cells = program.tables.glyphs[static_cast<std::size_t>(glyph)];
     for (int row = 1; row <= 8; ++row) {
         for (int column = 1; column <= 8; ++column) {
             if (cells[column][row] == 1) program.io.pset(left + column - 1, top + row, colour);

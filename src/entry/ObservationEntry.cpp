@@ -57,7 +57,8 @@ void enterDate(Program& program) {
         obs.year = ask(program, 5, 30, "AÑO: ");
         months[14] = isLeapYear(obs.year) ? 29 : 28;
         if (obs.month >= 1 && obs.month <= 12 && obs.day >= 1 &&
-            obs.day <= months[12 + cint(obs.month)]) {
+            obs.day <= months[12 + cint(obs.month)] && obs.year >= kFirstYear &&
+            obs.year <= kLastYear) {
             return;
         }
         io.beep();

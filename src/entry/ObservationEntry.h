@@ -5,6 +5,12 @@
 
 namespace nv {
 
+// The years the data entry accepts: every body of the theory stays finite
+// far beyond them, and the panel prints them, a time-lapse's year of
+// roll-over included, within its columns.
+inline constexpr double kFirstYear = -99999;
+inline constexpr double kLastYear = 99999;
+
 // Resets the shared state, asks for the four groups until each is accepted
 // and leaves them in program.observation. The caller then draws the chart.
 void enterObservation(Program& program);

@@ -3,6 +3,7 @@
 // gives -1, 0 or 1, and pi is the program's own 3.141592.
 #pragma once
 
+#include <climits>
 #include <cmath>
 
 namespace nv {
@@ -13,9 +14,18 @@ inline constexpr double verticalScale = 0.019;
 
 inline double basicInt(double v) { return std::floor(v); }
 
+// A real already holding a whole number, as an int: values beyond the int
+// range give its nearest end and NaN gives 0, so no input is undefined.
+inline int saturatingInt(double whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole <= static_cast<double>(INT_MIN)) return INT_MIN;
+    if (whole >= static_cast<double>(INT_MAX)) return INT_MAX;
+    return static_cast<int>(whole);
+}
+
 inline int cint(double v) {
     // nearbyint follows the default rounding mode: to nearest, ties to even.
-    return static_cast<int>(std::nearbyint(v));
+    return saturatingInt(std::nearbyint(v));
 }
 
 inline double sgn(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }

@@ -46,7 +46,7 @@ OfficialTime computeOfficialTime(double solarHours, double longitude, double mon
         result.seasonWord = "VERANO";
         t = t + 1;
     }
-    int hour = static_cast<int>(basicInt(t - 24 * basicInt(t / 24)));
+    int hour = saturatingInt(basicInt(t - 24 * basicInt(t / 24)));
     int minute = cint(60 * (t - basicInt(t)));
     if (minute >= 60) {
         minute -= 60;

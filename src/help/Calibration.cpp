@@ -4,9 +4,12 @@
 #include "help/Calibration.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include "entry/LineEditor.h"
 #include "help/HelpViewer.h"
+#include "platform/Errors.h"
 #include "platform/Numbers.h"
 
 namespace nv {
@@ -22,6 +25,10 @@ constexpr std::array<CalibrationCircle, 3> kCalibrationCircles = {{
     {308, 130, 59, 0.44, 0.043},
     {485, 130, 53, 0.495, 0.0384},
 }};
+
+constexpr std::string_view kNotSaved =
+    "NO HE PODIDO GUARDAR LA ESCALA (ESCL); VALE PARA ESTA SESION. PULSA UNA TECLA";
+static_assert(kNotSaved.size() <= 79);
 
 }  // namespace
 
@@ -49,12 +56,21 @@ void calibrateScreen(Program& program) {
             scale.circleAspect = kCalibrationCircles[i].aspect;
         }
     }
-    io.openFile('O', 1, "ESCL");
-    io.writeNumber(1, scale.horizontalScale);
-    io.writeComma(1);
-    io.writeNumber(1, scale.circleAspect);
-    io.writeLineEnd(1);
-    io.closeAll();
+    try {
+        io.openFile('O', 1, "ESCL");
+        io.writeNumber(1, scale.horizontalScale);
+        io.writeComma(1);
+        io.writeNumber(1, scale.circleAspect);
+        io.writeLineEnd(1);
+        io.closeAll();
+    } catch (const ProgramError& error) {
+        // The old file stays whole; the new scale serves this session, and
+        // the user is told before the data entry clears the screen.
+        io.backend().fileEvent("cannot write ESCL: " + error.message);
+        io.printAt(25, 1, std::string(79, ' '));
+        io.printAt(25, 1, kNotSaved);
+        io.waitKey();
+    }
 }
 
 }  // namespace nv

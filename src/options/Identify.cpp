@@ -4,6 +4,7 @@
 // declination, and its pixel blinks.
 #include "options/Identify.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "chart/Symbols.h"
@@ -62,7 +63,8 @@ void moveCircle(Program& program, CircleCursor& cursor) {
     }
 }
 
-void printResultLine(Program& program, int i) {
+// Prints the result line of object i on row 25; gives the column after it.
+int printResultLine(Program& program, int i) {
     Platform& io = program.io;
     const ResultLine line = formatResultLine(program.tables.astro[static_cast<std::size_t>(i)], i);
     io.printAt(25, 1, std::string(79, ' '));
@@ -73,6 +75,7 @@ void printResultLine(Program& program, int i) {
         io.locate(25, 1);
     }
     io.printText(line.text);
+    return io.cursorRow() == 25 ? io.cursorColumn() : 81;
 }
 
 void blinkPixel(Program& program, int i) {
@@ -85,16 +88,34 @@ void blinkPixel(Program& program, int i) {
     }
 }
 
-// The question after an identification; true for another one.
-bool askForAnother(Program& program) {
+// The question after an identification; true for another one. It stands
+// at column 70 of row 25, or right after a result line that reaches there;
+// when the line leaves no room it goes on row 24, left of the help hint, in
+// the panel's free corner. It never covers the answer.
+bool askForAnother(Program& program, int lineEnd) {
     Platform& io = program.io;
+    constexpr std::string_view kQuestion = " OTRO? ";
+    constexpr int kQuestionColumn = 70;
+    constexpr int kLastColumn = 79;  // column 80 would wrap the cursor
+    constexpr int kRowAboveColumn = 61;
+    const int column = std::max(kQuestionColumn, lineEnd);
+    const bool onLine = column + static_cast<int>(kQuestion.size()) - 1 <= kLastColumn;
     io.printAt(24, 68, "Esc - Ayuda");
     program.shared.helpTopic = 5;
-    io.printAt(25, 70, " OTRO? ");
+    if (onLine) {
+        io.printAt(25, column, kQuestion);
+    } else {
+        io.printAt(24, kRowAboveColumn, kQuestion);
+    }
     askYesNo(program);
     program.shared.helpTopic = 10;
-    io.printAt(25, 1, std::string(75, ' '));
-    io.printAt(24, 68, std::string(11, ' '));
+    const int written = onLine ? column + static_cast<int>(kQuestion.size()) - 1 : lineEnd - 1;
+    io.printAt(25, 1, std::string(static_cast<std::size_t>(std::clamp(written, 75, 80)), ' '));
+    if (onLine) {
+        io.printAt(24, 68, std::string(11, ' '));
+    } else {
+        io.printAt(24, kRowAboveColumn, std::string(18, ' '));
+    }
     const std::string& answer = program.shared.editBuffer;
     return answer != "N" && answer != "n";
 }
@@ -138,9 +159,10 @@ ResultLine formatResultLine(const AstroObject& object, int index) {
     ResultLine line;
     const std::string& name = object.objectName;
     std::string& t = line.text;
-    // A star's name starts with a digit or with the code letter of a Greek letter.
-    if (index > 7 && !name.empty() && static_cast<unsigned char>(name[0]) > '9') {
-        line.glyph = static_cast<unsigned char>(name[0]) - 64;
+    // A star's name starts with a digit or with the code letter of a Greek
+    // letter, "A" to "X"; any other first character is shown as it stands.
+    if (index > 7 && !name.empty() && name[0] >= 'A' && name[0] < 'A' + kGlyphCount) {
+        line.glyph = name[0] - 'A' + 1;
         t = name.substr(1);
     } else {
         t = name;
@@ -220,9 +242,9 @@ void identifyObject(Program& program) {
             if (found != 0) break;
             io.printAt(25, 1, kMoveBetter);
         }
-        printResultLine(program, found);
+        const int lineEnd = printResultLine(program, found);
         blinkPixel(program, found);
-        if (!askForAnother(program)) {
+        if (!askForAnother(program, lineEnd)) {
             toggleCircle(program, cursor);
             return;
         }

@@ -3,6 +3,7 @@
 // rewrites the side panel and lets the chart pass move the brightest objects.
 #include "options/TimeLapse.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ static_assert(kStopMessage.size() == 77);
 // Time between two steps, so that the motion can be followed and F pressed.
 constexpr int kStepMilliseconds = 500;
 
+// Ten additions of 2.4 h give 23.999... h, not 24: a total this close to a
+// whole day is the whole day, so that a lapse takes the smallest n steps with
+// n x |interval| >= 24 and an exact divisor of 24 ends at 24 h.
+constexpr double kWholeDayTolerance = 1e-9;
+
 // Reads the interval until it lies in -24..24; a refusal beeps and blanks
 // the start of the row before asking again.
 double readInterval(Program& program) {
@@ -50,12 +56,18 @@ void printOfficialTime(Platform& io, const OfficialTime& official) {
 
 // The solar time of day; minutes that round to 60 are carried into the hour
 // (as the official time does), so 21 h 59.7 m reads 22 h 0 m, not 21 h 60 m.
+// In the last minute of the day there is no hour to carry into without a new
+// date, so 23 h 59.7 m reads 23 h 59 m, beside the date it belongs to.
 void printSolarTime(Platform& io, double timeOfDay) {
     double hours = basicInt(timeOfDay);
     int minutes = cint(60 * (timeOfDay - hours));
     if (minutes == 60) {
-        minutes = 0;
-        hours = hours >= 23 ? 0 : hours + 1;
+        if (hours >= 23) {
+            minutes = 59;
+        } else {
+            minutes = 0;
+            hours += 1;
+        }
     }
     printPanelTime(io, 5, hours, minutes, "   ");
 }
@@ -65,16 +77,18 @@ void printSolarTime(Platform& io, double timeOfDay) {
 void rollDate(Observation& observation, double interval, double timeOfDay,
               const MonthTable& months) {
     Observation& o = observation;
+    // A month typed with a fraction rounds to its table entry, kept within
+    // the twelve lengths (and entry 12 for the month 0 met going back).
     auto monthLength = [&months](double month) {
-        return months[static_cast<std::size_t>(12 + cint(month))];
+        return months[static_cast<std::size_t>(12 + std::clamp(cint(month), 0, 12))];
     };
     if (interval > timeOfDay) {
         o.day += 1;
         if (o.day > monthLength(o.month)) {
             o.day = 1;
             o.month += 1;
-            if (o.month == 13) {
-                o.month = 1;
+            if (cint(o.month) >= 13) {
+                o.month -= 12;
                 o.year += 1;
             }
         }
@@ -85,8 +99,8 @@ void rollDate(Observation& observation, double interval, double timeOfDay,
             // Month 0 reads a table entry that is not a length; it is replaced
             // by December's 31 just below.
             o.day = monthLength(o.month);
-            if (o.month == 0) {
-                o.month = 12;
+            if (cint(o.month) <= 0) {
+                o.month += 12;
                 o.day = 31;
                 o.year -= 1;
             }
@@ -101,6 +115,9 @@ void lapseStep(Program& program) {
     TimeBase& time = program.time;
 
     s.lapseHours += s.lapseInterval;
+    if (std::fabs(std::fabs(s.lapseHours) - 24) < kWholeDayTolerance) {
+        s.lapseHours = std::copysign(24.0, s.lapseHours);
+    }
     advanceHours(time, s.lapseInterval);
     // The season follows the month held before this step's roll-over.
     time.official = computeOfficialTime(time.solarHours, obs.longitude, obs.month);

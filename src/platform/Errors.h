@@ -19,6 +19,7 @@ struct ProgramError {
 };
 
 // Common error numbers.
+inline constexpr int kErrorBadData = 13;  // a data file's value of the wrong kind or range
 inline constexpr int kErrorInputPastEnd = 62;
 inline constexpr int kErrorFileNotFound = 53;
 inline constexpr int kErrorBadFileNumber = 52;

@@ -4,9 +4,11 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -29,6 +31,8 @@ struct FileService::Open {
     std::string data;
     std::size_t pos = 0;
     int line = 1;
+    std::string lastField;
+    int lastFieldLine = 0;
     int numbersRead = 0;
     int textsRead = 0;
     int linesRead = 0;
@@ -67,6 +71,11 @@ std::string plural(int n, const char* one, const char* many) {
     throw ProgramError{code, "Error " + std::to_string(code) + ": " + what};
 }
 
+bool sameFolder(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return a == b || fs::equivalent(a, b, ec);
+}
+
 bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
@@ -84,8 +93,31 @@ bool readWhole(const fs::path& path, std::string& data) {
 
 }  // namespace
 
-FileService::FileService(std::vector<std::filesystem::path> searchFolders)
-    : folders_(std::move(searchFolders)) {}
+FileService::FileService(std::vector<std::filesystem::path> searchFolders,
+                         std::optional<std::filesystem::path> userFolder)
+    : folders_(std::move(searchFolders)), userFolder_(std::move(userFolder)) {}
+
+std::vector<std::filesystem::path> FileService::searchOrder() const {
+    std::vector<fs::path> order;
+    if (!folders_.empty()) order.push_back(folders_.front());
+    if (userFolder_) order.push_back(*userFolder_);
+    for (std::size_t i = 1; i < folders_.size(); ++i) order.push_back(folders_[i]);
+    return order;
+}
+
+void FileService::provideFile(const std::string& name, std::string contents) {
+    provided_[name] = std::move(contents);
+}
+
+std::filesystem::path FileService::outputFolder(const std::string& name) const {
+    const fs::path current = folders_.empty() ? fs::current_path() : folders_.front();
+    auto it = readFrom_.find(name);
+    if (it == readFrom_.end()) return userFolder_ ? *userFolder_ : current;
+    const fs::path& read = it->second;
+    if (sameFolder(read, current) || (userFolder_ && sameFolder(read, *userFolder_))) return read;
+    // Read from a data folder, which a rebuild or an upgrade replaces.
+    return userFolder_ ? *userFolder_ : read;
+}
 
 FileService::~FileService() = default;
 
@@ -94,7 +126,7 @@ void FileService::setEventSink(std::function<void(const std::string&)> sink) {
 }
 
 std::filesystem::path FileService::locate(const std::string& name) const {
-    for (const fs::path& folder : folders_) {
+    for (const fs::path& folder : searchOrder()) {
         std::error_code ec;
         fs::path candidate = folder / name;
         if (fs::is_regular_file(candidate, ec)) return candidate;
@@ -119,11 +151,14 @@ void FileService::openFile(char mode, int number, const std::string& name) {
     auto file = std::make_unique<Open>();
     file->mode = mode;
     file->name = name;
-    if (mode == 'I') {
+    if (mode == 'I' && provided_.count(name) != 0) {
+        file->data = provided_[name];
+        emit("open I " + name);
+    } else if (mode == 'I') {
         fs::path path = locate(name);
         if (path.empty()) {
             std::string where;
-            for (const fs::path& folder : folders_) {
+            for (const fs::path& folder : searchOrder()) {
                 where += (where.empty() ? "" : ", ") + folder.string();
             }
             fail(kErrorFileNotFound, "file not found " + inQuotes(name) + " (looked in: " +
@@ -141,21 +176,24 @@ void FileService::openFile(char mode, int number, const std::string& name) {
         readFrom_[name] = path.parent_path();
         emit("open I " + name);
     } else if (mode == 'O') {
-        fs::path folder;
-        if (auto it = readFrom_.find(name); it != readFrom_.end()) {
-            folder = it->second;
-        } else if (!folders_.empty()) {
-            folder = folders_.front();
-        } else {
-            folder = fs::current_path();
-        }
+        const fs::path folder = outputFolder(name);
         file->path = folder / name;
-        file->temp = folder / ("." + name + ".tmp" + std::to_string(::getpid()));
-        file->fd = ::open(file->temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        std::error_code ec;
+        if (userFolder_ && sameFolder(folder, *userFolder_)) fs::create_directories(folder, ec);
+        // An unpredictable name, created exclusively: a file or a link planted
+        // under a guessable name can neither be overwritten nor followed.
+        std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
+        file->fd = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (file->fd < 0) {
             fail(kErrorPathAccess, "cannot write " + inQuotes(name) + " in folder " +
-                                       folder.string() + ": " + std::strerror(errno));
+                                       folder.string() + ": " +
+                                       std::strerror(ec ? ec.value() : errno));
         }
+        file->temp = pattern;
+        // mkostemp makes the file private; give it the usual permissions.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        (void)::fchmod(file->fd, 0666 & ~mask);
         emit("open O " + name);
     } else {
         fail(kErrorBadFileNumber,
@@ -199,6 +237,15 @@ void FileService::commit(Open& file) {
         std::error_code ec;
         fs::rename(file.temp, file.path, ec);
         if (ec) error = ec.value();
+    }
+    if (error == 0) {
+        // The rename itself is made durable by syncing the folder (best effort:
+        // some file systems cannot sync a folder, and the file is in place).
+        const int dir = ::open(file.path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            (void)::fsync(dir);
+            ::close(dir);
+        }
     }
     if (error != 0) {
         std::error_code ec;
@@ -292,7 +339,11 @@ double FileService::inputNumber(int number) {
     std::size_t start = file.pos;
     std::size_t end = start;
     while (end < data.size() && data[end] != ',' && !isLineEnd(data[end])) ++end;
-    double value = textToNumber(data.substr(start, end - start));
+    std::string_view text = data.substr(start, end - start);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    file.lastField = std::string(text);
+    file.lastFieldLine = file.line;
+    double value = textToNumber(text);
     file.pos = end;
     skipFieldEnd(data, file.pos, file.line);
     ++file.numbersRead;
@@ -306,6 +357,7 @@ std::string FileService::inputString(int number) {
         fail(kErrorInputPastEnd, pastEnd(file, "a text"));
     }
     std::string value;
+    file.lastFieldLine = file.line;
     if (data[file.pos] == '"') {
         // A quoted text may hold commas; it ends at the closing quote (or the line's end).
         std::size_t start = file.pos + 1;
@@ -324,6 +376,7 @@ std::string FileService::inputString(int number) {
     }
     skipFieldEnd(data, file.pos, file.line);
     ++file.textsRead;
+    file.lastField = value;
     return value;
 }
 
@@ -340,6 +393,11 @@ std::string FileService::lineInput(int number) {
     skipLineEnd(data, file.pos, file.line);
     ++file.linesRead;
     return value;
+}
+
+FileService::Field FileService::lastField(int number) {
+    const Open& file = openNumber(number, 'I');
+    return {file.lastField, file.lastFieldLine};
 }
 
 void FileService::writeNumber(int number, double v) {
@@ -382,6 +440,15 @@ std::vector<std::filesystem::path> defaultDataFolders(const char* argv0) {
         add(dir / ".." / "share" / "noctivisora" / "data");
     }
     return folders;
+}
+
+std::optional<std::filesystem::path> userConfigFolder() {
+    // Relative values are ignored, as the base directory rules ask.
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config != nullptr && config[0] == '/') return fs::path(config) / "noctivisora";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/') return fs::path(home) / ".config" / "noctivisora";
+    return std::nullopt;
 }
 
 }  // namespace nv

@@ -1,22 +1,31 @@
 // Sequential text files with comma-separated fields, numbered 1 and 3 as the
-// program opens them. Input files are looked up in a list of folders (the
-// current directory first, then the installed data folder); an output file is
-// written into the folder its name was last read from, through a temporary
-// file renamed over the old one, so a failure never leaves a damaged file.
+// program opens them. Input files are looked up in a list of folders: the
+// current directory first, then the user's own folder, then the data folders
+// of the build or the installation. An output file is written back where its
+// name was read when that is the current directory or the user's folder, and
+// otherwise into the user's folder (a rebuild or an upgrade replaces the data
+// folders). It goes through an exclusively created temporary file renamed
+// over the old one, so a failure never leaves a damaged or half-written file.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nv {
 
 class FileService {
 public:
-    explicit FileService(std::vector<std::filesystem::path> searchFolders);
+    // searchFolders: the current directory first, then the data folders.
+    // userFolder: the user's own folder, searched after the current directory
+    // and created when a file is first written there.
+    explicit FileService(std::vector<std::filesystem::path> searchFolders,
+                         std::optional<std::filesystem::path> userFolder = {});
     ~FileService();
     FileService(const FileService&) = delete;
     FileService& operator=(const FileService&) = delete;
@@ -43,9 +52,25 @@ public:
     void writeComma(int number);
     void writeLineEnd(int number);           // CR LF
 
+    // The text of the field last read from an input file (blanks around it
+    // trimmed, quotes removed) and the line it stood on, for the checks of
+    // the loaders.
+    struct Field {
+        std::string text;
+        int line = 0;
+    };
+    Field lastField(int number);
+
     // Where a file of this name would be read from, if anywhere.
     std::filesystem::path locate(const std::string& name) const;
     const std::vector<std::filesystem::path>& searchFolders() const { return folders_; }
+    const std::optional<std::filesystem::path>& userFolder() const { return userFolder_; }
+    // The folder a new output file of this name would be written into.
+    std::filesystem::path outputFolder(const std::string& name) const;
+
+    // Serves a file of this name from memory, before any folder is looked at
+    // (the fuzzers feed the loaders this way).
+    void provideFile(const std::string& name, std::string contents);
 
 private:
     struct Open;
@@ -53,8 +78,11 @@ private:
     void commit(Open& file);  // writes, syncs and renames an output into place
     void emit(const std::string& what);
     std::string pastEnd(const Open& file, const char* expected) const;
+    std::vector<std::filesystem::path> searchOrder() const;
     std::vector<std::filesystem::path> folders_;
+    std::optional<std::filesystem::path> userFolder_;
     std::map<std::string, std::filesystem::path> readFrom_;  // name -> folder
+    std::map<std::string, std::string> provided_;
     std::map<int, std::unique_ptr<Open>> open_;
     std::function<void(const std::string&)> sink_;
 };
@@ -62,5 +90,9 @@ private:
 // The folders a program run looks in for its data: the current directory,
 // then the data folder next to the executable (build tree or installation).
 std::vector<std::filesystem::path> defaultDataFolders(const char* argv0);
+
+// The user's own folder: $XDG_CONFIG_HOME/noctivisora, or
+// $HOME/.config/noctivisora when that is not set; none without either.
+std::optional<std::filesystem::path> userConfigFolder();
 
 }  // namespace nv

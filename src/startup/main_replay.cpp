@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
 
     try {
         nv::HeadlessBackend backend(script.str(), std::filesystem::path(outPath));
-        nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr));
+        nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),
+                             nv::userConfigFolder());
         nv::Platform platform(backend, files);
         return nv::runPlanisphere(platform, [&backend](nv::Program& program) {
             backend.setSnapshotHook(

@@ -10,7 +10,8 @@
 int main(int argc, char** argv) {
     try {
         nv::SdlBackend backend;
-        nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr));
+        nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),
+                             nv::userConfigFolder());
         nv::Platform platform(backend, files);
         return nv::runPlanisphere(platform);
     } catch (const std::exception& error) {

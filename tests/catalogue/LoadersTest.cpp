@@ -33,7 +33,7 @@ TEST(Loaders, StarRecordsWithQuotedCommasAndSurplusIgnored) {
     TemporaryFolder folder;
     // A first record whose names hold commas and blanks, then 515 more: the
     // 516th record is surplus and must not be read.
-    folder.write("ASTBRIL", "\"A, B ORI\", 1.5 , -0.25,-146,\"SIRIO, LA GRANDE\"\r\n" +
+    folder.write("ASTBRIL", "\"A, B ORI\", 1.5 , -0.25,-146,\"SIRIO, GRANDE\"\r\n" +
                                 starRecords(515, 100));
     Harness h("", {folder.path()});
     loadBuiltInTables(h.program().tables);
@@ -43,7 +43,7 @@ TEST(Loaders, StarRecordsWithQuotedCommasAndSurplusIgnored) {
     EXPECT_DOUBLE_EQ(astro[8].rightAscension, 1.5);
     EXPECT_DOUBLE_EQ(astro[8].declination, -0.25);
     EXPECT_EQ(astro[8].magnitudeHundredths, -146);
-    EXPECT_EQ(astro[8].aliasName, "SIRIO, LA GRANDE");
+    EXPECT_EQ(astro[8].aliasName, "SIRIO, GRANDE");
     EXPECT_EQ(astro[9].objectName, "1 ORI");
     EXPECT_EQ(astro[522].objectName, "514 ORI");
     EXPECT_EQ(astro[522].magnitudeHundredths, 613);

@@ -76,5 +76,64 @@ TEST(LineEditorCursor, EscWithNoTopicClearsAndRestoresAtOnce) {
     EXPECT_EQ(h.row(8), "                        MINUTOS: 31");
 }
 
+// At the right edge the echo stops with a beep: the row keeps showing what the
+// buffer holds, and Backspace and typing go on from there.
+struct Edge {
+    const char* name;
+    int row, column;       // where the prompt starts
+    const char* prompt;
+    int typedCount;        // "x" keys typed
+    int backspaces;
+    const char* then;      // typed after the backspaces
+    int wantBeeps;
+    std::size_t wantLength;  // characters in the buffer
+};
+
+class LineEditorEdge : public ::testing::TestWithParam<Edge> {};
+
+TEST_P(LineEditorEdge, TheRowAlwaysShowsTheBuffer) {
+    const Edge& c = GetParam();
+    std::string keys = "\"" + std::string(static_cast<std::size_t>(c.typedCount), 'x') + "\" ";
+    for (int i = 0; i < c.backspaces; ++i) keys += "BACKSPACE ";
+    keys += std::string("\"") + c.then + "\" WAIT 10 SNAP typed ENTER";
+    Harness h(keys);
+    h.io().setScreen(2);
+    h.io().printAt(1, 1, "FIRST ROW");
+    h.io().printAt(c.row, c.column, c.prompt);
+    ASSERT_TRUE(h.run([](Program& p) { editLine(p); }));
+    const std::string& buffer = h.program().shared.editBuffer;
+    EXPECT_EQ(buffer.size(), c.wantLength);
+    EXPECT_EQ(h.count("beep"), c.wantBeeps);
+    const std::string shown = std::string(static_cast<std::size_t>(c.column - 1), ' ') + c.prompt + buffer;
+    const Snapshot& typedSnap = snap(h, "typed");
+    EXPECT_EQ(typedSnap.rows[static_cast<std::size_t>(c.row - 1)], shown + "_");
+    EXPECT_EQ(h.row(c.row), shown);
+    EXPECT_EQ(h.row(1), "FIRST ROW");  // nothing scrolled
+    if (c.row < 25) {
+        EXPECT_EQ(h.row(c.row + 1), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LineEditorEdge,
+    ::testing::Values(
+        Edge{"FillsTheRow", 5, 10, "DIA: ", 65, 0, "", 0, 65},
+        Edge{"RefusesPastTheEdge", 5, 10, "DIA: ", 70, 0, "", 5, 65},
+        Edge{"BackspaceAtTheEdge", 5, 10, "DIA: ", 70, 3, "Z", 5, 63},
+        Edge{"OnTheLastRow", 25, 1, "INTERVALO EN HORAS (DE -24 A 24): ", 50, 2, "12", 5, 45}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(LineEditorEdgeKeys, AnArrowThatWouldPassTheEdgeIsRefusedWhole) {
+    Harness h("\"" + std::string(64, 'x') + "\" UP BACKSPACE UP ENTER");
+    h.io().setScreen(2);
+    h.io().printAt(5, 10, "DIA: ");
+    ASSERT_TRUE(h.run([](Program& p) { editLine(p); }));
+    // 64 characters end at column 78: the arrow's two columns fit once only
+    // after Backspace has freed one.
+    EXPECT_EQ(h.count("beep"), 1);
+    EXPECT_EQ(h.program().shared.editBuffer, std::string(63, 'x') + std::string("\0H", 2));
+    EXPECT_EQ(h.row(5), "         DIA: " + std::string(63, 'x') + " H");
+}
+
 }  // namespace
 }  // namespace nv::test

@@ -181,5 +181,46 @@ TEST(IdentifyFlow, MissThenStarWithGlyphMagnitudeAndSouthernDeclination) {
     EXPECT_EQ(chartDifferences(takeSnapshot(h->screen()), p, 183), 0);
 }
 
+// A long result line keeps its end: the question goes right after it, or on
+// row 24 when row 25 has no room left; "N" blanks both rows.
+struct LongLine {
+    const char* name;
+    std::size_t textLength;  // characters of the line after the glyph
+    bool onRow25;
+};
+
+class IdentifyLongLine : public ::testing::TestWithParam<LongLine> {};
+
+TEST_P(IdentifyLongLine, TheQuestionCoversNothingOfTheAnswer) {
+    const LongLine& c = GetParam();
+    auto h = chartAndMenu("SPACE " + moveKeys(319, 95, 310, 153) + "\"0\" WAIT 500 SNAP asked \"N\"");
+    AstroObject& sirius = h->program().tables.astro[8];
+    sirius.aliasName.clear();
+    const std::size_t bare = formatResultLine(sirius, 8).text.size();
+    ASSERT_LT(bare, c.textLength);
+    sirius.aliasName = std::string(c.textLength - bare, 'S');
+    const std::string text = formatResultLine(sirius, 8).text;
+    ASSERT_EQ(text.size(), c.textLength);
+    ASSERT_TRUE(h->run(identifyObject));
+
+    const Snapshot& asked = snap(*h, "asked");
+    if (c.onRow25) {
+        EXPECT_EQ(asked.rows[24], " " + text + " OTRO?");
+        EXPECT_EQ(asked.rows[23], std::string(67, ' ') + "Esc - Ayuda");
+    } else {
+        EXPECT_EQ(asked.rows[24], " " + text);
+        EXPECT_EQ(asked.rows[23], std::string(60, ' ') + " OTRO? Esc - Ayuda");
+    }
+    EXPECT_EQ(h->screen().textRow(25), std::string(80, ' '));
+    EXPECT_EQ(h->screen().textRow(24), std::string(80, ' '));
+    EXPECT_EQ(chartDifferences(takeSnapshot(h->screen()), h->program(), 183), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, IdentifyLongLine,
+    ::testing::Values(LongLine{"EndsAtColumn71", 70, true}, LongLine{"EndsAtColumn72", 71, true},
+                      LongLine{"EndsAtColumn73", 72, false}, LongLine{"EndsAtColumn79", 78, false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
 }  // namespace
 }  // namespace nv

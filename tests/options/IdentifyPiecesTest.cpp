@@ -177,7 +177,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"just south of minus one degree", object("G ORI", "", 3, -1, 300), 14, 7,
                  " ORI , Magn.: 3.00,Asc. Rec.: 3 h. 0 m.,Dec:-1 gr. 0 m."},
         LineCase{"minutes of right ascension up to the hour", object("G ORI", "", 23.99999, 10, 300),
-                 14, 7, " ORI , Magn.: 3.00,Asc. Rec.: 0 h. 0 m.,Dec: 10 gr. 0 m."}));
+                 14, 7, " ORI , Magn.: 3.00,Asc. Rec.: 0 h. 0 m.,Dec: 10 gr. 0 m."},
+        // Only "A".."X" pick a glyph; any other first byte is shown as it stands.
+        LineCase{"a capital past the code letters", object("ZCMA", "", 6, 0, 100), 20, 0,
+                 "ZCMA , Magn.: 1.00,Asc. Rec.: 6 h. 0 m.,Dec: 0 gr. 0 m."},
+        LineCase{"a lower-case first letter", object("zCMA", "", 6, 0, 100), 20, 0,
+                 "zCMA , Magn.: 1.00,Asc. Rec.: 6 h. 0 m.,Dec: 0 gr. 0 m."},
+        LineCase{"a letter of two bytes", object("\u00D1CMA", "", 6, 0, 100), 20, 0,
+                 "\u00D1CMA , Magn.: 1.00,Asc. Rec.: 6 h. 0 m.,Dec: 0 gr. 0 m."},
+        LineCase{"the last code letter", object("X2CMA", "", 6, 0, 100), 20, 24,
+                 "2CMA , Magn.: 1.00,Asc. Rec.: 6 h. 0 m.,Dec: 0 gr. 0 m."}));
 
 }  // namespace
 }  // namespace nv

@@ -67,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         RollCase{"back into April", 1, 5, 1988, 29, -5, 22, 30, 4, 1988},
         RollCase{"a whole day forwards", 15, 6, 1988, 29, 24, 5, 16, 6, 1988},
         RollCase{"a whole day backwards", 15, 6, 1988, 29, -24, 5, 14, 6, 1988},
-        RollCase{"no step", 15, 6, 1988, 29, 0, 0, 15, 6, 1988}));
+        RollCase{"no step", 15, 6, 1988, 29, 0, 0, 15, 6, 1988},
+        // A month typed with a fraction stays within the twelve lengths.
+        RollCase{"a fractional December forwards", 31, 11.75, 1988, 29, 3, 1, 1, 0.75, 1989},
+        RollCase{"a fractional January backwards", 1, 1.25, 1989, 28, -2, 23, 31, 12.25, 1988}));
 
 }  // namespace
 }  // namespace nv

@@ -91,6 +91,13 @@ Harness::Harness(std::string_view script, const std::vector<std::filesystem::pat
       io_(backend_, files_),
       program_(std::make_unique<Program>(io_)) {}
 
+Harness::Harness(std::string_view script, const std::vector<std::filesystem::path>& firstFolders,
+                 const std::filesystem::path& userFolder)
+    : backend_(script),
+      files_(withDataFolder(firstFolders), userFolder),
+      io_(backend_, files_),
+      program_(std::make_unique<Program>(io_)) {}
+
 int Harness::runWholeProgram() { return runPlanisphere(*program_); }
 
 void Harness::loadTables() {

@@ -51,6 +51,9 @@ public:
     explicit Harness(std::string_view script);
     // With these folders searched before the build's data folder.
     Harness(std::string_view script, const std::vector<std::filesystem::path>& firstFolders);
+    // The same with a user's own folder, searched after the first folder.
+    Harness(std::string_view script, const std::vector<std::filesystem::path>& firstFolders,
+            const std::filesystem::path& userFolder);
 
     Program& program() { return *program_; }
     Platform& io() { return io_; }
