@@ -42,6 +42,10 @@ for (const name of ['typical', 'tour']) {
     assert.equal(events, expected, 'the events (keys read, tones, files, snapshots) differ');
     assert.deepEqual(page.errors, []);
     console.log(`${name}: ${compared.length} snapshots equal: ${compared.join(' ')}`);
+    // Every tone after the first key went to Web Audio as a note.
+    const tones = expected.split('\n').filter((e) => / tone /.test(e)).length;
+    assert.equal(await page.evaluate(() => noctivisora.notesPlayed), tones);
+    if (name === 'tour') assert.ok(tones > 0);
 
     if (name === 'typical') {
       // The end keeps the last screen and offers to start again.
@@ -57,7 +61,7 @@ for (const name of ['typical', 'tour']) {
   });
 }
 
-test('real time: the typical run waits at each prompt, idles cheaply and sounds', async () => {
+test('real time: the typical run waits at each prompt and idles cheaply', async () => {
   const native = runNativeReplay('typical', script('typical'));
   const { context, page } = await freshPage();
   const idle = {};
