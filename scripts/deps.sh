@@ -2,6 +2,8 @@
 # Installs the Debian packages the build and the tests need, if any is missing.
 set -euo pipefail
 packages=(cmake make g++ pkg-config libsdl2-dev zlib1g-dev libgtest-dev libbenchmark-dev)
+# The browser build and its tests: the toolchain, Node with npm, headless Chromium.
+packages+=(emscripten nodejs npm chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

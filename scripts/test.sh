@@ -17,3 +17,10 @@ cmake --build "$root/build-sanitize" -j"$jobs"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 (cd "$root/build-sanitize" && ctest --output-on-failure -j"$jobs")
+
+# The browser build: the replay under Node against the native one, and the
+# page in headless Chromium against the native replay's snapshots.
+emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release -DNV_WERROR=ON >/dev/null
+cmake --build "$root/build-web" -j"$jobs"
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+NV_BUILD="$root/build" NV_BUILD_WEB="$root/build-web" node --test "$root/tests/web/replay.test.mjs" "$root/tests/web/browser.test.mjs"

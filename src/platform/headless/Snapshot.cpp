@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "platform/VirtualScreen.h"
+#ifndef NV_NO_PNG
 #include "platform/headless/Png.h"
+#endif
 
 namespace nv {
 
@@ -39,12 +41,15 @@ Snapshot takeSnapshot(const VirtualScreen& screen) {
 }
 
 bool writeSnapshot(const std::filesystem::path& base, const Snapshot& snapshot) {
+    bool ok = true;
+#ifndef NV_NO_PNG
+    // A build without zlib (the browser's) writes the text only.
     std::filesystem::path png = base;
     png += ".png";
+    ok = writePng(png, VirtualScreen::kDisplayWidth, VirtualScreen::kDisplayHeight, snapshot.rgb);
+#endif
     std::filesystem::path txt = base;
     txt += ".txt";
-    bool ok =
-        writePng(png, VirtualScreen::kDisplayWidth, VirtualScreen::kDisplayHeight, snapshot.rgb);
     std::ofstream out(txt, std::ios::binary | std::ios::trunc);
     const std::string text = snapshot.text();
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -23,7 +23,8 @@ struct Snapshot {
 
 Snapshot takeSnapshot(const VirtualScreen& screen);
 
-// Writes base.png and base.txt; false if either cannot be written.
+// Writes base.png (where the build has PNG) and base.txt; false if either
+// cannot be written.
 bool writeSnapshot(const std::filesystem::path& base, const Snapshot& snapshot);
 
 // One object of the sky as the replay lists it beside each snapshot.

@@ -1,0 +1,341 @@
+// The page around the planisphere: loads the program (noctivisora.js, .wasm
+// and the packaged .data), draws its screen in the canvas, turns keyboard
+// events into the keys of a PC keyboard, plays its tones through Web Audio
+// and keeps the calibration in the browser's storage.
+'use strict';
+
+(function () {
+  const WIDTH = 640, HEIGHT = 200;
+  const KEY_BUFFER = 16;           // as a PC's keyboard buffer
+  const QUIET_AFTER_MS = 500;      // the sound stops this long after the last note
+  const MAX_QUEUED_SECONDS = 30;   // notes beyond this are dropped
+  const params = new URLSearchParams(location.search);
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const picture = context.createImageData(WIDTH, HEIGHT);
+  const $ = (id) => document.getElementById(id);
+
+  // Keys as inkey gives them: a code point, or the negated scan code of an
+  // extended key.
+  const ORDINARY = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+  const EXTENDED = {
+    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68, F12: 134,
+    Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79, ArrowDown: 80,
+    PageDown: 81, Insert: 82, Delete: 83,
+  };
+
+  function keyCode(event) {
+    if (event.key in ORDINARY) return ORDINARY[event.key];
+    if (event.key in EXTENDED) return -EXTENDED[event.key];
+    const chars = Array.from(event.key);
+    return chars.length === 1 ? event.key.codePointAt(0) : 0;
+  }
+
+  const page = {
+    virtualClock: params.get('clock') === 'virtual',
+    state: 'loading',
+    clock: 0,
+    text: '',
+    events: [],
+    snapshots: [],
+    keysDelivered: [],
+    notesPlayed: 0,
+    storageErrors: 0,
+    storedFiles: 0,
+    timing: { start: performance.now(), runtimeReady: 0, firstFrame: 0 },
+    keys: [],
+    steps: [],
+    wake: null,
+
+    present(rgba, border, text) {
+      picture.data.set(rgba);
+      context.putImageData(picture, 0, 0);
+      document.body.style.background =
+        '#' + (border & 0xffffff).toString(16).padStart(6, '0');
+      this.text = text;
+      if (!this.timing.firstFrame) {
+        this.timing.firstFrame = performance.now();
+        $('loading').hidden = true;
+      }
+    },
+    nextKey() { return this.keys.length ? this.keys.shift() : 0; },
+    nextStep() { return this.steps.length ? this.steps.shift() : null; },
+    waitForInput(ms) {
+      if (this.keys.length || this.steps.length) return Promise.resolve();
+      return new Promise((resolve) => {
+        const timer = setTimeout(() => { this.wake = null; resolve(); }, ms);
+        this.wake = () => { clearTimeout(timer); this.wake = null; resolve(); };
+      });
+    },
+    wakeUp() { if (this.wake) this.wake(); },
+    setState(state, clock) { this.state = state; this.clock = clock; },
+    log(line) { this.events.push(line); },
+    snapshotTaken(name) { this.snapshots.push(name); },
+
+    deliver(code) {
+      this.keysDelivered.push(code);
+      if (this.virtualClock) {
+        this.steps.push({ kind: 1, value: code });
+      } else if (this.keys.length < KEY_BUFFER) {
+        this.keys.push(code);
+      }
+      this.wakeUp();
+    },
+
+    // --- sound: square waves queued one after another, as on a PC speaker
+    audio: null, gain: null, cursor: 0, voices: [], quietTimer: 0,
+    startAudio() {
+      try {
+        if (!this.audio) {
+          const Context = window.AudioContext || window.webkitAudioContext;
+          if (!Context) return;
+          this.audio = new Context();
+          this.gain = this.audio.createGain();
+          this.gain.gain.value = 0.08;
+          this.gain.connect(this.audio.destination);
+        } else if (this.audio.state === 'suspended') {
+          this.audio.resume();
+        }
+      } catch (e) {
+        this.audio = null;  // no sound, the program runs on silently
+      }
+    },
+    tone(hertz, seconds) {
+      const audio = this.audio;
+      if (!audio) return;  // before the first key the browser allows no sound
+      if (audio.state === 'suspended') audio.resume();
+      const now = audio.currentTime;
+      if (seconds <= 0) {
+        // A note of no length silences what is playing.
+        for (const v of this.voices) { try { v.stop(); } catch (e) { /* already over */ } }
+        this.voices = [];
+        this.cursor = now;
+        return;
+      }
+      if (this.cursor < now) this.cursor = now;
+      if (this.cursor - now + seconds > MAX_QUEUED_SECONDS) return;
+      if (hertz >= 37 && hertz < 32767) {  // others are rests
+        const voice = audio.createOscillator();
+        voice.type = 'square';
+        voice.frequency.value = hertz;
+        voice.connect(this.gain);
+        voice.start(this.cursor);
+        voice.stop(this.cursor + seconds);
+        voice.onended = () => { this.voices = this.voices.filter((v) => v !== voice); };
+        this.voices.push(voice);
+        this.notesPlayed++;
+      }
+      this.cursor += seconds;
+      // Stop the audio device when all is quiet, so an idle page costs nothing.
+      clearTimeout(this.quietTimer);
+      this.quietTimer = setTimeout(() => {
+        if (this.audio && this.audio.currentTime >= this.cursor) this.audio.suspend();
+      }, (this.cursor - now) * 1000 + QUIET_AFTER_MS);
+    },
+
+    // --- files: the calibration lives in the browser's storage
+    storeFiles() {
+      const failed = (error) => {
+        this.storageErrors++;
+        showNote('No se ha podido guardar la calibración en este navegador: vale durante esta visita.');
+        console.warn('noctivisora: storage', error);
+      };
+      try {
+        FS.syncfs(false, (error) => {
+          if (error) failed(error);
+          else this.storedFiles++;
+        });
+      } catch (error) {
+        failed(error);
+      }
+    },
+
+    programEnded(status) {
+      this.state = 'ended';
+      this.endStatus = status;
+      $('ended').hidden = false;
+      $('again').focus();
+    },
+    restart() {
+      $('ended').hidden = true;
+      this.keys = [];
+      this.state = 'running';
+      canvas.focus();
+      Module.ccall('noctivisora_run', 'number', [], [], { async: true });
+    },
+  };
+  window.noctivisoraPage = page;
+
+  // What the tests look at and drive.
+  window.noctivisora = {
+    get state() { return page.state; },
+    get clock() { return page.clock; },
+    get text() { return page.text; },
+    get events() { return page.events.slice(); },
+    get snapshots() { return page.snapshots.slice(); },
+    get keysDelivered() { return page.keysDelivered.slice(); },
+    get pendingKeys() { return page.keys.length + page.steps.length; },
+    get notesPlayed() { return page.notesPlayed; },
+    get storageErrors() { return page.storageErrors; },
+    get storedFiles() { return page.storedFiles; },
+    get timing() { return Object.assign({}, page.timing); },
+    pixels() {
+      const data = context.getImageData(0, 0, WIDTH, HEIGHT).data;
+      let s = '';
+      for (let i = 0; i < data.length; i += 0x8000) {
+        s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+      }
+      return btoa(s);
+    },
+    // Virtual clock only: let ms of program time pass, take a snapshot.
+    wait(ms) { page.steps.push({ kind: 2, value: ms }); page.wakeUp(); },
+    snap(name) { page.steps.push({ kind: 3, name }); page.wakeUp(); },
+    restart() { page.restart(); },
+  };
+
+  function showNote(text) {
+    const note = $('note');
+    note.textContent = text;
+    note.hidden = false;
+  }
+
+  function fail(text) {
+    $('loading').hidden = true;
+    const box = $('failure');
+    box.textContent = text;
+    box.hidden = false;
+    page.state = 'failed';
+  }
+
+  // --- the screen at 4:3, whole-number scales where they fit, crisp pixels
+  function layout() {
+    const ratio = window.devicePixelRatio || 1;
+    const stage = $('stage').getBoundingClientRect();
+    const room = { w: stage.width * ratio, h: stage.height * ratio };
+    let w = Math.min(room.w, (room.h * 4) / 3);
+    if (w >= WIDTH) w = Math.floor(w / WIDTH) * WIDTH;
+    w = Math.max(Math.floor(w), 160);
+    canvas.style.width = w / ratio + 'px';
+    canvas.style.height = (w * 3) / 4 / ratio + 'px';
+  }
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+  layout();
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  function saveScreen() {
+    canvas.toBlob((blob) => {
+      if (!blob) return;
+      const stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = 'noctivisora-' + stamp + '.png';
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+      showNote('Pantalla guardada como ' + link.download);
+    }, 'image/png');
+  }
+
+  window.addEventListener('keydown', (event) => {
+    if (event.target && event.target.tagName === 'BUTTON' && event.key === 'Enter') return;
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    if ((event.key === 'Enter' && event.altKey) || event.key === 'F11') {
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
+    if ((event.ctrlKey || event.metaKey) && !altGraph) {
+      // Browser shortcuts keep working; Ctrl+S saves the screen instead of the page.
+      if (event.ctrlKey && (event.key === 's' || event.key === 'S')) {
+        event.preventDefault();
+        saveScreen();
+      }
+      return;
+    }
+    if (event.altKey && !altGraph) return;
+    const code = keyCode(event);
+    if (code === 0) return;
+    event.preventDefault();
+    page.startAudio();
+    if (page.state === 'ended' || page.state === 'failed' || page.state === 'loading') return;
+    page.deliver(code);
+  });
+
+  canvas.addEventListener('click', () => canvas.focus());
+  document.addEventListener('click', (event) => {
+    if (event.target.tagName !== 'BUTTON') canvas.focus();
+  });
+  $('again').addEventListener('click', () => page.restart());
+  window.addEventListener('load', () => canvas.focus());
+  canvas.focus();
+
+  // --- loading the program
+  const loadFailed = (what) => {
+    if (page.state === 'loading') {
+      fail('No se ha podido cargar el planisferio (' + what + '). ' +
+           'Comprueba la conexión y vuelve a cargar la página.');
+    }
+  };
+  window.addEventListener('error', (event) => loadFailed(event.message || 'error'));
+  window.addEventListener('unhandledrejection', (event) =>
+    loadFailed((event.reason && event.reason.message) || String(event.reason)));
+
+  window.Module = {
+    canvas,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    setStatus(text) {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) {
+        $('progress').max = Number(m[2]);
+        $('progress').value = Number(m[1]);
+      }
+    },
+    onAbort(what) {
+      fail('No se ha podido cargar o ejecutar el planisferio (' + what + '). ' +
+           'Comprueba la conexión y vuelve a cargar la página.');
+    },
+    onRuntimeInitialized() {
+      page.timing.runtimeReady = performance.now();
+      page.state = 'running';
+    },
+    preRun: [function () {
+      // The browser's storage for the calibration: read before the program starts.
+      FS.mkdir('/persist');
+      let done = false;
+      const ready = (error) => {
+        if (done) return;
+        done = true;
+        if (error) {
+          page.storageErrors++;
+          console.warn('noctivisora: storage', error);
+        }
+        removeRunDependency('storage');
+      };
+      addRunDependency('storage');
+      try {
+        FS.mount(IDBFS, {}, '/persist');
+        FS.syncfs(true, ready);
+      } catch (error) {
+        ready(error);
+      }
+      setTimeout(() => ready(new Error('the storage does not answer')), 3000);
+    }],
+  };
+
+  const script = document.createElement('script');
+  script.src = 'noctivisora.js';
+  script.onerror = () => fail('No se ha podido cargar el planisferio (noctivisora.js). ' +
+                              'Vuelve a cargar la página.');
+  document.body.appendChild(script);
+})();

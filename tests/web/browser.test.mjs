@@ -1,0 +1,230 @@
+// The browser build in headless Chromium: the page types the typical run and
+// the tour and shows, at every snapshot point, the text rows and the pixels
+// of the native replay's snapshot; real-time waits, idle cost, keyboard,
+// storage of the calibration and failures to load.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { startServer } from '../../scripts/serve-web.mjs';
+import {
+  differences, launch, openPage, parseKeys, readPng, replays, runNativeReplay, runRealTime,
+  runVirtual, tempFolder, webBuild,
+} from './support.mjs';
+
+let browser, server, url;
+const script = (name) => fs.readFileSync(path.join(replays, `${name}.keys`), 'utf8');
+
+before(async () => {
+  ({ server, url } = await startServer(path.join(webBuild, 'site')));
+  browser = await launch();
+});
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+async function freshPage(query = '') {
+  const context = await browser.createBrowserContext();
+  return { context, page: await openPage(context, url + query) };
+}
+
+for (const name of ['typical', 'tour']) {
+  test(`virtual clock: the ${name} run shows every snapshot of the native replay`, async () => {
+    const native = runNativeReplay(name, script(name));
+    const { context, page } = await freshPage('?clock=virtual');
+    const steps = parseKeys(script(name));
+    const { problems, compared } = await runVirtual(page, steps, native);
+    const events = (await page.evaluate(() => noctivisora.events)).join('\n') + '\n';
+    const expected = fs.readFileSync(path.join(native, 'events.log'), 'utf8');
+    assert.deepEqual(problems, []);
+    assert.equal(compared.length, steps.filter((s) => s.kind === 'snap').length + 1);
+    assert.equal(events, expected, 'the events (keys read, tones, files, snapshots) differ');
+    assert.deepEqual(page.errors, []);
+    console.log(`${name}: ${compared.length} snapshots equal: ${compared.join(' ')}`);
+    // Every tone after the first key went to Web Audio as a note.
+    const tones = expected.split('\n').filter((e) => / tone /.test(e)).length;
+    assert.equal(await page.evaluate(() => noctivisora.notesPlayed), tones);
+    if (name === 'tour') assert.ok(tones > 0);
+
+    if (name === 'typical') {
+      // The end keeps the last screen and offers to start again.
+      assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
+      await page.click('#again');
+      await page.evaluate(() => noctivisora.snap('title'));
+      await page.waitForFunction(() => noctivisora.state === 'held' &&
+                                       noctivisora.snapshots.filter((s) => s === 'title').length === 2);
+      assert.deepEqual(await differences(page, native, 'title'), []);
+      assert.equal(await page.$eval('#ended', (e) => e.hidden), true);
+    }
+    await context.close();
+  });
+}
+
+test('real time: the typical run waits at each prompt and idles cheaply', async () => {
+  const native = runNativeReplay('typical', script('typical'));
+  const { context, page } = await freshPage();
+  const idle = {};
+  const measure = async (p) => {
+    const client = await p.target().createCDPSession();
+    await client.send('Performance.enable');
+    const sample = async () => {
+      const { metrics } = await client.send('Performance.getMetrics');
+      const get = (n) => metrics.find((m) => m.name === n).value;
+      return { task: get('TaskDuration'), time: get('Timestamp') };
+    };
+    const a = await sample();
+    await new Promise((resolve) => setTimeout(resolve, 4000));
+    const b = await sample();
+    idle.cpu = (b.task - a.task) / (b.time - a.time);
+  };
+  const { problems, compared } = await runRealTime(page, parseKeys(script('typical')), native, {
+    // The title is shown during a timed pause, not at a prompt.
+    skip: { title: true },
+    at: { chart: measure },
+  });
+  assert.deepEqual(problems, []);
+  assert.deepEqual(compared, ['firstpage', 'chart', 'menu', 'final']);
+  const timing = await page.evaluate(() => noctivisora.timing);
+  console.log(`load to the title: ${Math.round(timing.firstFrame)} ms after navigation ` +
+              `(runtime ready at ${Math.round(timing.runtimeReady)} ms)`);
+  console.log(`idle at the chart's prompt: ${(idle.cpu * 100).toFixed(2)} % of a core`);
+  // The goal is 1 %; the bound leaves room for a busy machine.
+  assert.ok(idle.cpu < 0.05, `idle CPU ${idle.cpu}`);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('keyboard: the window\'s key codes, browser keys kept from the program', async () => {
+  const { context, page } = await freshPage('?clock=virtual');
+  await page.evaluate(() => {
+    window.prevented = [];
+    window.addEventListener('keydown', (e) => window.prevented.push([e.key, e.defaultPrevented]));
+  });
+  const keys = [
+    ['a', 97], ['5', 53], ['Enter', 13], ['Escape', 27], ['Backspace', 8], ['Tab', 9],
+    ['Space', 32], ['ArrowUp', -72], ['ArrowDown', -80], ['ArrowLeft', -75], ['ArrowRight', -77],
+    ['Home', -71], ['End', -79], ['PageUp', -73], ['PageDown', -81], ['Insert', -82],
+    ['Delete', -83], ['F1', -59], ['F2', -60], ['F5', -63], ['F10', -68], ['F12', -134],
+    ['NumpadEnter', 13],
+  ];
+  for (const [key] of keys) await page.keyboard.press(key);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('KeyM');
+  await page.keyboard.up('Shift');
+  // A key no US layout has, as a Spanish keyboard sends it.
+  await page.evaluate(() => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'ñ', cancelable: true })));
+  // Browser shortcuts: not for the program, not stopped.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyL');
+  await page.keyboard.up('Control');
+  const delivered = await page.evaluate(() => noctivisora.keysDelivered);
+  assert.deepEqual(delivered, [...keys.map(([, code]) => code), 77, 241]);
+  const prevented = await page.evaluate(() => window.prevented);
+  for (const [key, stopped] of prevented) {
+    if (key === 'Shift' || key === 'Control') continue;
+    assert.equal(stopped, key !== 'l', `${key} ${stopped ? 'kept from' : 'left to'} the browser`);
+  }
+  await context.close();
+});
+
+test('full screen on F11 and Alt+Enter; Ctrl+S downloads the screen as a PNG', async () => {
+  const { context, page } = await freshPage('?clock=virtual');
+  await page.evaluate(() => noctivisora.snap('title'));
+  await page.waitForFunction(() => noctivisora.state === 'held');
+  await page.keyboard.press('F11');
+  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+  assert.deepEqual(await page.evaluate(() => noctivisora.keysDelivered), []);
+
+  const downloads = tempFolder('download');
+  const client = await browser.target().createCDPSession();
+  await client.send('Browser.setDownloadBehavior',
+                    { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyS');
+  await page.keyboard.up('Control');
+  let files = [];
+  for (let i = 0; i < 100 && files.length === 0; ++i) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    files = fs.readdirSync(downloads).filter((f) => f.endsWith('.png'));
+  }
+  assert.equal(files.length, 1);
+  assert.match(files[0], /^noctivisora-\d{8}-\d{6}\.png$/);
+  const png = readPng(path.join(downloads, files[0]));
+  const rgba = Buffer.from(await page.evaluate(() => noctivisora.pixels()), 'base64');
+  assert.equal(png.width, 640);
+  assert.equal(png.height, 200);
+  let same = true;
+  for (let i = 0; i < 640 * 200 && same; ++i) {
+    for (let k = 0; k < 3; ++k) same &&= png.rgb[i * 3 + k] === rgba[i * 4 + k];
+  }
+  assert.ok(same, 'the saved PNG is not the screen');
+  assert.deepEqual(await page.evaluate(() => noctivisora.keysDelivered), []);
+  await context.close();
+});
+
+// Calibration with the third ellipse, then the typical data: the chart with that scale.
+const calibrate = 'WAIT 2500 ESC "3" ENTER';
+const toChart = '"5" ENTER "3" ENTER "1988" ENTER "21" ENTER "30" ENTER ' +
+                '"40" ENTER "25" ENTER "3" ENTER "41" ENTER SNAP chart';
+
+test('the calibration is kept in the browser across a visit', async () => {
+  const native = runNativeReplay('calibrated', `${calibrate} ${toChart}`);
+  const plain = runNativeReplay('plain', `WAIT 2500 SPACE ${toChart}`);
+  const { context, page } = await freshPage('?clock=virtual');
+  await runVirtual(page, parseKeys(calibrate), native, { ending: false });
+  await page.waitForFunction(() => noctivisora.events.some((e) => e.endsWith(' write ESCL')) &&
+                                   noctivisora.storedFiles > 0, { timeout: 10000 });
+  await page.close();
+
+  // The next visit reads it: the chart has the chosen scale.
+  const again = await openPage(context, url + '?clock=virtual');
+  const { problems } = await runVirtual(again, parseKeys(`WAIT 2500 SPACE ${toChart}`), native,
+                                        { ending: false });
+  assert.deepEqual(problems, []);
+  assert.notDeepEqual(await differences(again, plain, 'chart'), [],
+                      'the calibrated chart should differ from the default one');
+  await context.close();
+
+  // A fresh visitor gets the default.
+  const fresh = await freshPage('?clock=virtual');
+  const first = await runVirtual(fresh.page, parseKeys(`WAIT 2500 SPACE ${toChart}`), plain,
+                                 { ending: false });
+  assert.deepEqual(first.problems, []);
+  await fresh.context.close();
+});
+
+test('without browser storage the calibration still holds for the visit', async () => {
+  const native = runNativeReplay('calibrated', `${calibrate} ${toChart}`);
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', {
+      get() { throw new DOMException('storage is blocked', 'SecurityError'); },
+    });
+  });
+  await page.goto(url + '?clock=virtual');
+  await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading');
+  const { problems } = await runVirtual(page, parseKeys(`${calibrate} ${toChart}`), native,
+                                        { ending: false });
+  assert.deepEqual(problems, []);
+  assert.ok(await page.evaluate(() => noctivisora.storageErrors) > 0);
+  assert.match(await page.$eval('#note', (e) => e.textContent), /calibración/);
+  await context.close();
+});
+
+test('a wasm that cannot be loaded is reported on the page', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (r) => (r.url().endsWith('.wasm') ? r.abort() : r.continue()));
+  await page.goto(url);
+  await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
+  assert.match(await page.$eval('#failure', (e) => e.textContent), /No se ha podido cargar/);
+  assert.equal(await page.$eval('#loading', (e) => e.hidden), true);
+  await context.close();
+});
