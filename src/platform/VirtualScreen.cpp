@@ -189,6 +189,11 @@ void VirtualScreen::blankCells() {
         if (sameBlank && rowWritten_[row] == 0) continue;
         rowWritten_[row] = 0;
         const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(row * kMaxColumns);
+        if (mode_ != 0) {
+            // The cells are not what is shown in the graphics modes.
+            std::fill(first, first + kMaxColumns, blank);
+            continue;
+        }
         for (auto cell = first; cell != first + kMaxColumns; ++cell) {
             if (cell->ch != blank.ch || cell->foreground != blank.foreground ||
                 cell->background != blank.background) {
@@ -201,27 +206,35 @@ void VirtualScreen::blankCells() {
 }
 
 void VirtualScreen::cls() {
-    // Only the tiles where something was drawn need clearing.
+    // Only the tiles where something was drawn need clearing; a run of
+    // neighbouring tiles is cleared row by row in one stretch.
     if (mode_ != 0) {
+        const auto width = static_cast<std::size_t>(width_);
         std::uint64_t seen = 0;
-        for (std::size_t t = 0; t < ink_.size(); t += 8) {
-            std::uint64_t flags;
-            std::memcpy(&flags, &ink_[t], 8);
-            if (flags == 0) continue;
-            for (std::size_t k = t; k < t + 8; ++k) {
-                if (ink_[k] == 0) continue;
-                ink_[k] = 0;
-                const std::size_t tileRow = k / kMaxColumns;
-                const std::size_t tileColumn = k % kMaxColumns;
-                std::uint8_t* p = pixels_.data() + tileRow * 8 * static_cast<std::size_t>(width_) +
-                                  tileColumn * 8;
-                for (int y = 0; y < 8; ++y, p += width_) {
-                    std::uint64_t word;
-                    std::memcpy(&word, p, 8);
-                    seen |= word;
-                    std::memset(p, 0, 8);
+        for (std::size_t tileRow = 0; tileRow < static_cast<std::size_t>(kRows); ++tileRow) {
+            std::uint8_t* flags = ink_.data() + tileRow * kMaxColumns;
+            std::size_t column = 0;
+            while (column < kMaxColumns) {
+                if (flags[column] == 0) {
+                    ++column;
+                    continue;
                 }
+                std::size_t end = column + 1;
+                while (end < kMaxColumns && flags[end] != 0) ++end;
+                std::uint8_t* p = pixels_.data() + tileRow * 8 * width + column * 8;
+                const std::size_t bytes = (end - column) * 8;
+                for (int y = 0; y < 8; ++y, p += width) {
+                    for (std::size_t i = 0; i < bytes; i += 8) {
+                        std::uint64_t word;
+                        std::memcpy(&word, p + i, 8);
+                        seen |= word;
+                        word = 0;
+                        std::memcpy(p + i, &word, 8);
+                    }
+                }
+                column = end;
             }
+            std::memset(flags, 0, kMaxColumns);
         }
         if (seen != 0) dirty_ = true;
     }
@@ -305,7 +318,13 @@ void VirtualScreen::printChar(char32_t ch) {
 void VirtualScreen::printText(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
-        printChar(decodeUtf8Step(s, i));
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            ++i;
+            printChar(b);
+        } else {
+            printChar(decodeUtf8Step(s, i));
+        }
     }
     commit();
 }
@@ -392,6 +411,8 @@ void VirtualScreen::preset(double x, double y) {
 }
 
 void VirtualScreen::line(int x1, int y1, int x2, int y2, int colour) {
+    if (mode_ == 0) return;
+    const auto c = static_cast<std::uint8_t>(maskColour(colour));
     const int dx = std::abs(x2 - x1);
     const int dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1;
@@ -400,7 +421,14 @@ void VirtualScreen::line(int x1, int y1, int x2, int y2, int colour) {
     int x = x1;
     int y = y1;
     while (true) {
-        plot(x, y, colour);
+        if (x >= 0 && y >= 0 && x < width_ && y < kDisplayHeight) {
+            std::uint8_t& p = pixels_[static_cast<std::size_t>(y * width_ + x)];
+            if (p != c) {
+                p = c;
+                dirty_ = true;
+                if (c != 0) markInk(x, y);
+            }
+        }
         if (x == x2 && y == y2) {
             break;
         }
@@ -439,11 +467,29 @@ void VirtualScreen::circle(double x, double y, double r, std::optional<int> colo
     if (!std::isfinite(rx) || !std::isfinite(ry) || rx > kMaxRadius || ry > kMaxRadius) {
         return;
     }
-    const std::vector<EllipsePoint>& outline = outlines_.outline(rx, ry);
+    EllipseShape& shape = outlines_.outline(rx, ry);
+    const std::vector<EllipsePoint>& outline = shape.points;
 
     if (!start && !end) {
-        for (const EllipsePoint& o : outline) {
-            plot(cx + o.dx, cy + o.dy, c);
+        if (cx - shape.reachX >= 0 && cx + shape.reachX < width_ && cy - shape.reachY >= 0 &&
+            cy + shape.reachY < kDisplayHeight) {
+            // Wholly on the screen (the horizon at every chart): no clipping.
+            const auto colour = static_cast<std::uint8_t>(maskColour(c));
+            shape.place(cx, cy, width_);
+            std::uint8_t* pixels = pixels_.data();
+            bool changed = false;
+            for (const std::size_t i : shape.pixelIndices) {
+                changed |= pixels[i] != colour;
+                pixels[i] = colour;
+            }
+            if (changed) dirty_ = true;
+            if (colour != 0) {
+                for (const std::size_t t : shape.tileIndices) ink_[t] = 1;
+            }
+        } else {
+            for (const EllipsePoint& o : outline) {
+                plot(cx + o.dx, cy + o.dy, c);
+            }
         }
         commit();
         return;
