@@ -85,6 +85,45 @@ void projectOneObject(benchmark::State& state) {
 }
 BENCHMARK(projectOneObject);
 
+// The sky of one instant from scratch, the work bench/peer/ times in another
+// library: the time base, the seven bodies' right ascensions and
+// declinations, and the chart position (altitude and azimuth) of the seven
+// bodies and the 515 stars, every sine worked out anew.
+void skyAtOneInstant(benchmark::State& state) {
+    Fixture f;
+    nv::Program& p = *f.program;
+    const nv::Observation& obs = p.observation;
+    for (auto _ : state) {
+        nv::TimeBase time;
+        time.equinoxDays = nv::computeEquinoxDays(obs, p.tables.monthTable);
+        time.solarHours = nv::mergeSolarTime(obs);
+        time.latitudeRad = nv::computeLatitudeRad(obs);
+        time.centuries = nv::computeCenturies(obs, time.solarHours, p.tables.monthTable);
+        time.siderealAngle = nv::computeSiderealAngle(time.equinoxDays, time.solarHours);
+        nv::SunState sun;
+        const nv::Equatorial sunPlace = nv::computeSun(time.centuries, sun);
+        const nv::Equatorial moonPlace = nv::computeMoon(time.centuries, sun);
+        const auto planets = nv::computePlanets(time.centuries, sun);
+        auto& astro = p.tables.astro;
+        astro[1].rightAscension = moonPlace.rightAscension;
+        astro[1].declination = moonPlace.declination;
+        astro[2].rightAscension = sunPlace.rightAscension;
+        astro[2].declination = sunPlace.declination;
+        for (std::size_t i = 0; i < planets.size(); ++i) {
+            astro[3 + i].rightAscension = planets[i].rightAscension;
+            astro[3 + i].declination = planets[i].declination;
+        }
+        for (int i = 1; i <= nv::kObjectCount; ++i) {
+            nv::AstroObject& o = astro[static_cast<std::size_t>(i)];
+            nv::projectObject(o.rightAscension, o.declination, time.siderealAngle,
+                              time.latitudeRad, o.chartX, o.chartY);
+        }
+        benchmark::DoNotOptimize(astro[1].chartX);
+    }
+    state.SetLabel("7 bodies, 522 objects");
+}
+BENCHMARK(skyAtOneInstant)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

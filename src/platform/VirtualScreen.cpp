@@ -474,16 +474,16 @@ void VirtualScreen::circle(double x, double y, double r, std::optional<int> colo
         if (cx - shape.reachX >= 0 && cx + shape.reachX < width_ && cy - shape.reachY >= 0 &&
             cy + shape.reachY < kDisplayHeight) {
             // Wholly on the screen (the horizon at every chart): no clipping.
-            const auto colour = static_cast<std::uint8_t>(maskColour(c));
+            const auto ink = static_cast<std::uint8_t>(maskColour(c));
             shape.place(cx, cy, width_);
             std::uint8_t* pixels = pixels_.data();
             bool changed = false;
             for (const std::size_t i : shape.pixelIndices) {
-                changed |= pixels[i] != colour;
-                pixels[i] = colour;
+                changed |= pixels[i] != ink;
+                pixels[i] = ink;
             }
             if (changed) dirty_ = true;
-            if (colour != 0) {
+            if (ink != 0) {
                 for (const std::size_t t : shape.tileIndices) ink_[t] = 1;
             }
         } else {
