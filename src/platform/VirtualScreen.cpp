@@ -87,6 +87,15 @@ bool readNumber(std::string_view s, std::size_t& i, double& value) {
     if (j == digitsStart) {
         return false;
     }
+    // Whole numbers of up to 15 digits are exact as doubles: read them here.
+    const std::string_view digits = s.substr(digitsStart, j - digitsStart);
+    if (digits.size() <= 15 && digits.find('.') == std::string_view::npos) {
+        double whole = 0;
+        for (char d : digits) whole = whole * 10 + (d - '0');
+        value = s[i] == '-' ? -whole : whole;
+        i = j;
+        return true;
+    }
     value = textToNumber(s.substr(i, j - i));
     i = j;
     return true;
@@ -99,7 +108,10 @@ VirtualScreen::VirtualScreen() : cells_(static_cast<std::size_t>(kRows * kMaxCol
 }
 
 TextCell& VirtualScreen::cellAt(int row, int column) {
-    rowWritten_[static_cast<std::size_t>(row - 1)] = 1;
+    const auto r = static_cast<std::size_t>(row - 1);
+    const auto c = static_cast<std::uint8_t>(column - 1);
+    if (c < writtenFirst_[r]) writtenFirst_[r] = c;
+    if (c >= writtenEnd_[r]) writtenEnd_[r] = static_cast<std::uint8_t>(c + 1);
     return cells_[static_cast<std::size_t>((row - 1) * kMaxColumns + column - 1)];
 }
 
@@ -184,17 +196,26 @@ void VirtualScreen::blankCells() {
                          static_cast<std::uint8_t>(mode_ == 0 ? textBackground_ : 0)};
     const bool sameBlank = blank.ch == lastBlank_.ch && blank.foreground == lastBlank_.foreground &&
                            blank.background == lastBlank_.background;
-    for (std::size_t row = 0; row < rowWritten_.size(); ++row) {
-        // A row no cell was written in since the last blanking is blank already.
-        if (sameBlank && rowWritten_[row] == 0) continue;
-        rowWritten_[row] = 0;
-        const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(row * kMaxColumns);
+    for (std::size_t row = 0; row < static_cast<std::size_t>(kRows); ++row) {
+        // Only the cells written since the last blanking can differ from it.
+        std::size_t from = 0;
+        std::size_t to = kMaxColumns;
+        if (sameBlank) {
+            from = writtenFirst_[row];
+            to = writtenEnd_[row];
+            if (from >= to) continue;
+        }
+        writtenFirst_[row] = kMaxColumns;
+        writtenEnd_[row] = 0;
+        const auto rowStart = cells_.begin() + static_cast<std::ptrdiff_t>(row * kMaxColumns);
+        const auto first = rowStart + static_cast<std::ptrdiff_t>(from);
+        const auto last = rowStart + static_cast<std::ptrdiff_t>(to);
         if (mode_ != 0) {
             // The cells are not what is shown in the graphics modes.
-            std::fill(first, first + kMaxColumns, blank);
+            std::fill(first, last, blank);
             continue;
         }
-        for (auto cell = first; cell != first + kMaxColumns; ++cell) {
+        for (auto cell = first; cell != last; ++cell) {
             if (cell->ch != blank.ch || cell->foreground != blank.foreground ||
                 cell->background != blank.background) {
                 *cell = blank;
@@ -215,6 +236,15 @@ void VirtualScreen::cls() {
             std::uint8_t* flags = ink_.data() + tileRow * kMaxColumns;
             std::size_t column = 0;
             while (column < kMaxColumns) {
+                if (column % 8 == 0) {
+                    // Eight clear tiles at a time.
+                    std::uint64_t eight;
+                    std::memcpy(&eight, flags + column, 8);
+                    if (eight == 0) {
+                        column += 8;
+                        continue;
+                    }
+                }
                 if (flags[column] == 0) {
                     ++column;
                     continue;
