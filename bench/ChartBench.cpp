@@ -1,38 +1,41 @@
-// Timings of the chart step and of the projection of one object.
+// Timings of the chart step, of a time-lapse step and of the projection of
+// one object, on the typical run's chart: 5 March 1988, 21 h 30 m solar
+// time, Madrid (40 25' N, 3 41' W), entered through the real data entry so
+// that the observation and the month table are what a user's run has.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 
 #include "catalogue/Catalogue.h"
 #include "chart/Chart.h"
+#include "entry/ObservationEntry.h"
 #include "ephemeris/Ephemeris.h"
-#include "platform/Backend.h"
+#include "options/TimeLapse.h"
 #include "platform/Errors.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace {
 
-// A backend that only counts: the chart step polls no keys.
-class SilentBackend : public nv::Backend {
-public:
-    std::string pollKey(const nv::VirtualScreen&) override { return {}; }
-    void pause(const nv::VirtualScreen&, int) override {}
-    void tone(double, double) override {}
-    void beep() override {}
-    void reportError(const nv::VirtualScreen&, const std::string&) override {}
-};
+constexpr const char* kMadridKeys =
+    "\"5\" ENTER \"3\" ENTER \"1988\" ENTER \"21\" ENTER \"30\" ENTER "
+    "\"40\" ENTER \"25\" ENTER \"3\" ENTER \"41\" ENTER";
 
 struct Fixture {
-    SilentBackend backend;
+    nv::HeadlessBackend backend{kMadridKeys};
     nv::FileService files{nv::defaultDataFolders(nullptr)};
     nv::Platform io{backend, files};
     std::unique_ptr<nv::Program> program = std::make_unique<nv::Program>(io);
 
     Fixture() {
-        nv::loadBuiltInTables(program->tables);
         nv::loadScreenScale(*program);
+        nv::loadBuiltInTables(program->tables);
         nv::loadStarCatalogue(*program);
-        // 5 March 1988, 21 h 30 m solar time, 40 25' N, 3 41' E.
-        program->observation = {5, 3, 1988, 21, 30, 40, 25, -(3 + 41.0 / 60), -41};
+        nv::enterObservation(*program);
+        const nv::Observation& o = program->observation;
+        if (o.longitude <= 0 || program->tables.monthTable[14] != 29) {
+            throw std::logic_error("the fixture is not the Madrid chart of 1988");
+        }
     }
 };
 
@@ -47,17 +50,79 @@ void chartStep(benchmark::State& state) {
 }
 BENCHMARK(chartStep)->Arg(120)->Arg(522)->Unit(benchmark::kMicrosecond);
 
+// One step of a time-lapse after the first: the panel's times and date, the
+// Moon, the sidereal angle, objects 1..45 erased and drawn again. Steps of
+// +3 h and -3 h alternate, so the sky stays near the chart's moment.
+void timeLapseStep(benchmark::State& state) {
+    Fixture f;
+    nv::drawChart(*f.program);
+    nv::SharedState& s = f.program->shared;
+    s.lapseHours = 6;
+    double interval = 3;
+    for (auto _ : state) {
+        s.lapseInterval = interval;
+        nv::lapseStep(*f.program);
+        interval = -interval;
+        benchmark::DoNotOptimize(f.program->tables.astro[1].chartX);
+    }
+    state.SetLabel("panel, Moon, 45 objects");
+}
+BENCHMARK(timeLapseStep)->Unit(benchmark::kMicrosecond);
+
+// The projection of one object as the chart pass does it: the latitude's and
+// the declination's sines worked out beforehand (Sirius, above the horizon).
 void projectOneObject(benchmark::State& state) {
-    double sidereal = 1.0;
+    nv::ProjectionSite site = nv::projectionSite(1.0, 0.7054);
+    nv::DeclinationTrig dec;
+    nv::refresh(dec, -0.291751);
     int x = 0, y = 0;
     for (auto _ : state) {
-        nv::projectObject(1.767793, -0.291751, sidereal, 0.7054, x, y);
+        nv::projectObject(site, 1.767793, dec, x, y);
         benchmark::DoNotOptimize(x);
         benchmark::DoNotOptimize(y);
-        sidereal += 1e-6;
+        site.siderealAngle += 1e-6;
     }
 }
 BENCHMARK(projectOneObject);
+
+// The sky of one instant from scratch, the work bench/peer/ times in another
+// library: the time base, the seven bodies' right ascensions and
+// declinations, and the chart position (altitude and azimuth) of the seven
+// bodies and the 515 stars, every sine worked out anew.
+void skyAtOneInstant(benchmark::State& state) {
+    Fixture f;
+    nv::Program& p = *f.program;
+    const nv::Observation& obs = p.observation;
+    for (auto _ : state) {
+        nv::TimeBase time;
+        time.equinoxDays = nv::computeEquinoxDays(obs, p.tables.monthTable);
+        time.solarHours = nv::mergeSolarTime(obs);
+        time.latitudeRad = nv::computeLatitudeRad(obs);
+        time.centuries = nv::computeCenturies(obs, time.solarHours, p.tables.monthTable);
+        time.siderealAngle = nv::computeSiderealAngle(time.equinoxDays, time.solarHours);
+        nv::SunState sun;
+        const nv::Equatorial sunPlace = nv::computeSun(time.centuries, sun);
+        const nv::Equatorial moonPlace = nv::computeMoon(time.centuries, sun);
+        const auto planets = nv::computePlanets(time.centuries, sun);
+        auto& astro = p.tables.astro;
+        astro[1].rightAscension = moonPlace.rightAscension;
+        astro[1].declination = moonPlace.declination;
+        astro[2].rightAscension = sunPlace.rightAscension;
+        astro[2].declination = sunPlace.declination;
+        for (std::size_t i = 0; i < planets.size(); ++i) {
+            astro[3 + i].rightAscension = planets[i].rightAscension;
+            astro[3 + i].declination = planets[i].declination;
+        }
+        for (int i = 1; i <= nv::kObjectCount; ++i) {
+            nv::AstroObject& o = astro[static_cast<std::size_t>(i)];
+            nv::projectObject(o.rightAscension, o.declination, time.siderealAngle,
+                              time.latitudeRad, o.chartX, o.chartY);
+        }
+        benchmark::DoNotOptimize(astro[1].chartX);
+    }
+    state.SetLabel("7 bodies, 522 objects");
+}
+BENCHMARK(skyAtOneInstant)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

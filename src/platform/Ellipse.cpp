@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace nv {
@@ -63,16 +64,40 @@ bool angleInArc(double theta, double start, double end) {
     return theta >= start - kAngleSlack || theta <= end + kAngleSlack;
 }
 
-const std::vector<EllipsePoint>& EllipseOutlines::outline(double rx, double ry) {
-    for (const Entry& e : entries_) {
-        if (e.rx == rx && e.ry == ry) return e.points;
+void EllipseShape::place(int centreX, int centreY, int rasterWidth) {
+    if (placedX == centreX && placedY == centreY && placedWidth == rasterWidth) return;
+    placedX = centreX;
+    placedY = centreY;
+    placedWidth = rasterWidth;
+    pixelIndices.clear();
+    tileIndices.clear();
+    for (const EllipsePoint& p : points) {
+        const int x = centreX + p.dx;
+        const int y = centreY + p.dy;
+        pixelIndices.push_back(static_cast<std::size_t>(y * rasterWidth + x));
+        tileIndices.push_back(static_cast<std::size_t>((y / 8) * 80 + x / 8));
+    }
+    std::sort(tileIndices.begin(), tileIndices.end());
+    tileIndices.erase(std::unique(tileIndices.begin(), tileIndices.end()), tileIndices.end());
+}
+
+EllipseShape& EllipseOutlines::outline(double rx, double ry) {
+    for (Entry& e : entries_) {
+        if (e.rx == rx && e.ry == ry) return e.shape;
     }
     Entry& e = entries_[next_];
     next_ = (next_ + 1) % entries_.size();
     e.rx = rx;
     e.ry = ry;
-    e.points = ellipseOutline(rx, ry);
-    return e.points;
+    e.shape = EllipseShape{};
+    e.shape.points = ellipseOutline(rx, ry);
+    e.shape.reachX = 0;
+    e.shape.reachY = 0;
+    for (const EllipsePoint& p : e.shape.points) {
+        e.shape.reachX = std::max(e.shape.reachX, std::abs(p.dx));
+        e.shape.reachY = std::max(e.shape.reachY, std::abs(p.dy));
+    }
+    return e.shape;
 }
 
 }  // namespace nv

@@ -33,17 +33,34 @@ double arcAngleSize(double a);
 // pi still reach the axes.
 bool angleInArc(double theta, double start, double end);
 
+// An outline with the largest |dx| and |dy| of its points and, once placed
+// wholly inside a raster, the indices of its pixels and of the 8 x 8 tiles
+// they fall in for the last centre and raster width it was placed at.
+struct EllipseShape {
+    std::vector<EllipsePoint> points;
+    int reachX = 0;
+    int reachY = 0;
+
+    void place(int centreX, int centreY, int rasterWidth);
+    int placedX = -1;
+    int placedY = -1;
+    int placedWidth = -1;
+    std::vector<std::size_t> pixelIndices;  // y * rasterWidth + x
+    std::vector<std::size_t> tileIndices;   // (y / 8) * 80 + x / 8, each once
+};
+
 // The last few outlines computed, by their half-axes: the same ellipses are
 // drawn again and again (the horizon at every chart, a cursor ring).
 class EllipseOutlines {
 public:
-    const std::vector<EllipsePoint>& outline(double rx, double ry);
+    // Valid until the next call.
+    EllipseShape& outline(double rx, double ry);
 
 private:
     struct Entry {
         double rx = -1;
         double ry = -1;
-        std::vector<EllipsePoint> points;
+        EllipseShape shape;
     };
     std::array<Entry, 4> entries_{};
     std::size_t next_ = 0;

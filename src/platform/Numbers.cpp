@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -50,6 +51,21 @@ Decimal toDecimal(double v) {
     d.negative = std::signbit(v) && v != 0.0;
     const double a = std::fabs(v);
     if (a == 0.0) {
+        return d;
+    }
+    if (a < 1e7 && a == std::floor(a)) {
+        // A whole number of up to seven digits is its own rounding.
+        auto n = static_cast<std::uint32_t>(a);
+        char reversed[8];
+        int count = 0;
+        while (n != 0) {
+            reversed[count++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        }
+        d.exponent = count - 1;
+        for (int k = 0; k < count; ++k) d.digits[k] = reversed[count - 1 - k];
+        d.count = count;
+        while (d.count > 0 && d.digits[d.count - 1] == '0') --d.count;
         return d;
     }
     char buf[32];

@@ -87,6 +87,15 @@ bool readNumber(std::string_view s, std::size_t& i, double& value) {
     if (j == digitsStart) {
         return false;
     }
+    // Whole numbers of up to 15 digits are exact as doubles: read them here.
+    const std::string_view digits = s.substr(digitsStart, j - digitsStart);
+    if (digits.size() <= 15 && digits.find('.') == std::string_view::npos) {
+        double whole = 0;
+        for (char d : digits) whole = whole * 10 + (d - '0');
+        value = s[i] == '-' ? -whole : whole;
+        i = j;
+        return true;
+    }
     value = textToNumber(s.substr(i, j - i));
     i = j;
     return true;
@@ -99,7 +108,10 @@ VirtualScreen::VirtualScreen() : cells_(static_cast<std::size_t>(kRows * kMaxCol
 }
 
 TextCell& VirtualScreen::cellAt(int row, int column) {
-    rowWritten_[static_cast<std::size_t>(row - 1)] = 1;
+    const auto r = static_cast<std::size_t>(row - 1);
+    const auto c = static_cast<std::uint8_t>(column - 1);
+    if (c < writtenFirst_[r]) writtenFirst_[r] = c;
+    if (c >= writtenEnd_[r]) writtenEnd_[r] = static_cast<std::uint8_t>(c + 1);
     return cells_[static_cast<std::size_t>((row - 1) * kMaxColumns + column - 1)];
 }
 
@@ -184,12 +196,26 @@ void VirtualScreen::blankCells() {
                          static_cast<std::uint8_t>(mode_ == 0 ? textBackground_ : 0)};
     const bool sameBlank = blank.ch == lastBlank_.ch && blank.foreground == lastBlank_.foreground &&
                            blank.background == lastBlank_.background;
-    for (std::size_t row = 0; row < rowWritten_.size(); ++row) {
-        // A row no cell was written in since the last blanking is blank already.
-        if (sameBlank && rowWritten_[row] == 0) continue;
-        rowWritten_[row] = 0;
-        const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(row * kMaxColumns);
-        for (auto cell = first; cell != first + kMaxColumns; ++cell) {
+    for (std::size_t row = 0; row < static_cast<std::size_t>(kRows); ++row) {
+        // Only the cells written since the last blanking can differ from it.
+        std::size_t from = 0;
+        std::size_t to = kMaxColumns;
+        if (sameBlank) {
+            from = writtenFirst_[row];
+            to = writtenEnd_[row];
+            if (from >= to) continue;
+        }
+        writtenFirst_[row] = kMaxColumns;
+        writtenEnd_[row] = 0;
+        const auto rowStart = cells_.begin() + static_cast<std::ptrdiff_t>(row * kMaxColumns);
+        const auto first = rowStart + static_cast<std::ptrdiff_t>(from);
+        const auto last = rowStart + static_cast<std::ptrdiff_t>(to);
+        if (mode_ != 0) {
+            // The cells are not what is shown in the graphics modes.
+            std::fill(first, last, blank);
+            continue;
+        }
+        for (auto cell = first; cell != last; ++cell) {
             if (cell->ch != blank.ch || cell->foreground != blank.foreground ||
                 cell->background != blank.background) {
                 *cell = blank;
@@ -201,27 +227,44 @@ void VirtualScreen::blankCells() {
 }
 
 void VirtualScreen::cls() {
-    // Only the tiles where something was drawn need clearing.
+    // Only the tiles where something was drawn need clearing; a run of
+    // neighbouring tiles is cleared row by row in one stretch.
     if (mode_ != 0) {
+        const auto width = static_cast<std::size_t>(width_);
         std::uint64_t seen = 0;
-        for (std::size_t t = 0; t < ink_.size(); t += 8) {
-            std::uint64_t flags;
-            std::memcpy(&flags, &ink_[t], 8);
-            if (flags == 0) continue;
-            for (std::size_t k = t; k < t + 8; ++k) {
-                if (ink_[k] == 0) continue;
-                ink_[k] = 0;
-                const std::size_t tileRow = k / kMaxColumns;
-                const std::size_t tileColumn = k % kMaxColumns;
-                std::uint8_t* p = pixels_.data() + tileRow * 8 * static_cast<std::size_t>(width_) +
-                                  tileColumn * 8;
-                for (int y = 0; y < 8; ++y, p += width_) {
-                    std::uint64_t word;
-                    std::memcpy(&word, p, 8);
-                    seen |= word;
-                    std::memset(p, 0, 8);
+        for (std::size_t tileRow = 0; tileRow < static_cast<std::size_t>(kRows); ++tileRow) {
+            std::uint8_t* flags = ink_.data() + tileRow * kMaxColumns;
+            std::size_t column = 0;
+            while (column < kMaxColumns) {
+                if (column % 8 == 0) {
+                    // Eight clear tiles at a time.
+                    std::uint64_t eight;
+                    std::memcpy(&eight, flags + column, 8);
+                    if (eight == 0) {
+                        column += 8;
+                        continue;
+                    }
                 }
+                if (flags[column] == 0) {
+                    ++column;
+                    continue;
+                }
+                std::size_t end = column + 1;
+                while (end < kMaxColumns && flags[end] != 0) ++end;
+                std::uint8_t* p = pixels_.data() + tileRow * 8 * width + column * 8;
+                const std::size_t bytes = (end - column) * 8;
+                for (int y = 0; y < 8; ++y, p += width) {
+                    for (std::size_t i = 0; i < bytes; i += 8) {
+                        std::uint64_t word;
+                        std::memcpy(&word, p + i, 8);
+                        seen |= word;
+                        word = 0;
+                        std::memcpy(p + i, &word, 8);
+                    }
+                }
+                column = end;
             }
+            std::memset(flags, 0, kMaxColumns);
         }
         if (seen != 0) dirty_ = true;
     }
@@ -305,7 +348,13 @@ void VirtualScreen::printChar(char32_t ch) {
 void VirtualScreen::printText(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
-        printChar(decodeUtf8Step(s, i));
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            ++i;
+            printChar(b);
+        } else {
+            printChar(decodeUtf8Step(s, i));
+        }
     }
     commit();
 }
@@ -392,6 +441,8 @@ void VirtualScreen::preset(double x, double y) {
 }
 
 void VirtualScreen::line(int x1, int y1, int x2, int y2, int colour) {
+    if (mode_ == 0) return;
+    const auto c = static_cast<std::uint8_t>(maskColour(colour));
     const int dx = std::abs(x2 - x1);
     const int dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1;
@@ -400,7 +451,14 @@ void VirtualScreen::line(int x1, int y1, int x2, int y2, int colour) {
     int x = x1;
     int y = y1;
     while (true) {
-        plot(x, y, colour);
+        if (x >= 0 && y >= 0 && x < width_ && y < kDisplayHeight) {
+            std::uint8_t& p = pixels_[static_cast<std::size_t>(y * width_ + x)];
+            if (p != c) {
+                p = c;
+                dirty_ = true;
+                if (c != 0) markInk(x, y);
+            }
+        }
         if (x == x2 && y == y2) {
             break;
         }
@@ -439,11 +497,29 @@ void VirtualScreen::circle(double x, double y, double r, std::optional<int> colo
     if (!std::isfinite(rx) || !std::isfinite(ry) || rx > kMaxRadius || ry > kMaxRadius) {
         return;
     }
-    const std::vector<EllipsePoint>& outline = outlines_.outline(rx, ry);
+    EllipseShape& shape = outlines_.outline(rx, ry);
+    const std::vector<EllipsePoint>& outline = shape.points;
 
     if (!start && !end) {
-        for (const EllipsePoint& o : outline) {
-            plot(cx + o.dx, cy + o.dy, c);
+        if (cx - shape.reachX >= 0 && cx + shape.reachX < width_ && cy - shape.reachY >= 0 &&
+            cy + shape.reachY < kDisplayHeight) {
+            // Wholly on the screen (the horizon at every chart): no clipping.
+            const auto ink = static_cast<std::uint8_t>(maskColour(c));
+            shape.place(cx, cy, width_);
+            std::uint8_t* pixels = pixels_.data();
+            bool changed = false;
+            for (const std::size_t i : shape.pixelIndices) {
+                changed |= pixels[i] != ink;
+                pixels[i] = ink;
+            }
+            if (changed) dirty_ = true;
+            if (ink != 0) {
+                for (const std::size_t t : shape.tileIndices) ink_[t] = 1;
+            }
+        } else {
+            for (const EllipsePoint& o : outline) {
+                plot(cx + o.dx, cy + o.dy, c);
+            }
         }
         commit();
         return;

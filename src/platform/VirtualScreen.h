@@ -121,8 +121,15 @@ private:
     std::array<std::uint8_t, static_cast<std::size_t>(kRows * kMaxColumns)> ink_{};
     EllipseOutlines outlines_;
     std::vector<TextCell> cells_;       // 25 * 80
-    // A row whose flag is 0 holds only lastBlank_ cells; cellAt sets the flag.
-    std::array<std::uint8_t, kRows> rowWritten_{};
+    // Outside columns writtenFirst_..writtenEnd_ - 1 (0-based) a row holds only
+    // lastBlank_ cells; cellAt widens the span.
+    std::array<std::uint8_t, kRows> writtenFirst_ = filledSpan(80);
+    std::array<std::uint8_t, kRows> writtenEnd_ = filledSpan(0);
+    static constexpr std::array<std::uint8_t, kRows> filledSpan(std::uint8_t v) {
+        std::array<std::uint8_t, kRows> a{};
+        for (auto& e : a) e = v;
+        return a;
+    }
     TextCell lastBlank_{};
     int row_ = 1;
     int column_ = 1;

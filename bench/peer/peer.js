@@ -1,0 +1,82 @@
+// Times, in Astronomy Engine, the sky the chart needs for one instant: the
+// seven bodies' equatorial places and horizontal places, and the horizontal
+// places of the 515 stars of data/ASTBRIL, for 5 March 1988, 21 h 30 m local
+// mean solar time at Madrid (40 25' N, 3 41' W). With the project's own
+// benchmark output (JSON) as its argument, prints both and their ratio.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const Astronomy = require('astronomy-engine');
+
+const root = path.resolve(__dirname, '..', '..');
+
+function readStars() {
+    const text = fs.readFileSync(path.join(root, 'data', 'ASTBRIL'), 'latin1');
+    const stars = [];
+    for (const line of text.split(/\r?\n/)) {
+        const fields = line.match(/^"[^"]*",([^,]+),([^,]+),/);
+        if (!fields) continue;
+        // Right ascension in hours and declination in degrees, as the library takes them.
+        stars.push({ ra: Number(fields[1]) * 12 / Math.PI, dec: Number(fields[2]) * 180 / Math.PI });
+    }
+    if (stars.length !== 515) throw new Error(`ASTBRIL: ${stars.length} stars, expected 515`);
+    return stars;
+}
+
+const longitudeWest = 3 + 41 / 60;
+const latitude = 40 + 25 / 60;
+// Local mean solar time 21 h 30 m at 3 41' W is 21.5 + 3.683 / 15 h universal time.
+const universalHours = 21.5 + longitudeWest / 15;
+const instant = new Date(Date.UTC(1988, 2, 5) + universalHours * 3600e3);
+const observer = new Astronomy.Observer(latitude, -longitudeWest, 0);
+const bodies = [Astronomy.Body.Moon, Astronomy.Body.Sun, Astronomy.Body.Mercury,
+                Astronomy.Body.Venus, Astronomy.Body.Mars, Astronomy.Body.Jupiter,
+                Astronomy.Body.Saturn];
+const stars = readStars();
+
+let sink = 0;
+function skyAtOneInstant() {
+    const time = Astronomy.MakeTime(instant);
+    for (const body of bodies) {
+        const eq = Astronomy.Equator(body, time, observer, true, true);
+        const hor = Astronomy.Horizon(time, observer, eq.ra, eq.dec);
+        sink += hor.altitude;
+    }
+    for (const star of stars) {
+        sink += Astronomy.Horizon(time, observer, star.ra, star.dec).altitude;
+    }
+}
+
+// Warm up, then the best of several timed batches (microseconds per instant).
+function timePeer() {
+    for (let i = 0; i < 300; ++i) skyAtOneInstant();
+    let best = Infinity;
+    for (let batch = 0; batch < 7; ++batch) {
+        const runs = 200;
+        const start = process.hrtime.bigint();
+        for (let i = 0; i < runs; ++i) skyAtOneInstant();
+        const elapsed = Number(process.hrtime.bigint() - start) / 1e3 / runs;
+        best = Math.min(best, elapsed);
+    }
+    return best;
+}
+
+function projectMicroseconds(file) {
+    const report = JSON.parse(fs.readFileSync(file, 'utf8'));
+    const run = report.benchmarks.find((b) => b.name === 'skyAtOneInstant_median');
+    if (!run) throw new Error(`${file}: no skyAtOneInstant_median result`);
+    const scale = { ns: 1e-3, us: 1, ms: 1e3 }[run.time_unit];
+    return run.cpu_time * scale;
+}
+
+const peer = timePeer();
+const project = process.argv[2] ? projectMicroseconds(process.argv[2]) : NaN;
+const moon = Astronomy.Equator(Astronomy.Body.Moon, Astronomy.MakeTime(instant), observer, true, true);
+console.log(`instant ${instant.toISOString()}; the Moon at RA ${moon.ra.toFixed(3)} h, dec ${moon.dec.toFixed(2)} deg`);
+console.log(`Astronomy Engine ${JSON.parse(fs.readFileSync(path.join(__dirname, 'node_modules', 'astronomy-engine', 'package.json'), 'utf8')).version} (Node ${process.version}): ${peer.toFixed(1)} us per instant`);
+if (!Number.isNaN(project)) {
+    console.log(`noctivisora (C++, Release):                ${project.toFixed(1)} us per instant`);
+    console.log(`ratio: ${(peer / project).toFixed(1)}x in noctivisora's favour`);
+}
+if (sink === 42) console.log('');  // keeps the results alive
