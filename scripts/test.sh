@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite twice: a
 # normal build with warnings as errors, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run.
+# UndefinedBehaviorSanitizer, where any report fails the run; then runs each
+# fuzz target for a few seconds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
@@ -17,3 +18,5 @@ cmake --build "$root/build-sanitize" -j"$jobs"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 (cd "$root/build-sanitize" && ctest --output-on-failure -j"$jobs")
+
+"$root/scripts/fuzz.sh" "${NV_FUZZ_SECONDS:-6}"
