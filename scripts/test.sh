@@ -19,4 +19,4 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 (cd "$root/build-sanitize" && ctest --output-on-failure -j"$jobs")
 
-"$root/scripts/fuzz.sh" "${NV_FUZZ_SECONDS:-6}"
+"$root/scripts/fuzz.sh" 6
