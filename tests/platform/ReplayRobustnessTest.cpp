@@ -27,15 +27,19 @@ std::size_t allocatedBytes() {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
 #else
-    return mallinfo2().uordblks;
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;  // small blocks and mapped ones
 #endif
 }
 
-TEST(ReplayMemory, SnapshotsWrittenToTheFolderAreNotKept) {
+TEST(ReplayMemory, SnapshotsAndEventsWrittenToTheFolderAreNotKept) {
     TemporaryFolder folder;
     VirtualScreen screen;
     HeadlessBackend b("SNAP one WAIT 10 SNAP two WAIT 10 SNAP three", folder.path());
     for (int i = 0; i < 50; ++i) b.pollKey(screen);
+    for (int i = 0; i < 100; ++i) b.tone(1000, 1);
+    EXPECT_TRUE(b.events().empty());
+    EXPECT_EQ(folder.read("events.log").substr(0, 12), "0 snap one\n1");
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "one.png"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "three.png"));
     EXPECT_EQ(b.snapshots().size(), 1u);

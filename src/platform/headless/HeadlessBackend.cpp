@@ -48,10 +48,12 @@ HeadlessBackend::HeadlessBackend(std::string_view script,
 }
 
 void HeadlessBackend::record(const std::string& what) {
-    events_.push_back({clock_, what});
+    // Events written to events.log are not kept in memory as well.
     if (log_.is_open()) {
         log_ << clock_ << ' ' << what << '\n';
         log_.flush();
+    } else {
+        events_.push_back({clock_, what});
     }
 }
 

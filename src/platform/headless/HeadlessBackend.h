@@ -64,6 +64,7 @@ public:
     }
 
     std::int64_t clock() const { return clock_; }
+    // The events so far (without a folder; with one they go to events.log only).
     const std::vector<HeadlessEvent>& events() const { return events_; }
     // The events as events.log holds them: "2310 beep", one per line.
     std::string eventLog() const;
