@@ -6,6 +6,7 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/Errors.h"
 #include "platform/Platform.h"
 
 namespace nv {
@@ -231,21 +232,6 @@ std::vector<ScriptStep> parseKeyScript(std::string_view text) {
     return steps;
 }
 
-std::string printableText(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string describeKey(const std::string& key) {
     for (const NamedKey& named : namedKeys()) {

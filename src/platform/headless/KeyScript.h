@@ -53,10 +53,6 @@ private:
 // All the steps at once. Throws ScriptError as the reader does.
 std::vector<ScriptStep> parseKeyScript(std::string_view text);
 
-// Text from a script as a message may show it: control bytes written as
-// \xNN, so that a message never carries them to a terminal.
-std::string printableText(std::string_view text);
-
 // How a key is written in a script ("ENTER", "F1", "\"a\""), for messages and logs.
 std::string describeKey(const std::string& key);
 
