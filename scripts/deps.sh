@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, if any is missing.
 set -euo pipefail
-packages=(cmake make g++ pkg-config libsdl2-dev zlib1g-dev libgtest-dev libbenchmark-dev)
+packages=(cmake make g++ pkg-config libsdl2-dev zlib1g-dev libgtest-dev libbenchmark-dev
+          clang libclang-rt-14-dev)
 # The browser build and its tests: the toolchain, Node with npm, headless Chromium.
 packages+=(emscripten nodejs npm chromium)
 missing=()

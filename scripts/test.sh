@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite twice: a
 # normal build with warnings as errors, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run.
+# UndefinedBehaviorSanitizer, where any report fails the run; then runs each
+# fuzz target for a few seconds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
@@ -24,3 +25,4 @@ emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release -DNV_WE
 cmake --build "$root/build-web" -j"$jobs"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 NV_BUILD="$root/build" NV_BUILD_WEB="$root/build-web" node --test "$root/tests/web/replay.test.mjs" "$root/tests/web/browser.test.mjs"
+"$root/scripts/fuzz.sh" 6

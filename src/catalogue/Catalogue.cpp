@@ -106,22 +106,9 @@ std::string shortNumber(double v) {
     return buffer;
 }
 
-// The text of a field as a message shows it: control bytes and very long
-// fields would only hide what is wrong.
+// The text of a field as a message shows it, cut short when long.
 std::string shown(const std::string& text) {
-    std::string out;
-    for (char c : text.substr(0, 40)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\x%02X", u);
-            out += buffer;
-        } else {
-            out += c;
-        }
-    }
-    if (text.size() > 40) out += "...";
-    return "\"" + out + "\"";
+    return "\"" + printableText(text.substr(0, 40)) + (text.size() > 40 ? "..." : "") + "\"";
 }
 
 // Reads the fields of one data file and checks each where it is read; a

@@ -69,6 +69,10 @@ int main(int argc, char** argv) {
     if (scriptPath.empty()) return usage("no script given");
     if (outPath.empty()) return usage("no output folder given (--out DIR)");
 
+    std::error_code kind;
+    if (std::filesystem::is_directory(scriptPath, kind)) {
+        return usage("the script " + scriptPath + " is a folder, not a file");
+    }
     std::ifstream in(scriptPath, std::ios::binary);
     if (!in) return usage("cannot read the script " + scriptPath);
     std::ostringstream script;

@@ -21,9 +21,22 @@ std::string number(double v) {
 
 }  // namespace
 
+namespace {
+
+// The whole script read once, so that an error in it stops the run before it starts.
+std::string checked(std::string_view script) {
+    KeyScriptReader reader(script);
+    while (reader.next()) {
+    }
+    return std::string(script);
+}
+
+}  // namespace
+
 HeadlessBackend::HeadlessBackend(std::string_view script,
                                  std::optional<std::filesystem::path> outputFolder)
-    : steps_(parseKeyScript(script)), folder_(std::move(outputFolder)) {
+    : script_(checked(script)), reader_(script_), folder_(std::move(outputFolder)) {
+    advance();
     if (folder_) {
         std::error_code ec;
         std::filesystem::create_directories(*folder_, ec);
@@ -35,10 +48,12 @@ HeadlessBackend::HeadlessBackend(std::string_view script,
 }
 
 void HeadlessBackend::record(const std::string& what) {
-    events_.push_back({clock_, what});
+    // Events written to events.log are not kept in memory as well.
     if (log_.is_open()) {
         log_ << clock_ << ' ' << what << '\n';
         log_.flush();
+    } else {
+        events_.push_back({clock_, what});
     }
 }
 
@@ -53,9 +68,13 @@ const Snapshot* HeadlessBackend::snapshot(const std::string& name) const {
     return it == snapshots_.end() ? nullptr : &it->second;
 }
 
+void HeadlessBackend::advance() {
+    pending_ = reader_.next();
+}
+
 void HeadlessBackend::takeDueSteps(const VirtualScreen& screen) {
-    while (next_ < steps_.size()) {
-        const ScriptStep& step = steps_[next_];
+    while (pending_) {
+        const ScriptStep& step = *pending_;
         switch (step.kind) {
             case ScriptStep::Kind::Wait: {
                 const std::int64_t due = stepBase_ + step.ms;
@@ -67,7 +86,7 @@ void HeadlessBackend::takeDueSteps(const VirtualScreen& screen) {
                 const std::int64_t due = stepBase_ + kKeyDelayMs;
                 if (due > clock_) return;
                 if (buffer_.size() < kKeyBufferSize) {
-                    buffer_.push_back(step.key);
+                    buffer_.push_back(std::move(pending_->key));
                 } else {
                     record("key dropped, buffer full: " + describeKey(step.key));
                 }
@@ -77,12 +96,12 @@ void HeadlessBackend::takeDueSteps(const VirtualScreen& screen) {
             case ScriptStep::Kind::Snap:
                 // Only once the program has read the keys before it.
                 if (!buffer_.empty()) return;
-                snap(screen, step.name);
+                snap(screen, std::string(step.name));
                 stepBase_ = clock_;
                 break;
         }
         if (stepBase_ > lastActivity_) lastActivity_ = stepBase_;
-        ++next_;
+        advance();
     }
 }
 
@@ -137,6 +156,8 @@ void HeadlessBackend::snap(const VirtualScreen& screen, const std::string& name)
             std::cerr << "cannot write the snapshot " << base.string() << '\n';
         }
         if (hook_) hook_(base);
+        // Written: only the latest is kept, so a long replay does not grow.
+        snapshots_.clear();
     }
     snapshots_[name] = std::move(shot);
 }

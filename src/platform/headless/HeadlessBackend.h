@@ -10,6 +10,10 @@
 // key. A snapshot is taken at the first poll or pause after its waits have
 // passed and the keys before it have been read by the program. When the
 // script is used up and 5 s pass without a key, the run ends (final.*).
+//
+// The script is read one step at a time as the run goes (a long string costs
+// nothing per character), after one pass that finds any error in it first.
+// Snapshots written to a folder are not kept in memory beyond the latest one.
 #pragma once
 
 #include <cstdint>
@@ -60,12 +64,14 @@ public:
     }
 
     std::int64_t clock() const { return clock_; }
+    // The events so far (without a folder; with one they go to events.log only).
     const std::vector<HeadlessEvent>& events() const { return events_; }
     // The events as events.log holds them: "2310 beep", one per line.
     std::string eventLog() const;
+    // Without a folder, every snapshot by name; with one, only the latest.
     const std::map<std::string, Snapshot>& snapshots() const { return snapshots_; }
     const Snapshot* snapshot(const std::string& name) const;
-    bool scriptFinished() const { return next_ >= steps_.size(); }
+    bool scriptFinished() const { return !pending_; }
     bool finished() const { return finished_; }
     const std::optional<std::string>& errorText() const { return errorText_; }
 
@@ -76,8 +82,12 @@ private:
     void finish(const VirtualScreen& screen);
     void record(const std::string& what);
 
-    std::vector<ScriptStep> steps_;
-    std::size_t next_ = 0;
+    // Reads the step after the current one into pending_.
+    void advance();
+
+    std::string script_;
+    KeyScriptReader reader_;
+    std::optional<ScriptStep> pending_;
     std::int64_t clock_ = 0;
     std::int64_t stepBase_ = 0;      // when the last step was taken
     std::int64_t lastActivity_ = 0;  // last step taken or key read

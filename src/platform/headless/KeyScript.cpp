@@ -6,6 +6,7 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/Errors.h"
 #include "platform/Platform.h"
 
 namespace nv {
@@ -75,40 +76,46 @@ bool validName(std::string_view name) {
     return true;
 }
 
-class Parser {
+}  // namespace
+
+class KeyScriptReader::Parser {
 public:
     explicit Parser(std::string_view text) : text_(text) {}
 
-    std::vector<ScriptStep> run() {
-        while (nextToken()) {
-            if (tokenIsString_) {
-                addString();
-            } else if (token_ == "WAIT") {
-                int line = line_;
-                if (!nextToken() || tokenIsString_ || !allDigits(token_) || token_.size() > 9) {
-                    throw ScriptError(line, "WAIT needs a number of milliseconds");
-                }
-                ScriptStep step;
-                step.kind = ScriptStep::Kind::Wait;
-                step.ms = std::stoi(token_);
-                step.line = line;
-                steps_.push_back(std::move(step));
-            } else if (token_ == "SNAP") {
-                int line = line_;
-                if (!nextToken() || tokenIsString_ || !validName(token_)) {
-                    throw ScriptError(line,
-                                      "SNAP needs a name of letters, digits, '_', '-' or '.'");
-                }
-                ScriptStep step;
-                step.kind = ScriptStep::Kind::Snap;
-                step.name = token_;
-                step.line = line;
-                steps_.push_back(std::move(step));
-            } else {
-                addNamedKey();
-            }
+    std::optional<ScriptStep> next() {
+        if (stringPos_ < token_.size() && stringActive_) return nextCharacter();
+        stringActive_ = false;
+        if (!nextToken()) return std::nullopt;
+        if (tokenIsString_) {
+            stringActive_ = true;
+            stringPos_ = 0;
+            stringLine_ = line_;
+            if (token_.empty()) return next();
+            return nextCharacter();
         }
-        return std::move(steps_);
+        if (token_ == "WAIT") {
+            int line = line_;
+            if (!nextToken() || tokenIsString_ || !allDigits(token_) || token_.size() > 9) {
+                throw ScriptError(line, "WAIT needs a number of milliseconds");
+            }
+            ScriptStep step;
+            step.kind = ScriptStep::Kind::Wait;
+            step.ms = std::stoi(token_);
+            step.line = line;
+            return step;
+        }
+        if (token_ == "SNAP") {
+            int line = line_;
+            if (!nextToken() || tokenIsString_ || !validName(token_)) {
+                throw ScriptError(line, "SNAP needs a name of letters, digits, '_', '-' or '.'");
+            }
+            ScriptStep step;
+            step.kind = ScriptStep::Kind::Snap;
+            step.name = token_;
+            step.line = line;
+            return step;
+        }
+        return namedKey();
     }
 
 private:
@@ -150,7 +157,8 @@ private:
                 token_ += c;
             }
             if (pos_ < text_.size() && !isBlank(text_[pos_]) && text_[pos_] != '#') {
-                throw ScriptError(line_, "a blank must follow the string \"" + token_ + "\"");
+                throw ScriptError(line_, "a blank must follow the string \"" +
+                                             printableText(shortened(token_)) + "\"");
             }
         } else {
             tokenIsString_ = false;
@@ -161,34 +169,36 @@ private:
         return true;
     }
 
-    void addString() {
-        std::size_t i = 0;
-        while (i < token_.size()) {
-            std::size_t n = sequenceLength(static_cast<unsigned char>(token_[i]));
-            bool valid = n != 0 && i + n <= token_.size();
-            for (std::size_t k = 1; valid && k < n; ++k) {
-                valid = (static_cast<unsigned char>(token_[i + k]) & 0xC0) == 0x80;
-            }
-            if (!valid) throw ScriptError(line_, "a string holds text that is not UTF-8");
-            ScriptStep step;
-            step.key = token_.substr(i, n);
-            step.line = line_;
-            steps_.push_back(std::move(step));
-            i += n;
-        }
+    static std::string shortened(const std::string& s) {
+        return s.size() > 40 ? s.substr(0, 40) + "..." : s;
     }
 
-    void addNamedKey() {
+    // The next character of the current string as one key.
+    ScriptStep nextCharacter() {
+        const std::size_t i = stringPos_;
+        std::size_t n = sequenceLength(static_cast<unsigned char>(token_[i]));
+        bool valid = n != 0 && i + n <= token_.size();
+        for (std::size_t k = 1; valid && k < n; ++k) {
+            valid = (static_cast<unsigned char>(token_[i + k]) & 0xC0) == 0x80;
+        }
+        if (!valid) throw ScriptError(stringLine_, "a string holds text that is not UTF-8");
+        ScriptStep step;
+        step.key = token_.substr(i, n);
+        step.line = stringLine_;
+        stringPos_ += n;
+        return step;
+    }
+
+    ScriptStep namedKey() {
         for (const NamedKey& named : namedKeys()) {
             if (token_ == named.name) {
                 ScriptStep step;
                 step.key = named.key;
                 step.line = line_;
-                steps_.push_back(std::move(step));
-                return;
+                return step;
             }
         }
-        throw ScriptError(line_, "unknown token \"" + token_ + "\"" +
+        throw ScriptError(line_, "unknown token \"" + printableText(shortened(token_)) + "\"" +
                                      " (type text in double quotes, or name a key such as "
                                      "ENTER, ESC, UP or F1)");
     }
@@ -198,23 +208,36 @@ private:
     int line_ = 1;
     std::string token_;
     bool tokenIsString_ = false;
-    std::vector<ScriptStep> steps_;
+    bool stringActive_ = false;
+    std::size_t stringPos_ = 0;
+    int stringLine_ = 0;
 };
-
-}  // namespace
 
 ScriptError::ScriptError(int lineNumber, const std::string& what)
     : std::runtime_error("line " + std::to_string(lineNumber) + ": " + what), line(lineNumber) {}
 
-std::vector<ScriptStep> parseKeyScript(std::string_view text) {
-    return Parser(text).run();
+KeyScriptReader::KeyScriptReader(std::string_view text) : parser_(std::make_unique<Parser>(text)) {}
+KeyScriptReader::~KeyScriptReader() = default;
+KeyScriptReader::KeyScriptReader(KeyScriptReader&&) noexcept = default;
+KeyScriptReader& KeyScriptReader::operator=(KeyScriptReader&&) noexcept = default;
+
+std::optional<ScriptStep> KeyScriptReader::next() {
+    return parser_->next();
 }
+
+std::vector<ScriptStep> parseKeyScript(std::string_view text) {
+    std::vector<ScriptStep> steps;
+    KeyScriptReader reader(text);
+    while (std::optional<ScriptStep> step = reader.next()) steps.push_back(std::move(*step));
+    return steps;
+}
+
 
 std::string describeKey(const std::string& key) {
     for (const NamedKey& named : namedKeys()) {
         if (key == named.key) return named.name;
     }
-    return "\"" + key + "\"";
+    return "\"" + printableText(key) + "\"";
 }
 
 }  // namespace nv

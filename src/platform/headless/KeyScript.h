@@ -9,6 +9,8 @@
 //   # ...      a comment to the end of the line
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,7 +32,25 @@ struct ScriptError : std::runtime_error {
     int line;
 };
 
-// Throws ScriptError naming the line and the token it cannot read.
+// Reads a script one step at a time, so that a long string costs no memory
+// per character. The text must outlive the reader.
+class KeyScriptReader {
+public:
+    explicit KeyScriptReader(std::string_view text);
+    ~KeyScriptReader();
+    KeyScriptReader(KeyScriptReader&&) noexcept;
+    KeyScriptReader& operator=(KeyScriptReader&&) noexcept;
+
+    // The next step, or nothing at the end. Throws ScriptError naming the
+    // line and the token it cannot read.
+    std::optional<ScriptStep> next();
+
+private:
+    class Parser;
+    std::unique_ptr<Parser> parser_;
+};
+
+// All the steps at once. Throws ScriptError as the reader does.
 std::vector<ScriptStep> parseKeyScript(std::string_view text);
 
 // How a key is written in a script ("ENTER", "F1", "\"a\""), for messages and logs.
