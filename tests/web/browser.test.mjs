@@ -234,3 +234,16 @@ test('a wasm that cannot be loaded is reported on the page', async () => {
   assert.equal(await page.$eval('#loading', (e) => e.hidden), true);
   await context.close();
 });
+
+test('the single-file page opens from disk and reaches the chart', async () => {
+  const keys = `SNAP title WAIT 2500 SPACE ${toChart}`;
+  const native = runNativeReplay('single', keys);
+  const context = await browser.createBrowserContext();
+  const file = path.join(webBuild, 'single', 'noctivisora.html');
+  const page = await openPage(context, `file://${file}?clock=virtual`);
+  const { problems, compared } = await runVirtual(page, parseKeys(keys), native, { ending: false });
+  assert.deepEqual(problems, []);
+  assert.deepEqual(compared, ['title', 'chart']);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

@@ -342,9 +342,12 @@
     }],
   };
 
-  const script = document.createElement('script');
-  script.src = 'noctivisora.js';
-  script.onerror = () => fail('No se ha podido cargar el planisferio (noctivisora.js). ' +
-                              'Vuelve a cargar la página.');
-  document.body.appendChild(script);
+  // The single-file page carries the program in its next script.
+  if (!window.noctivisoraInline) {
+    const script = document.createElement('script');
+    script.src = 'noctivisora.js';
+    script.onerror = () => fail('No se ha podido cargar el planisferio (noctivisora.js). ' +
+                                'Vuelve a cargar la página.');
+    document.body.appendChild(script);
+  }
 })();
