@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config libsdl2-dev zlib1g-dev libgtest-dev libbenchmark-dev
           clang libclang-rt-14-dev)
 # The browser build and its tests: the toolchain, Node with npm, headless Chromium.
-packages+=(emscripten nodejs npm chromium)
+packages+=(emscripten nodejs chromium)
+command -v npm >/dev/null || packages+=(npm)  # some Node builds bring their own npm
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,10 +3,11 @@
 // /persist and starts main; the program runs there until it ends, and the
 // page offers to run it again (noctivisora_run).
 //
-// The calibration's "ESCL" is read from the current folder first, and a new
-// one is written to the user's settings folder or where it was read; both
-// are /persist here, so a visitor's calibration comes back on the next visit
-// and a fresh visitor reads the packaged default from /data.
+// The calibration's "ESCL" is read from the current folder first, then from
+// the user's settings folder, then from the packaged data. Both the current
+// folder and XDG_CONFIG_HOME are /persist, which the page keeps in the
+// browser's storage: a new calibration written anywhere else is copied there,
+// so it comes back on the next visit, and a fresh visitor reads the default.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -48,7 +49,10 @@ void keepFile(const nv::FileService& files, const std::string& name) {
 int runOnce() {
     try {
         nv::WebBackend backend(nv_page_virtual_clock() != 0);
-        nv::FileService files({kStorageFolder, kPackagedData});
+        // The settings folder under XDG_CONFIG_HOME is listed too, for file
+        // services that keep a calibration there.
+        nv::FileService files({kStorageFolder, std::string(kStorageFolder) + "/noctivisora",
+                               kPackagedData});
         backend.setWriteHook([&files](const std::string& name) { keepFile(files, name); });
         nv::Platform platform(backend, files);
         const int status = nv::runPlanisphere(platform);

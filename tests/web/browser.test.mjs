@@ -89,6 +89,12 @@ test('real time: the typical run waits at each prompt and idles cheaply', async 
   console.log(`load to the title: ${Math.round(timing.firstFrame)} ms after navigation ` +
               `(runtime ready at ${Math.round(timing.runtimeReady)} ms)`);
   console.log(`idle at the chart's prompt: ${(idle.cpu * 100).toFixed(2)} % of a core`);
+  const latencies = (await page.evaluate(() => noctivisora.keyLatencies)).sort((a, b) => a - b);
+  const slowest = latencies[latencies.length - 1];
+  console.log(`key to screen: median ${latencies[latencies.length >> 1].toFixed(1)} ms, ` +
+              `slowest ${slowest.toFixed(1)} ms over ${latencies.length} keys`);
+  // A frame is 17 ms; the bound leaves room for a busy machine.
+  assert.ok(latencies.length >= 10 && slowest < 100, `key to screen ${slowest} ms`);
   // The goal is 1 %; the bound leaves room for a busy machine.
   assert.ok(idle.cpu < 0.05, `idle CPU ${idle.cpu}`);
   assert.deepEqual(page.errors, []);
@@ -226,5 +232,18 @@ test('a wasm that cannot be loaded is reported on the page', async () => {
   await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
   assert.match(await page.$eval('#failure', (e) => e.textContent), /No se ha podido cargar/);
   assert.equal(await page.$eval('#loading', (e) => e.hidden), true);
+  await context.close();
+});
+
+test('the single-file page opens from disk and reaches the chart', async () => {
+  const keys = `SNAP title WAIT 2500 SPACE ${toChart}`;
+  const native = runNativeReplay('single', keys);
+  const context = await browser.createBrowserContext();
+  const file = path.join(webBuild, 'single', 'noctivisora.html');
+  const page = await openPage(context, `file://${file}?clock=virtual`);
+  const { problems, compared } = await runVirtual(page, parseKeys(keys), native, { ending: false });
+  assert.deepEqual(problems, []);
+  assert.deepEqual(compared, ['title', 'chart']);
+  assert.deepEqual(page.errors, []);
   await context.close();
 });

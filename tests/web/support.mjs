@@ -188,9 +188,16 @@ export async function runVirtual(page, steps, nativeOut, { ending = true } = {})
       await page.evaluate((ms) => noctivisora.wait(ms), step.ms);
     } else {
       await page.evaluate((name) => noctivisora.snap(name), step.name);
-      await page.waitForFunction(
-        (name) => noctivisora.snapshots.includes(name) && noctivisora.state === 'held',
-        { polling: 10, timeout: 20000 }, step.name);
+      try {
+        await page.waitForFunction(
+          (name) => noctivisora.snapshots.includes(name) && noctivisora.state === 'held',
+          { polling: 10, timeout: 20000 }, step.name);
+      } catch (error) {
+        const shown = await page.evaluate(() => [noctivisora.state, noctivisora.text]);
+        problems.push(`${step.name}: never reached (${error.message}); the page is ` +
+                      `${shown[0]} and shows:\n${shown[1]}`);
+        return { problems, compared };
+      }
       problems.push(...await differences(page, nativeOut, step.name));
       compared.push(step.name);
     }

@@ -73,33 +73,10 @@ void HeadlessBackend::advance() {
 }
 
 void HeadlessBackend::takeDueSteps(const VirtualScreen& screen) {
+    const StepActions actions{[this, &screen](const std::string& name) { snap(screen, name); },
+                              [this](const std::string& what) { record(what); }};
     while (pending_) {
-        const ScriptStep& step = *pending_;
-        switch (step.kind) {
-            case ScriptStep::Kind::Wait: {
-                const std::int64_t due = stepBase_ + step.ms;
-                if (due > clock_) return;
-                stepBase_ = due;
-                break;
-            }
-            case ScriptStep::Kind::Key: {
-                const std::int64_t due = stepBase_ + kKeyDelayMs;
-                if (due > clock_) return;
-                if (buffer_.size() < kKeyBufferSize) {
-                    buffer_.push_back(std::move(pending_->key));
-                } else {
-                    record("key dropped, buffer full: " + describeKey(step.key));
-                }
-                stepBase_ = due;
-                break;
-            }
-            case ScriptStep::Kind::Snap:
-                // Only once the program has read the keys before it.
-                if (!buffer_.empty()) return;
-                snap(screen, std::string(step.name));
-                stepBase_ = clock_;
-                break;
-        }
+        if (!takeStepIfDue(*pending_, clock_, stepBase_, buffer_, actions)) return;
         if (stepBase_ > lastActivity_) lastActivity_ = stepBase_;
         advance();
     }

@@ -40,9 +40,9 @@ struct HeadlessEvent {
 
 class HeadlessBackend : public Backend {
 public:
-    static constexpr int kKeyDelayMs = 100;
+    static constexpr int kKeyDelayMs = kScriptKeyDelayMs;
     static constexpr int kIdleEndMs = 5000;
-    static constexpr std::size_t kKeyBufferSize = 16;
+    static constexpr std::size_t kKeyBufferSize = kScriptKeyBufferSize;
 
     // Throws ScriptError when the script cannot be read. With an output folder
     // the snapshots, events.log and error.txt are written there as well.

@@ -240,4 +240,33 @@ std::string describeKey(const std::string& key) {
     return "\"" + printableText(key) + "\"";
 }
 
+bool takeStepIfDue(const ScriptStep& step, std::int64_t clock, std::int64_t& stepBase,
+                   std::deque<std::string>& buffer, const StepActions& actions) {
+    switch (step.kind) {
+        case ScriptStep::Kind::Wait: {
+            const std::int64_t due = stepBase + step.ms;
+            if (due > clock) return false;
+            stepBase = due;
+            return true;
+        }
+        case ScriptStep::Kind::Key: {
+            const std::int64_t due = stepBase + kScriptKeyDelayMs;
+            if (due > clock) return false;
+            if (buffer.size() < kScriptKeyBufferSize) {
+                buffer.push_back(step.key);
+            } else {
+                actions.report("key dropped, buffer full: " + describeKey(step.key));
+            }
+            stepBase = due;
+            return true;
+        }
+        case ScriptStep::Kind::Snap:
+            if (!buffer.empty()) return false;
+            actions.snap(step.name);
+            stepBase = clock;
+            return true;
+    }
+    return false;
+}
+
 }  // namespace nv

@@ -9,6 +9,9 @@
 //   # ...      a comment to the end of the line
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -55,5 +58,22 @@ std::vector<ScriptStep> parseKeyScript(std::string_view text);
 
 // How a key is written in a script ("ENTER", "F1", "\"a\""), for messages and logs.
 std::string describeKey(const std::string& key);
+
+// How scripted steps meet a virtual clock. A key becomes readable
+// kScriptKeyDelayMs after the step before it (stepBase), a wait moves
+// stepBase on, and a snapshot point is reached once the program has read the
+// keys before it. Keys go into a keyboard buffer of kScriptKeyBufferSize, as
+// on a PC; a key that finds it full is dropped and reported.
+inline constexpr int kScriptKeyDelayMs = 100;
+inline constexpr std::size_t kScriptKeyBufferSize = 16;
+
+struct StepActions {
+    std::function<void(const std::string& name)> snap;     // at a snapshot point
+    std::function<void(const std::string& what)> report;   // "key dropped, buffer full: ..."
+};
+
+// Takes the step if it is due at clock and gives true, or false if it must wait.
+bool takeStepIfDue(const ScriptStep& step, std::int64_t clock, std::int64_t& stepBase,
+                   std::deque<std::string>& buffer, const StepActions& actions);
 
 }  // namespace nv

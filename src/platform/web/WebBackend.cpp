@@ -10,7 +10,6 @@
 
 #include "platform/Errors.h"
 #include "platform/VirtualScreen.h"
-#include "platform/headless/KeyScript.h"
 #include "platform/headless/Snapshot.h"
 
 // The bridge. Keys travel as numbers: a code point for an ordinary key, the
@@ -152,15 +151,15 @@ void WebBackend::fetchSteps() {
         char name[128] = {};
         const int kind = nv_page_next_step(&value, name, sizeof name);
         if (kind == 0) return;
-        Step step;
+        ScriptStep step;
         if (kind == 1) {
-            step.kind = Step::Kind::Key;
+            step.kind = ScriptStep::Kind::Key;
             step.key = keyText(value);
         } else if (kind == 2) {
-            step.kind = Step::Kind::Wait;
+            step.kind = ScriptStep::Kind::Wait;
             step.ms = std::max(value, 0);
         } else {
-            step.kind = Step::Kind::Snap;
+            step.kind = ScriptStep::Kind::Snap;
             step.name = name;
         }
         steps_.push_back(std::move(step));
@@ -169,35 +168,13 @@ void WebBackend::fetchSteps() {
 
 void WebBackend::takeDueSteps(const VirtualScreen& screen) {
     fetchSteps();
-    while (!steps_.empty()) {
-        const Step& step = steps_.front();
-        switch (step.kind) {
-            case Step::Kind::Wait: {
-                const std::int64_t due = stepBase_ + step.ms;
-                if (due > clock_) return;
-                stepBase_ = due;
-                break;
-            }
-            case Step::Kind::Key: {
-                const std::int64_t due = stepBase_ + kKeyDelayMs;
-                if (due > clock_) return;
-                if (buffer_.size() < kKeyBufferSize) {
-                    buffer_.push_back(step.key);
-                } else {
-                    record("key dropped, buffer full: " + describeKey(step.key));
-                }
-                stepBase_ = due;
-                break;
-            }
-            case Step::Kind::Snap:
-                // Only once the program has read the keys before it.
-                if (!buffer_.empty()) return;
-                record("snap " + step.name);
-                present(screen, true);
-                nv_page_snapshot(step.name.c_str());
-                stepBase_ = clock_;
-                break;
-        }
+    const StepActions actions{[this, &screen](const std::string& name) {
+                                  record("snap " + name);
+                                  present(screen, true);
+                                  nv_page_snapshot(name.c_str());
+                              },
+                              [this](const std::string& what) { record(what); }};
+    while (!steps_.empty() && takeStepIfDue(steps_.front(), clock_, stepBase_, buffer_, actions)) {
         steps_.pop_front();
     }
 }

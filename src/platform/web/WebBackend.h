@@ -6,8 +6,7 @@
 // With the virtual clock (a switch of the page, for tests) time passes as in
 // the replay: 1 ms for every poll that finds no key plus the length of every
 // pause. The page then hands over steps instead of bare keys (a typed key, a
-// wait, a snapshot point) and each key becomes readable 100 ms after the
-// step before it. Whenever the page has no step left the program is held
+// wait, a snapshot point), taken by the replay's rule (takeStepIfDue). Whenever the page has no step left the program is held
 // where it is, with its clock stopped, until the page gives the next one; so
 // a run shows the same screens at the same moments as the replay of the same
 // steps, however fast the browser and the test are.
@@ -19,6 +18,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/headless/KeyScript.h"
 
 namespace nv {
 
@@ -26,8 +26,6 @@ class WebBackend : public Backend {
 public:
     static constexpr int kPollsBeforeWaiting = 100;  // a wait loop has begun after this many
     static constexpr int kIdleWakeMs = 1000;         // a waiting program looks around this often
-    static constexpr int kKeyDelayMs = 100;          // virtual clock: a key after the step before
-    static constexpr std::size_t kKeyBufferSize = 16;
 
     explicit WebBackend(bool virtualClock);
 
@@ -45,14 +43,6 @@ public:
     }
 
 private:
-    struct Step {
-        enum class Kind { Key, Wait, Snap };
-        Kind kind = Kind::Key;
-        std::string key;
-        int ms = 0;
-        std::string name;
-    };
-
     // Shows the screen if it changed since it was last shown (or always).
     void present(const VirtualScreen& screen, bool always = false);
     void record(const std::string& what);
@@ -74,7 +64,7 @@ private:
     std::function<void(const std::string&)> writeHook_;
 
     // virtual clock
-    std::deque<Step> steps_;
+    std::deque<ScriptStep> steps_;
     std::deque<std::string> buffer_;
     std::int64_t clock_ = 0;
     std::int64_t stepBase_ = 0;

@@ -43,6 +43,8 @@
     notesPlayed: 0,
     storageErrors: 0,
     storedFiles: 0,
+    keyAt: 0,             // when the last key arrived, until the screen is next shown
+    keyLatencies: [],
     timing: { start: performance.now(), runtimeReady: 0, firstFrame: 0 },
     keys: [],
     steps: [],
@@ -54,6 +56,10 @@
       document.body.style.background =
         '#' + (border & 0xffffff).toString(16).padStart(6, '0');
       this.text = text;
+      if (this.keyAt) {
+        this.keyLatencies.push(performance.now() - this.keyAt);
+        this.keyAt = 0;
+      }
       if (!this.timing.firstFrame) {
         this.timing.firstFrame = performance.now();
         $('loading').hidden = true;
@@ -75,6 +81,7 @@
 
     deliver(code) {
       this.keysDelivered.push(code);
+      if (!this.keyAt) this.keyAt = performance.now();
       if (this.virtualClock) {
         this.steps.push({ kind: 1, value: code });
       } else if (this.keys.length < KEY_BUFFER) {
@@ -180,6 +187,8 @@
     get storageErrors() { return page.storageErrors; },
     get storedFiles() { return page.storedFiles; },
     get timing() { return Object.assign({}, page.timing); },
+    // Milliseconds from a key to the next picture, for the keys that changed it.
+    get keyLatencies() { return page.keyLatencies.slice(); },
     pixels() {
       const data = context.getImageData(0, 0, WIDTH, HEIGHT).data;
       let s = '';
@@ -333,9 +342,12 @@
     }],
   };
 
-  const script = document.createElement('script');
-  script.src = 'noctivisora.js';
-  script.onerror = () => fail('No se ha podido cargar el planisferio (noctivisora.js). ' +
-                              'Vuelve a cargar la página.');
-  document.body.appendChild(script);
+  // The single-file page carries the program in its next script.
+  if (!window.noctivisoraInline) {
+    const script = document.createElement('script');
+    script.src = 'noctivisora.js';
+    script.onerror = () => fail('No se ha podido cargar el planisferio (noctivisora.js). ' +
+                                'Vuelve a cargar la página.');
+    document.body.appendChild(script);
+  }
 })();
