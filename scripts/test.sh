@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite twice: a
-# normal build with warnings as errors, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run.
+# normal build with warnings as errors (then its Debian package is built and
+# checked), then under AddressSanitizer and UndefinedBehaviorSanitizer, where
+# any report fails the run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 jobs="$(nproc)"
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNV_WERROR=ON >/dev/null
-cmake --build "$root/build" -j"$jobs"
-(cd "$root/build" && ctest --output-on-failure -j"$jobs")
+# build-test, not build/: scripts/start.sh keeps build/ for the user's own build.
+cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNV_WERROR=ON >/dev/null
+cmake --build "$root/build-test" -j"$jobs"
+(cd "$root/build-test" && ctest --output-on-failure -j"$jobs")
+"$root/scripts/test-package.sh" "$root/build-test"
 
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DNV_WERROR=ON \
   -DNV_SANITIZE=ON -DNV_BENCH=OFF >/dev/null

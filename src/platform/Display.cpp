@@ -2,6 +2,7 @@
 #include "platform/Display.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -52,6 +53,45 @@ std::vector<std::uint32_t> enlargeToFourByThree(const std::vector<std::uint32_t>
         const std::uint32_t* from = rgb.data() + static_cast<std::size_t>(source) * kScreenWidth;
         std::uint32_t* to = out.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < kScreenWidth; ++x) std::fill_n(to + x * scale, scale, from[x]);
+    }
+    return out;
+}
+
+std::vector<std::uint32_t> squareFromScreen(const std::vector<std::uint32_t>& rgb, double left,
+                                            double top, double width, int size) {
+    const double height = width * kPictureWidth / kPictureHeight * kScreenHeight / kScreenWidth;
+    const double stepX = width / size;
+    const double stepY = height / size;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(size) * size);
+    for (int j = 0; j < size; ++j) {
+        const double y0 = top + j * stepY;
+        const double y1 = y0 + stepY;
+        for (int i = 0; i < size; ++i) {
+            const double x0 = left + i * stepX;
+            const double x1 = x0 + stepX;
+            double sum[3] = {0, 0, 0};
+            double area = 0;
+            for (int y = static_cast<int>(std::floor(y0)); y < y1; ++y) {
+                const double dy = std::min<double>(y + 1, y1) - std::max<double>(y, y0);
+                if (dy <= 0 || y < 0 || y >= kScreenHeight) continue;
+                for (int x = static_cast<int>(std::floor(x0)); x < x1; ++x) {
+                    const double dx = std::min<double>(x + 1, x1) - std::max<double>(x, x0);
+                    if (dx <= 0 || x < 0 || x >= kScreenWidth) continue;
+                    const std::uint32_t p = rgb[static_cast<std::size_t>(y) * kScreenWidth +
+                                                static_cast<std::size_t>(x)];
+                    sum[0] += dx * dy * ((p >> 16) & 0xFF);
+                    sum[1] += dx * dy * ((p >> 8) & 0xFF);
+                    sum[2] += dx * dy * (p & 0xFF);
+                    area += dx * dy;
+                }
+            }
+            std::uint32_t pixel = 0;
+            for (int c = 0; c < 3; ++c) {
+                const double v = area > 0 ? sum[c] / area : 0;
+                pixel = (pixel << 8) | static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 255.0)));
+            }
+            out[static_cast<std::size_t>(j) * size + i] = pixel;
+        }
     }
     return out;
 }

@@ -35,6 +35,13 @@ PixelRect fitFourByThree(int outputWidth, int outputHeight);
 // tall) holds y's centre. Only the screen's own colours appear.
 std::vector<std::uint32_t> enlargeToFourByThree(const std::vector<std::uint32_t>& rgb, int scale);
 
+// A square picture of size x size from the region of the 640 x 200 screen
+// that starts at (left, top) and is width pixels across and width / 2.4 rows
+// down (square at 4:3), each output pixel the area-weighted mean of the
+// screen pixels it covers (for icons drawn from the screen).
+std::vector<std::uint32_t> squareFromScreen(const std::vector<std::uint32_t>& rgb, double left,
+                                            double top, double width, int size);
+
 // "noctivisora-20261224-075012.png" for a local time.
 std::string screenshotName(const std::tm& local);
 
