@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the whole test suite twice: a
-# normal build with warnings as errors, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run; then runs each
-# fuzz target for a few seconds.
+# normal build with warnings as errors (then its Debian package is built and
+# checked), then under AddressSanitizer and UndefinedBehaviorSanitizer, where
+# any report fails the run; then the browser build against the native replay,
+# and each fuzz target for a few seconds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 jobs="$(nproc)"
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNV_WERROR=ON >/dev/null
-cmake --build "$root/build" -j"$jobs"
-(cd "$root/build" && ctest --output-on-failure -j"$jobs")
+# build-test, not build/: scripts/start.sh keeps build/ for the user's own build.
+cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNV_WERROR=ON >/dev/null
+cmake --build "$root/build-test" -j"$jobs"
+(cd "$root/build-test" && ctest --output-on-failure -j"$jobs")
+"$root/scripts/test-package.sh" "$root/build-test"
 
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DNV_WERROR=ON \
   -DNV_SANITIZE=ON -DNV_BENCH=OFF >/dev/null
@@ -24,5 +27,5 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release -DNV_WERROR=ON >/dev/null
 cmake --build "$root/build-web" -j"$jobs"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
-NV_BUILD="$root/build" NV_BUILD_WEB="$root/build-web" node --test "$root/tests/web/replay.test.mjs" "$root/tests/web/browser.test.mjs"
+NV_BUILD="$root/build-test" NV_BUILD_WEB="$root/build-web" node --test "$root/tests/web/replay.test.mjs" "$root/tests/web/browser.test.mjs"
 "$root/scripts/fuzz.sh" 6

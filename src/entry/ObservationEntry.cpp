@@ -55,12 +55,7 @@ void enterDate(Program& program) {
         obs.day = ask(program, 5, 10, "DIA: ");
         obs.month = ask(program, 5, 20, "MES: ");
         obs.year = ask(program, 5, 30, "AÑO: ");
-        months[14] = isLeapYear(obs.year) ? 29 : 28;
-        if (obs.month >= 1 && obs.month <= 12 && obs.day >= 1 &&
-            obs.day <= months[12 + cint(obs.month)] && obs.year >= kFirstYear &&
-            obs.year <= kLastYear) {
-            return;
-        }
+        if (acceptDate(obs, months)) return;
         io.beep();
         io.printLineAt(5, 12, std::string(35, ' ').c_str());
     }
@@ -74,7 +69,7 @@ void enterSolarTime(Program& program) {
         io.printLineAt(7, 14, "HORA SOLAR:");
         obs.hour = ask(program, 8, 10, "HORA: ");
         obs.minute = ask(program, 8, 25, "MINUTOS: ");
-        if (obs.hour >= 0 && obs.hour < 24 && obs.minute >= 0 && obs.minute < 60) return;
+        if (acceptSolarTime(obs)) return;
         io.beep();
         io.printLineAt(8, 14, std::string(36, ' ').c_str());
     }
@@ -88,12 +83,7 @@ void enterLatitude(Program& program) {
         io.printLineAt(10, 10, "LATITUD DEL LUGAR DE OBSERVACION: (NORTE POSITIVA, SUR NEGATIVA)");
         obs.latitudeDegrees = ask(program, 11, 10, "GRADOS: ");
         obs.latitudeMinutes = ask(program, 11, 25, "MINUTOS: ");
-        if (obs.latitudeDegrees < 0) obs.latitudeMinutes = -obs.latitudeMinutes;
-        if (obs.latitudeDegrees >= -90 && obs.latitudeDegrees <= 90 && obs.latitudeMinutes > -60 &&
-            obs.latitudeMinutes < 60 &&
-            std::fabs(obs.latitudeDegrees + obs.latitudeMinutes / 60) <= 90) {
-            return;
-        }
+        if (acceptLatitude(obs)) return;
         io.beep();
         io.printLineAt(11, 10, std::string(43, ' ').c_str());
     }
@@ -108,18 +98,38 @@ void enterLongitude(Program& program) {
         const double degrees = ask(program, 14, 10, "GRADOS: ");
         obs.longitudeMinutes = ask(program, 14, 25, "MINUTOS: ");
         program.shared.helpTopic = 0;
-        if (degrees < 0) obs.longitudeMinutes = -obs.longitudeMinutes;
-        obs.longitude = degrees + obs.longitudeMinutes / 60;
-        if (obs.longitude >= -180 && obs.longitude <= 180 && obs.longitudeMinutes > -60 &&
-            obs.longitudeMinutes < 60) {
-            return;
-        }
+        if (acceptLongitude(obs, degrees)) return;
         io.beep();
         io.printLineAt(14, 10, std::string(34, ' ').c_str());
     }
 }
 
 }  // namespace
+
+bool acceptDate(const Observation& obs, MonthTable& months) {
+    months[14] = isLeapYear(obs.year) ? 29 : 28;
+    return obs.month >= 1 && obs.month <= 12 && obs.day >= 1 &&
+           obs.day <= months[static_cast<std::size_t>(12 + cint(obs.month))] &&
+           obs.year >= kFirstYear && obs.year <= kLastYear;
+}
+
+bool acceptSolarTime(const Observation& obs) {
+    return obs.hour >= 0 && obs.hour < 24 && obs.minute >= 0 && obs.minute < 60;
+}
+
+bool acceptLatitude(Observation& obs) {
+    if (obs.latitudeDegrees < 0) obs.latitudeMinutes = -obs.latitudeMinutes;
+    return obs.latitudeDegrees >= -90 && obs.latitudeDegrees <= 90 && obs.latitudeMinutes > -60 &&
+           obs.latitudeMinutes < 60 &&
+           std::fabs(obs.latitudeDegrees + obs.latitudeMinutes / 60) <= 90;
+}
+
+bool acceptLongitude(Observation& obs, double degrees) {
+    if (degrees < 0) obs.longitudeMinutes = -obs.longitudeMinutes;
+    obs.longitude = degrees + obs.longitudeMinutes / 60;
+    return obs.longitude >= -180 && obs.longitude <= 180 && obs.longitudeMinutes > -60 &&
+           obs.longitudeMinutes < 60;
+}
 
 bool isLeapYear(double year) {
     return (divisible(year, 4) && !divisible(year, 100)) || divisible(year, 400);

@@ -18,6 +18,14 @@ void enterObservation(Program& program);
 // The reset of the shared state that every data entry starts with.
 void resetForNewObservation(Program& program);
 
+// The rule of each group on the values as typed: true when it is accepted.
+// acceptDate first sets February's length in months for the year; the
+// latitude and the longitude first give the minutes the sign of the degrees.
+bool acceptDate(const Observation& obs, MonthTable& months);
+bool acceptSolarTime(const Observation& obs);
+bool acceptLatitude(Observation& obs);
+bool acceptLongitude(Observation& obs, double degrees);
+
 // True for a year divisible by 4 and not by 100, or divisible by 400; a year
 // with a fraction is never a leap year.
 bool isLeapYear(double year);

@@ -12,8 +12,7 @@ constexpr const char* kIdlePrompt =
     "      PULSA LA TECLA M PARA VER EL MENU DE OPCIONES                            ";
 
 void waitForMenuKey(Platform& io) {
-    io.locate(25, 1);
-    io.printText(kIdlePrompt);
+    printIdlePrompt(io);
     for (;;) {
         const std::string k = io.inkey();
         if (k == "M" || k == "m") return;
@@ -60,6 +59,11 @@ std::string readOption(Program& program) {
 }
 
 }  // namespace
+
+void printIdlePrompt(Platform& io) {
+    io.locate(25, 1);
+    io.printText(kIdlePrompt);
+}
 
 MenuExit mainMenu(Program& program) {
     Platform& io = program.io;

@@ -7,6 +7,9 @@ namespace nv {
 
 enum class MenuExit { Restart, Quit };
 
+// The idle prompt on row 25 under the chart.
+void printIdlePrompt(Platform& io);
+
 // Idle prompt, menu, option, and again, until option 5 (Restart) or 6 (Quit).
 MenuExit mainMenu(Program& program);
 

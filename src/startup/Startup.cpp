@@ -77,15 +77,27 @@ void showTitle(Program& program) {
     io.printText("ESPERA UN POCO");
 }
 
-void startProgram(Program& program) {
-    Platform& io = program.io;
-    showTitle(program);
+void loadTables(Program& program) {
     loadScreenScale(program);
     loadGlyphs(program, "ALFGR5", 24);
-    io.closeAll();
+    program.io.closeAll();
     loadBuiltInTables(program.tables);
     program.shared.chartObjectCount = 120;
     loadStarCatalogue(program);
+}
+
+void showChartFor(Program& program, const Observation& observation) {
+    resetForNewObservation(program);
+    program.observation = observation;
+    program.tables.monthTable[14] = isLeapYear(observation.year) ? 29 : 28;
+    drawChart(program);
+    printIdlePrompt(program.io);
+}
+
+void startProgram(Program& program) {
+    Platform& io = program.io;
+    showTitle(program);
+    loadTables(program);
     io.pause(kTitleMilliseconds);
 
     // Keys typed while loading do not answer the first-use prompt.

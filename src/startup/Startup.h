@@ -9,6 +9,13 @@
 namespace nv {
 
 void showTitle(Program& program);
+// The tables and data files as the start-up loads them: "ESCL", "ALFGR5",
+// the built-in tables and "ASTBRIL".
+void loadTables(Program& program);
+// The chart for an observation whose values passed the data entry's rules,
+// with no keys typed: the entry's reset, the chart and the idle prompt under
+// it, as the program shows them.
+void showChartFor(Program& program, const Observation& observation);
 // Title, loading of the tables and files, "TEXTO1" and the first-use prompt.
 void startProgram(Program& program);
 

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "startup/Startup.h"
+#include "startup/Version.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ constexpr const char* kUsage =
     "usage: noctivisora-replay SCRIPT --out DIR\n"
     "  Runs the planisphere on the keys of SCRIPT, without a window, and writes\n"
     "  DIR/<name>.png, .txt and .objects.csv for every SNAP, DIR/final.*,\n"
-    "  DIR/events.log and, after a program error, DIR/error.txt.\n";
+    "  DIR/events.log and, after a program error, DIR/error.txt.\n"
+    "  --version prints the program's version.\n";
 
 int usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "noctivisora-replay: " << problem << '\n';
@@ -52,6 +54,9 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "noctivisora-replay " << nv::programVersion() << '\n';
             return 0;
         } else if (arg == "--out") {
             if (i + 1 >= argc) return usage("--out needs a folder");

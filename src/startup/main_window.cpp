@@ -1,15 +1,52 @@
 // noctivisora: the planisphere in a window.
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlBackend.h"
 #include "startup/Startup.h"
+#include "startup/Version.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: noctivisora [--gpu]\n"
+    "  The planisphere in a window: type the date, the local solar time and the\n"
+    "  place, and the chart of the sky is drawn; M opens the menu of options.\n"
+    "  Alt+Enter or F11 switches to full screen, PrintScreen or Ctrl+S saves the\n"
+    "  screen as a PNG picture in the pictures folder.\n"
+    "  --gpu       draw through the GPU driver instead of the software renderer\n"
+    "              (also NOCTIVISORA_GPU=1)\n"
+    "  --help      this text\n"
+    "  --version   the program's version\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    nv::SdlBackend::Options options;
+    const char* gpu = std::getenv("NOCTIVISORA_GPU");
+    options.gpu = gpu != nullptr && std::strcmp(gpu, "1") == 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--version") {
+            std::cout << "noctivisora " << nv::programVersion() << '\n';
+            return 0;
+        } else if (arg == "--gpu") {
+            options.gpu = true;
+        } else {
+            std::cerr << "noctivisora: unknown argument " << arg << '\n' << kUsage;
+            return 2;
+        }
+    }
     try {
-        nv::SdlBackend backend;
+        nv::SdlBackend backend(options);
         nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),
                              nv::userConfigFolder());
         nv::Platform platform(backend, files);

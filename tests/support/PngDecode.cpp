@@ -2,6 +2,9 @@
 
 #include <zlib.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <cstdlib>
 
 namespace nv::test {
@@ -193,6 +196,22 @@ bool decodePng(const std::string& bytes, DecodedPng& out, std::string& problem) 
         previous.swap(row);
     }
     return true;
+}
+
+DecodedPng decodePngFile(const std::filesystem::path& path) {
+    DecodedPng out;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        out.problem = "cannot open " + path.string();
+        return out;
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string problem;
+    if (!decodePng(bytes, out, problem)) {
+        out.rgb.clear();
+        out.problem = path.string() + ": " + problem;
+    }
+    return out;
 }
 
 }  // namespace nv::test

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,14 @@ struct DecodedPng {
     int colourType = 0;                 // 2 RGB, 3 palette
     std::vector<std::uint32_t> rgb;     // width * height, 0xRRGGBB
     std::vector<std::uint32_t> palette; // the PLTE entries of a palette image
+    std::string problem;                // set by decodePngFile when it fails
 };
 
 // Non-interlaced RGB at 8 bits and palette images at 1, 2, 4 or 8 bits. On
 // failure returns false and says why in `problem`.
 bool decodePng(const std::string& bytes, DecodedPng& out, std::string& problem);
+
+// Reads and decodes a file; on failure rgb is empty and problem says why.
+DecodedPng decodePngFile(const std::filesystem::path& path);
 
 }  // namespace nv::test

@@ -1,20 +1,29 @@
 // The SDL2 window: drawing the emulated screen, turning SDL key events into
-// what a PC keyboard gives, and playing queued tones as a square wave.
+// what a PC keyboard gives, playing queued tones as a square wave, and saving
+// the screen as a picture.
 #include "platform/sdl/SdlBackend.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <strings.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <deque>
+#include <iostream>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/Display.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 #include "platform/VirtualScreen.h"
+#include "platform/headless/Png.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -27,19 +36,19 @@ namespace {
 constexpr int kWidth = VirtualScreen::kDisplayWidth;
 constexpr int kHeight = VirtualScreen::kDisplayHeight;
 
-// The screen is shown at 4:3 as a 640 x 480 picture inside a border that
-// makes the whole frame 680 x 510 (also 4:3).
-constexpr int kFrameWidth = 680;
-constexpr int kFrameHeight = 510;
-constexpr int kPictureWidth = 640;
-constexpr int kPictureHeight = 480;
+// Room left around the window for its title bar and frame when the default
+// size is chosen.
+constexpr int kFrameAllowanceX = 16;
+constexpr int kFrameAllowanceY = 48;
 
 constexpr std::size_t kKeyBufferSize = 16;  // as a PC's keyboard buffer
 constexpr int kPollsBeforeSleeping = 100;   // a wait loop has begun after this many
-constexpr int kSleepMs = 2;                 // per poll while waiting
+constexpr Uint64 kIdleWaitMs = 50;          // per poll while waiting with nothing to show
 constexpr Uint64 kFrameMs = 16;             // at most about 60 pictures a second
 constexpr Uint64 kPumpMs = 4;               // events looked at this often while busy
-constexpr Uint64 kStopAfterSilenceMs = 500;
+constexpr Uint64 kCloseSoundAfterMs = 1000; // the sound device is closed after this silence
+constexpr Uint64 kNoteShownMs = 5000;       // a note in the title bar stays this long
+constexpr int kScreenshotScale = 2;         // pictures are saved at 1280 x 960
 constexpr double kTicksPerSecond = 18.2;
 constexpr double kMaxQueuedSeconds = 30;  // notes beyond this are dropped
 constexpr std::int16_t kAmplitude = 6000;
@@ -53,6 +62,44 @@ struct Note {
     std::int64_t samples = 0;
 };
 
+// Runs f with standard error sent to /dev/null: the sound library prints its
+// own diagnostics there while SDL looks for a device.
+template <typename F>
+auto quietly(F f) {
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    auto result = f();
+    std::fflush(stderr);
+    if (saved >= 0) {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    if (null >= 0) ::close(null);
+    return result;
+}
+
+// True when SDL_VIDEODRIVER names this driver (it may hold a list).
+bool driverRequested(const char* driver) {
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if (wanted == nullptr || driver == nullptr) return false;
+    std::string list = wanted;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        const std::string name = list.substr(start, end - start);
+        if (strcasecmp(name.c_str(), driver) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool isHeadlessDriver(const char* driver) {
+    return driver != nullptr &&
+           (strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -63,26 +110,35 @@ struct SdlBackend::Impl {
     int scaledWidth = 0;
     int scaledHeight = 0;
     bool targets = false;
+    bool headless = false;  // the offscreen or dummy driver, asked for
+    std::string title;
 
     std::vector<std::uint32_t> rgb;
     std::uint64_t shownChange = ~std::uint64_t{0};
     std::uint32_t border = 0;
     bool dirty = true;  // the window needs drawing again
+    int laidOutWidth = -1;  // the output size the picture was last laid out for
+    int laidOutHeight = -1;
     Uint64 lastPresent = 0;
     Uint64 lastPump = 0;
     int emptyPolls = 0;
     bool quit = false;
     bool fullscreen = false;
+    bool screenshotWanted = false;
+    Uint64 noteUntil = 0;  // when the title bar's note goes, 0 when none shows
     std::deque<std::string> keys;
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* xDisplay = nullptr;  // watched directly while the program waits
 #endif
 
+    // The sound device is opened for the first note and closed again after a
+    // second of silence, with the audio subsystem, so a silent program has no
+    // audio thread at all.
+    bool soundWanted = true;
     SDL_AudioDeviceID audio = 0;
     int sampleRate = 0;
     std::deque<Note> notes;  // shared with the audio thread: lock the device
     double phase = 0;
-    bool playing = false;
     std::atomic<Uint64> silentSince{0};  // when the queue ran dry, 0 while notes play
 
     Impl() = default;
@@ -90,7 +146,7 @@ struct SdlBackend::Impl {
     Impl& operator=(const Impl&) = delete;
 
     ~Impl() {
-        if (audio != 0) SDL_CloseAudioDevice(audio);
+        closeSound();
         if (scaled != nullptr) SDL_DestroyTexture(scaled);
         if (picture != nullptr) SDL_DestroyTexture(picture);
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -115,6 +171,11 @@ struct SdlBackend::Impl {
         if (((k == SDLK_RETURN || k == SDLK_KP_ENTER) && alt) || k == SDLK_F11) {
             // One toggle per press: a held key's repeats do not flip it again.
             if (!repeated) toggleFullscreen();
+            return;
+        }
+        const bool ctrl = (sym.mod & KMOD_CTRL) != 0;
+        if (k == SDLK_PRINTSCREEN || (k == SDLK_s && ctrl && !alt)) {
+            if (!repeated) screenshotWanted = true;
             return;
         }
         if (k >= SDLK_F1 && k <= SDLK_F10) {
@@ -258,15 +319,15 @@ struct SdlBackend::Impl {
 
     // Sleeps until an event arrives or ms have passed, then takes every event.
     // On X11 the display connection itself is watched, so a wait with
-    // nothing happening costs one system call per poll.
-    void waitForEvents(int ms) {
+    // nothing happening costs one system call.
+    void waitForEvents(Uint64 ms) {
 #if defined(SDL_VIDEO_DRIVER_X11)
         if (xDisplay != nullptr) {
             const bool queued = reinterpret_cast<_XPrivDisplay>(xDisplay)->qlen > 0 ||
                                 SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
-            if (!queued) {
+            if (!queued && ms > 0) {
                 pollfd watch{reinterpret_cast<_XPrivDisplay>(xDisplay)->fd, POLLIN, 0};
-                const bool arrived = ::poll(&watch, 1, ms) != 0;
+                const bool arrived = ::poll(&watch, 1, static_cast<int>(ms)) != 0;
                 // Other sources (signals, input methods) are looked at once a frame.
                 if (!arrived && SDL_GetTicks64() - lastPump < kFrameMs) return;
             }
@@ -274,23 +335,35 @@ struct SdlBackend::Impl {
             return;
         }
 #endif
-        SDL_Delay(static_cast<Uint32>(ms));
+        if (headless) {
+            // These drivers have no event source to wait on.
+            SDL_Delay(static_cast<Uint32>(ms));
+            pump();
+            return;
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0) handle(e);
         pump();
     }
 
-    // The sound device is stopped while no note has played for a while, so
-    // a silent wait costs nothing; queue() starts it again.
-    void silenceIfIdle() {
-        if (audio == 0 || !playing) return;
-        const Uint64 quietSince = silentSince.load();
-        if (quietSince != 0 && SDL_GetTicks64() - quietSince >= kStopAfterSilenceMs) {
-            SDL_PauseAudioDevice(audio, 1);
-            playing = false;
-        }
+    bool needsPresent(const VirtualScreen& screen) const {
+        return dirty || screen.changeCount() != shownChange || screen.borderRgb() != border;
+    }
+
+    // How long a waiting poll may sleep: until the next frame when a changed
+    // screen waits for it, otherwise the idle wait.
+    Uint64 waitBudget(const VirtualScreen& screen) const {
+        if (!needsPresent(screen)) return kIdleWaitMs;
+        const Uint64 since = SDL_GetTicks64() - lastPresent;
+        return since >= kFrameMs ? 0 : kFrameMs - since;
     }
 
     // Draws the screen if it changed or the window needs it, at most once a frame.
     void present(const VirtualScreen& screen, bool force) {
+        int outW = 0;
+        int outH = 0;
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        if (outW != laidOutWidth || outH != laidOutHeight) dirty = true;
         const bool changed = screen.changeCount() != shownChange || screen.borderRgb() != border;
         if (!changed && !dirty) return;
         const Uint64 now = SDL_GetTicks64();
@@ -301,23 +374,18 @@ struct SdlBackend::Impl {
             shownChange = screen.changeCount();
             border = screen.borderRgb();
         }
-        draw();
+        draw(outW, outH);
         lastPresent = now;
         dirty = false;
     }
 
-    void draw() {
-        int outW = 0;
-        int outH = 0;
-        SDL_GetRendererOutputSize(renderer, &outW, &outH);
-        // The largest 4:3 frame that fits, and the picture inside its border.
-        int frameW = std::min(outW, outH * kFrameWidth / kFrameHeight);
-        int frameH = frameW * kFrameHeight / kFrameWidth;
-        SDL_Rect dst;
-        dst.w = std::max(1, frameW * kPictureWidth / kFrameWidth);
-        dst.h = std::max(1, frameH * kPictureHeight / kFrameHeight);
-        dst.x = (outW - dst.w) / 2;
-        dst.y = (outH - dst.h) / 2;
+    // Lays the picture out for the output's present size: the largest 4:3
+    // rectangle, centred in the border colour.
+    void draw(int outW, int outH) {
+        laidOutWidth = outW;
+        laidOutHeight = outH;
+        const PixelRect fit = fitFourByThree(outW, outH);
+        SDL_Rect dst{fit.x, fit.y, std::max(1, fit.w), std::max(1, fit.h)};
 
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(border >> 16),
@@ -344,33 +412,129 @@ struct SdlBackend::Impl {
                 source = scaled;
             } else {
                 targets = false;
+                SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
             }
         }
         SDL_RenderCopy(renderer, source, nullptr, &dst);
         SDL_RenderPresent(renderer);
     }
 
-    void queue(double hertz, double seconds) {
+    // Saves the screen, enlarged to 4:3, in the pictures folder under a
+    // time-stamped name, and says so in the title bar for a few seconds.
+    void saveScreenshot(const VirtualScreen& screen) {
+        screenshotWanted = false;
+        std::vector<std::uint32_t> shown;
+        screen.render(shown);
+        const std::vector<std::uint32_t> big = enlargeToFourByThree(shown, kScreenshotScale);
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        const std::filesystem::path folder = picturesFolder();
+        std::filesystem::path file = folder / screenshotName(local);
+        std::error_code ec;
+        for (int n = 2; std::filesystem::exists(file, ec) && n < 100; ++n) {
+            std::string name = screenshotName(local);
+            name.insert(name.size() - 4, "-" + std::to_string(n));
+            file = folder / name;
+        }
+        const bool saved = writePng(file, kPictureWidth * kScreenshotScale,
+                                    kPictureHeight * kScreenshotScale, big);
+        std::string note;
+        if (saved) {
+            note = title + " - imagen guardada: " + file.string();
+        } else {
+            note = title + " - no se pudo guardar la imagen";
+            std::cerr << "noctivisora: cannot write " << file.string() << '\n';
+        }
+        SDL_SetWindowTitle(window, note.c_str());
+        noteUntil = SDL_GetTicks64() + kNoteShownMs;
+    }
+
+    // What a waiting program does between polls: a requested picture, the
+    // title bar's note running out, the sound device closing after silence.
+    void housekeeping(const VirtualScreen& screen) {
+        if (screenshotWanted) saveScreenshot(screen);
+        if (noteUntil != 0 && SDL_GetTicks64() >= noteUntil) {
+            SDL_SetWindowTitle(window, title.c_str());
+            noteUntil = 0;
+        }
+        const Uint64 quietSince = silentSince.load();
+        if (audio != 0 && quietSince != 0 &&
+            SDL_GetTicks64() - quietSince >= kCloseSoundAfterMs) {
+            closeSound();
+        }
+    }
+
+    void noSound(const char* why) {
+        soundWanted = false;
+        std::cerr << "noctivisora: no sound (" << why << "); the program runs silently\n";
+    }
+
+    // Opens the sound device if it is not open; false when there is none.
+    bool openSound() {
+        if (audio != 0) return true;
+        if (!soundWanted) return false;
+        if (quietly([] { return SDL_InitSubSystem(SDL_INIT_AUDIO); }) != 0) {
+            noSound(SDL_GetError());
+            return false;
+        }
+        SDL_AudioSpec want{};
+        SDL_AudioSpec have{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 1024;  // about 23 ms: a prompt beep
+        want.callback = &Impl::fill;
+        want.userdata = this;
+        audio = quietly([&] {
+            return SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        });
+        if (audio == 0) {
+            const std::string why = SDL_GetError();
+            quietly([] {
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                return 0;
+            });
+            noSound(why.c_str());
+            return false;
+        }
+        sampleRate = have.freq;
+        phase = 0;
+        silentSince = 0;
+        SDL_PauseAudioDevice(audio, 0);
+        return true;
+    }
+
+    void closeSound() {
         if (audio == 0) return;
-        SDL_LockAudioDevice(audio);
+        quietly([this] {
+            SDL_CloseAudioDevice(audio);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return 0;
+        });
+        audio = 0;
+        notes.clear();
+    }
+
+    void queue(double hertz, double seconds) {
         if (seconds <= 0) {
             // A note of no length silences what is playing, as on a PC.
+            if (audio == 0) return;
+            SDL_LockAudioDevice(audio);
             notes.clear();
-        } else {
-            std::int64_t queued = 0;
-            for (const Note& n : notes) queued += n.samples;
-            const auto samples = static_cast<std::int64_t>(std::llround(seconds * sampleRate));
-            if (queued + samples <= static_cast<std::int64_t>(kMaxQueuedSeconds * sampleRate)) {
-                notes.push_back({hertz, samples});
-                silentSince = 0;
-            }
+            SDL_UnlockAudioDevice(audio);
+            return;
         }
-        const bool start = !notes.empty() && !playing;
+        if (!openSound()) return;
+        SDL_LockAudioDevice(audio);
+        std::int64_t queued = 0;
+        for (const Note& n : notes) queued += n.samples;
+        const auto samples = static_cast<std::int64_t>(std::llround(seconds * sampleRate));
+        if (queued + samples <= static_cast<std::int64_t>(kMaxQueuedSeconds * sampleRate)) {
+            notes.push_back({hertz, samples});
+            silentSince = 0;
+        }
         SDL_UnlockAudioDevice(audio);
-        if (start) {
-            SDL_PauseAudioDevice(audio, 0);
-            playing = true;
-        }
     }
 
     // Fills the sound device's buffer from the note queue.
@@ -402,18 +566,46 @@ SdlBackend::SdlBackend() : SdlBackend(Options{}) {}
 
 SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
+    m.title = options.title;
+    m.soundWanted = options.sound;
     SDL_SetMainReady();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // The software renderer draws this small picture with two threads and a
+    // few megabytes; the GPU driver would bring many more of both.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, options.gpu ? "1" : "0");
+    if (!options.gpu) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Without any display to name, the drivers' own complaints while SDL
+    // probes them say nothing the message below does not.
+    const bool noDisplayNamed = SDL_getenv("DISPLAY") == nullptr &&
+                                SDL_getenv("WAYLAND_DISPLAY") == nullptr;
+    const int initialised = noDisplayNamed ? quietly([] {
+        return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    })
+                                           : SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (initialised != 0) {
         throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (isHeadlessDriver(driver)) {
+        if (!driverRequested(driver)) {
+            throw std::runtime_error(
+                "no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+                "SDL_VIDEODRIVER=offscreen runs the program without one");
+        }
+        m.headless = true;
+    }
+
+    SDL_Rect usable{0, 0, 1024, 768};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, 1024, 768};
+    const PixelRect size =
+        windowSizeFor(usable.w - kFrameAllowanceX, usable.h - kFrameAllowanceY);
     m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight,
+                                SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (m.window == nullptr) {
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
-    SDL_SetWindowMinimumSize(m.window, kFrameWidth / 2, kFrameHeight / 2);
-    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_SetWindowMinimumSize(m.window, kPictureWidth / 2, kPictureHeight / 2);
+    if (options.gpu) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
     if (m.renderer == nullptr) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
     if (m.renderer == nullptr) {
         throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -433,20 +625,6 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
         m.xDisplay = info.info.x11.display;
     }
 #endif
-
-    if (options.sound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{};
-        SDL_AudioSpec have{};
-        want.freq = 44100;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 2048;  // about 46 ms: few wake-ups, still a prompt beep
-        want.callback = &Impl::fill;
-        want.userdata = &m;
-        m.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (m.audio != 0) m.sampleRate = have.freq;
-        // Without a sound device the program runs silently.
-    }
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -455,11 +633,12 @@ std::string SdlBackend::pollKey(const VirtualScreen& screen) {
     Impl& m = *impl_;
     if (m.emptyPolls >= kPollsBeforeSleeping) {
         // The program is in a wait loop: give the processor back until an
-        // event comes or a short while has passed.
-        m.waitForEvents(kSleepMs);
-        m.silenceIfIdle();
+        // event comes, the next frame is due, or the idle wait has passed.
+        m.waitForEvents(m.waitBudget(screen));
+        m.housekeeping(screen);
     } else if (SDL_GetTicks64() - m.lastPump >= kPumpMs) {
         m.pump();
+        if (m.screenshotWanted) m.saveScreenshot(screen);
     }
     if (m.quit) throw ProgramExit{0};
     m.present(screen, false);
@@ -480,9 +659,10 @@ void SdlBackend::pause(const VirtualScreen& screen, int ms) {
         m.pump();
         if (m.quit) throw ProgramExit{0};
         m.present(screen, false);
+        m.housekeeping(screen);
         const Uint64 now = SDL_GetTicks64();
         if (now >= end) break;
-        SDL_Delay(static_cast<Uint32>(std::min<Uint64>(end - now, 5)));
+        m.waitForEvents(std::min(end - now, m.waitBudget(screen)));
     }
 }
 
@@ -502,11 +682,8 @@ void SdlBackend::reportError(const VirtualScreen& screen, const std::string& tex
     m.dirty = true;
     while (!m.quit && m.keys.empty()) {
         m.present(screen, true);
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 100) != 0) {
-            m.handle(e);
-            m.pump();
-        }
+        m.housekeeping(screen);
+        m.waitForEvents(kIdleWaitMs);
     }
 }
 

@@ -1,8 +1,9 @@
 // The window backend: the 640 x 200 screen in a resizable SDL2 window at a
 // 4:3 display aspect inside the border colour, keys as a PC gives them, and
 // tones as a square wave through the sound device (silent when there is none).
-// Alt+Enter or F11 switches between a window and the full screen; closing the
-// window ends the program.
+// Alt+Enter or F11 switches between a window and the full screen; PrintScreen
+// or Ctrl+S saves the screen as a PNG picture; closing the window ends the
+// program.
 #pragma once
 
 #include <memory>
@@ -15,13 +16,16 @@ namespace nv {
 class SdlBackend : public Backend {
 public:
     struct Options {
-        int windowWidth = 960;
-        int windowHeight = 720;
         std::string title = "Noctivisora";
         bool sound = true;
+        // The GPU renderer instead of the software one (more threads and
+        // memory, the same pixels).
+        bool gpu = false;
     };
 
-    // Opens the window; throws std::runtime_error when there is no display.
+    // Opens the window; throws std::runtime_error when there is no display
+    // (SDL falling back to its offscreen or dummy driver without being asked
+    // to through SDL_VIDEODRIVER counts as none).
     SdlBackend();
     explicit SdlBackend(const Options& options);
     ~SdlBackend() override;

@@ -1,0 +1,240 @@
+// The chart's objects as a CSV list and the chart as an SVG page.
+#include "chart/Export.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "ephemeris/Numeric.h"
+#include "platform/headless/Snapshot.h"
+
+namespace nv {
+
+namespace {
+
+// The page: the screen's 640 x 200 pixels at 4:3 are 1.5 x 3.6 page units,
+// so the panel and the compass stand where the screen has them; the chart
+// itself is a true circle.
+constexpr double kPageWidth = 960;
+constexpr double kPageHeight = 720;
+constexpr double kUnitsPerPixelX = 1.5;
+constexpr double kUnitsPerPixelY = 3.6;
+constexpr double kCellWidth = 8 * kUnitsPerPixelX;
+constexpr double kCellHeight = 8 * kUnitsPerPixelY;
+constexpr double kChartCentreX = 356;
+constexpr double kChartCentreY = 360;
+constexpr double kChartRadius = 336;
+constexpr int kLastPanelRow = 24;  // row 25 holds the prompt, not the chart
+
+std::string format(const char* pattern, double v) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, pattern, v);
+    return buffer;
+}
+
+std::string n2(double v) { return format("%.2f", v); }
+
+double degrees(double radians) { return radians * 180 / std::numbers::pi; }
+
+std::string xmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// Where a chart position falls on the page.
+double pageX(int chartX) { return kChartCentreX + (chartX - 5000) * kChartRadius / 5000; }
+double pageY(int chartY) { return kChartCentreY - (chartY - 5000) * kChartRadius / 5000; }
+
+// The text of a screen row as (first column, characters) without its outer
+// blanks; columns count characters, not bytes.
+struct TextRun {
+    int column = 0;
+    int length = 0;
+    std::string text;
+};
+
+TextRun trimmedRow(const std::string& row) {
+    TextRun run;
+    int column = 0;
+    int first = 0;
+    int last = 0;
+    std::size_t firstByte = 0;
+    std::size_t endByte = 0;
+    for (std::size_t i = 0; i < row.size();) {
+        std::size_t n = 1;
+        while (i + n < row.size() && (static_cast<unsigned char>(row[i + n]) & 0xC0) == 0x80) ++n;
+        ++column;
+        if (row[i] != ' ') {
+            if (first == 0) {
+                first = column;
+                firstByte = i;
+            }
+            last = column;
+            endByte = i + n;
+        }
+        i += n;
+    }
+    if (first == 0) return run;
+    run.column = first;
+    run.length = last - first + 1;
+    run.text = row.substr(firstByte, endByte - firstByte);
+    return run;
+}
+
+std::string starRadius(int magnitudeHundredths) {
+    return n2(std::max(1.0, 1.0 + 0.8 * (5 - magnitudeHundredths / 100.0)));
+}
+
+}  // namespace
+
+std::vector<VisibleObject> visibleObjects(const Program& program) {
+    std::vector<VisibleObject> out;
+    const int count = std::clamp(program.shared.chartObjectCount, 0, kObjectCount);
+    for (int i = 1; i <= count; ++i) {
+        const AstroObject& o = program.tables.astro[static_cast<std::size_t>(i)];
+        if (o.chartX == kNotOnChart) continue;
+        VisibleObject v;
+        v.index = i;
+        v.name = o.objectName;
+        v.body = i < kFirstStar;
+        v.magnitudeHundredths = o.magnitudeHundredths;
+        v.rightAscension = o.rightAscension;
+        v.declination = o.declination;
+        v.place = horizontalPlace(o.rightAscension, o.declination, program.time.siderealAngle,
+                                  program.time.latitudeRad);
+        v.chartX = o.chartX;
+        v.chartY = o.chartY;
+        out.push_back(std::move(v));
+    }
+    // The Sun, the Moon, the planets in their order; then the stars by magnitude.
+    auto rank = [](const VisibleObject& v) {
+        if (v.index == 2) return 0;
+        if (v.index == 1) return 1;
+        return v.body ? 2 : 3;
+    };
+    std::stable_sort(out.begin(), out.end(), [&](const VisibleObject& a, const VisibleObject& b) {
+        if (rank(a) != rank(b)) return rank(a) < rank(b);
+        if (!a.body && a.magnitudeHundredths != b.magnitudeHundredths) {
+            return a.magnitudeHundredths < b.magnitudeHundredths;
+        }
+        return a.index < b.index;
+    });
+    return out;
+}
+
+std::string visibleObjectsCsv(const std::vector<VisibleObject>& objects) {
+    std::string out =
+        "index,name,magnitude,ra_hours,dec_degrees,altitude_degrees,azimuth_degrees\n";
+    for (const VisibleObject& v : objects) {
+        out += std::to_string(v.index) + ',' + csvField(v.name) + ',';
+        if (!v.body) out += format("%.2f", v.magnitudeHundredths / 100.0);
+        out += ',' + format("%.4f", v.rightAscension * 12 / std::numbers::pi);
+        out += ',' + format("%.3f", degrees(v.declination));
+        out += ',' + format("%.3f", degrees(v.place.altitude));
+        out += ',' + format("%.3f", degrees(v.place.azimuth)) + '\n';
+    }
+    return out;
+}
+
+std::string chartSvg(const Program& program, SvgBackground background) {
+    const bool white = background == SvgBackground::White;
+    const std::string ink = white ? "#000000" : "#ffffff";
+    const std::string paper = white ? "#ffffff" : "#000000";
+    std::string out;
+    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"720\" "
+           "viewBox=\"0 0 960 720\">\n";
+    out += "<title>Noctivisora</title>\n";
+    out += "<rect x=\"0\" y=\"0\" width=\"" + n2(kPageWidth) + "\" height=\"" + n2(kPageHeight) +
+           "\" fill=\"" + paper + "\"/>\n";
+    out += "<circle class=\"horizon\" cx=\"" + n2(kChartCentreX) + "\" cy=\"" + n2(kChartCentreY) +
+           "\" r=\"" + n2(kChartRadius) + "\" fill=\"none\" stroke=\"" + ink +
+           "\" stroke-width=\"2\"/>\n";
+
+    // The compass, where the screen draws it.
+    if (std::fabs(program.observation.latitudeDegrees) <= 85) {
+        const double cx = 547 * kUnitsPerPixelX;
+        const double cy = 155 * kUnitsPerPixelY;
+        out += "<g class=\"compass\" stroke=\"" + ink + "\" stroke-width=\"1.5\">";
+        out += "<line x1=\"" + n2(cx) + "\" y1=\"" + n2(cy - 17 * kUnitsPerPixelY) + "\" x2=\"" +
+               n2(cx) + "\" y2=\"" + n2(cy + 17 * kUnitsPerPixelY) + "\"/>";
+        out += "<line x1=\"" + n2(cx - 44 * kUnitsPerPixelX) + "\" y1=\"" + n2(cy) + "\" x2=\"" +
+               n2(cx + 44 * kUnitsPerPixelX) + "\" y2=\"" + n2(cy) + "\"/></g>\n";
+    }
+
+    // The panel's text and the compass letters, row by row as printed.
+    out += "<g class=\"panel\" font-family=\"monospace\" font-size=\"20\" fill=\"" + ink + "\">\n";
+    const VirtualScreen& screen = program.io.screen();
+    for (int row = 1; row <= kLastPanelRow; ++row) {
+        const TextRun run = trimmedRow(screen.textRow(row));
+        if (run.length == 0) continue;
+        out += "<text x=\"" + n2((run.column - 1) * kCellWidth) + "\" y=\"" +
+               n2((row - 1) * kCellHeight + 21) + "\" textLength=\"" +
+               n2(run.length * kCellWidth) +
+               "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">" +
+               xmlEscaped(run.text) + "</text>\n";
+    }
+    out += "</g>\n";
+
+    // The objects, in the order of the chart pass.
+    std::vector<VisibleObject> objects = visibleObjects(program);
+    std::sort(objects.begin(), objects.end(),
+              [](const VisibleObject& a, const VisibleObject& b) { return a.index < b.index; });
+    out += "<g class=\"objects\" fill=\"" + ink + "\">\n";
+    for (const VisibleObject& v : objects) {
+        const std::string x = n2(pageX(v.chartX));
+        const std::string y = n2(pageY(v.chartY));
+        const std::string tag = "data-object=\"" + std::to_string(v.index) + "\"";
+        const std::string title = "<title>" + xmlEscaped(v.name) + "</title>";
+        if (v.index == 2) {
+            // The Sun: a disc with eight rays.
+            out += "<g " + tag + " class=\"sun\">" + title + "<circle cx=\"" + x + "\" cy=\"" + y +
+                   "\" r=\"6\"/><g stroke=\"" + ink + "\" stroke-width=\"1.5\">";
+            for (int k = 0; k < 8; ++k) {
+                const double a = k * PI / 4;
+                const double px = pageX(v.chartX);
+                const double py = pageY(v.chartY);
+                out += "<line x1=\"" + n2(px + 9 * std::cos(a)) + "\" y1=\"" +
+                       n2(py + 9 * std::sin(a)) + "\" x2=\"" + n2(px + 14 * std::cos(a)) +
+                       "\" y2=\"" + n2(py + 14 * std::sin(a)) + "\"/>";
+            }
+            out += "</g></g>\n";
+        } else if (v.index == 1) {
+            // The Moon: its outline, and the part lit at its phase quarter.
+            const double px = pageX(v.chartX);
+            const double py = pageY(v.chartY);
+            const int phase = program.shared.moonPhase;
+            out += "<g " + tag + " class=\"moon\">" + title + "<circle cx=\"" + x + "\" cy=\"" +
+                   y + "\" r=\"10\" fill=\"" + (phase == 2 ? ink : paper) + "\" stroke=\"" + ink +
+                   "\" stroke-width=\"1.5\"/>";
+            if (phase == 1 || phase == -1) {
+                // First quarter: the right-hand half; last quarter: the left.
+                out += "<path d=\"M " + n2(px) + ' ' + n2(py - 10) + " A 10 10 0 0 " +
+                       (phase == 1 ? "1" : "0") + ' ' + n2(px) + ' ' + n2(py + 10) + " Z\"/>";
+            }
+            out += "</g>\n";
+        } else if (v.body) {
+            // A planet: a disc inside a ring.
+            out += "<g " + tag + " class=\"planet\">" + title + "<circle cx=\"" + x + "\" cy=\"" +
+                   y + "\" r=\"4\"/><circle cx=\"" + x + "\" cy=\"" + y +
+                   "\" r=\"7.5\" fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"1.2\"/></g>\n";
+        } else {
+            out += "<circle " + tag + " class=\"star\" cx=\"" + x + "\" cy=\"" + y + "\" r=\"" +
+                   starRadius(v.magnitudeHundredths) + "\">" + title + "</circle>\n";
+        }
+    }
+    out += "</g>\n</svg>\n";
+    return out;
+}
+
+}  // namespace nv

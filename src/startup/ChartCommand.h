@@ -1,0 +1,37 @@
+// noctivisora-chart: the chart for a date, a solar time and a place given on
+// the command line, written as a PNG picture, an SVG page and a CSV list.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/Export.h"
+#include "ephemeris/Ephemeris.h"
+
+namespace nv {
+
+struct ChartRequest {
+    Observation observation;  // as the data entry leaves it
+    std::string pngFile;
+    int pngScale = 0;  // 0: the 640 x 200 screen; N: 640 N x 480 N at 4:3
+    std::string svgFile;
+    SvgBackground background = SvgBackground::White;
+    std::string csvFile;  // "-" for standard output
+    bool help = false;
+    bool version = false;
+};
+
+// The arguments without the program's name; on a mistake, error names the
+// argument and what is wrong with it, and the request is empty.
+std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& args,
+                                                std::string& error);
+
+// The whole command: 0 when everything asked for was written, 2 for bad
+// arguments, 1 when the data files or an output cannot be used.
+int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+extern const char* const kChartUsage;
+
+}  // namespace nv

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The programs from their command lines: --help, --version and unknown
+# arguments for each; the window program without a display; the exporter's
+# SVG read by an XML parser, with one element per object of its CSV list.
+#   commands.sh VERSION CHART REPLAY [WINDOW]
+set -uo pipefail
+version="$1" chart="$2" replay="$3" window="${4:-}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+programs=("$chart" "$replay")
+[ -n "$window" ] && programs+=("$window")
+for p in "${programs[@]}"; do
+  name="$(basename "$p")"
+  out="$("$p" --help 2>&1)"; rc=$?
+  [ $rc -eq 0 ] && grep -q "^usage: $name" <<<"$out" || fail "$name --help: $rc $out"
+  out="$("$p" --version 2>&1)"; rc=$?
+  [ $rc -eq 0 ] && [ "$out" = "$name $version" ] || fail "$name --version: $rc '$out'"
+  "$p" --no-such-option >"$work/out" 2>"$work/err"; rc=$?
+  [ $rc -eq 2 ] && grep -q -- "--no-such-option" "$work/err" || fail "$name unknown argument: $rc"
+done
+
+if [ -n "$window" ]; then
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$window" >"$work/out" 2>"$work/err"; rc=$?
+  [ $rc -eq 1 ] && grep -q "no display" "$work/err" || fail "no display: $rc $(cat "$work/err")"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "no display: more than one line on stderr"
+  # Asked for, the dummy driver runs it; SIGTERM ends it cleanly, and
+  # nothing reaches stderr meanwhile.
+  (cd "$work" && SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 3 "$window" >"$work/out" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "dummy driver: exit $rc"
+  [ ! -s "$work/err" ] || fail "dummy driver: stderr $(cat "$work/err")"
+fi
+
+madrid=(--date 1988-03-05 --time 21:30 --lat 40:25 --lon -3:41)
+"$chart" "${madrid[@]}" --svg "$work/chart.svg" --csv "$work/chart.csv" || fail "exporter"
+xmllint --noout "$work/chart.svg" || fail "the SVG is not well-formed XML"
+elements="$(xmllint --xpath 'count(//*[@data-object])' "$work/chart.svg")"
+objects=$(($(wc -l <"$work/chart.csv") - 1))
+[ "$objects" -gt 20 ] && [ "$elements" = "$objects" ] ||
+  fail "SVG has $elements object elements for $objects objects"
+"$chart" "${madrid[@]}" --svg "$work/black.svg" --background black || fail "black background"
+page="$(xmllint --xpath 'string(/*[local-name()="svg"]/*[local-name()="rect"]/@fill)' "$work/black.svg")"
+[ "$page" = "#000000" ] || fail "black background is $page"
+"$chart" --date 1988-02-30 --time 21:30 --lat 40:25 --lon -3:41 --csv - >"$work/out" 2>"$work/err"
+rc=$?
+[ $rc -eq 2 ] && grep -q -- "--date 1988-02-30" "$work/err" && [ ! -s "$work/out" ] ||
+  fail "bad date: exit $rc $(cat "$work/err")"
+
+[ $failures -eq 0 ] || exit 1
+echo "all command-line checks passed"

@@ -1,0 +1,110 @@
+// The window's size and layout, the picture enlarged to 4:3, the names and
+// the folder of saved pictures.
+#include <gtest/gtest.h>
+
+#include "platform/Display.h"
+
+namespace nv {
+namespace {
+
+TEST(WindowSize, LargestWholeScaleOf640By480ThatFits) {
+    struct Case {
+        int areaW, areaH;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {1350, 720, {0, 0, 640, 480}},     // a 1366 x 768 screen: 960 x 720 would not fit
+        {1904, 1005, {0, 0, 1280, 960}},   // 1920 x 1080 with a panel
+        {1904, 959, {0, 0, 640, 480}},     // one row short of scale 2
+        {1280, 960, {0, 0, 1280, 960}},    // exactly scale 2
+        {1279, 2000, {0, 0, 640, 480}},    // the width limits too
+        {2544, 1392, {0, 0, 1280, 960}},   // 2560 x 1440
+        {3824, 2112, {0, 0, 2560, 1920}},  // 3840 x 2160
+        {600, 500, {0, 0, 600, 450}},      // not even 640 x 480: 4:3 in steps of 4 x 3
+        {100, 100, {0, 0, 320, 240}},      // never below 320 x 240
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(windowSizeFor(c.areaW, c.areaH), c.expected) << c.areaW << " x " << c.areaH;
+    }
+}
+
+TEST(WindowLayout, PictureIsTheLargestCentred4By3) {
+    struct Case {
+        int w, h;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480}},
+        {1920, 1080, {240, 0, 1440, 1080}},  // full screen: bars left and right
+        {800, 1000, {0, 200, 800, 600}},     // tall window: bars above and below
+        {1366, 768, {171, 0, 1024, 768}},
+        {0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fitFourByThree(c.w, c.h), c.expected) << c.w << " x " << c.h;
+    }
+}
+
+// Every screen pixel a distinct colour, so a wrong source column or row shows.
+std::vector<std::uint32_t> numberedScreen() {
+    std::vector<std::uint32_t> rgb(640 * 200);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint32_t>(i);
+    return rgb;
+}
+
+TEST(EnlargedPicture, ColumnsAreScaleWideAndRowsFollowTheirBands) {
+    const auto screen = numberedScreen();
+    for (int scale : {1, 2, 3}) {
+        const auto big = enlargeToFourByThree(screen, scale);
+        const int w = 640 * scale;
+        const int h = 480 * scale;
+        ASSERT_EQ(big.size(), static_cast<std::size_t>(w) * h);
+        for (int y = 0; y < h; y += 7) {
+            // Row y's centre lies in screen row floor((y + 0.5) x 200 / h).
+            const int row = static_cast<int>((y + 0.5) * 200 / h);
+            for (int x : {0, scale - 1, scale, w - 1}) {
+                EXPECT_EQ(big[static_cast<std::size_t>(y) * w + x],
+                          static_cast<std::uint32_t>(row * 640 + x / scale))
+                    << "scale " << scale << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST(EnlargedPicture, EveryScreenRowAppearsAtScaleTwo) {
+    const auto screen = numberedScreen();
+    const auto big = enlargeToFourByThree(screen, 2);
+    std::vector<int> rowsShown(200, 0);
+    for (int y = 0; y < 960; ++y) ++rowsShown[big[static_cast<std::size_t>(y) * 1280] / 640];
+    for (int r = 0; r < 200; ++r) {
+        EXPECT_TRUE(rowsShown[r] == 4 || rowsShown[r] == 5) << "row " << r << " " << rowsShown[r];
+    }
+}
+
+TEST(SavedPictures, NameCarriesTheLocalTime) {
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = 4;
+    t.tm_hour = 7;
+    t.tm_min = 5;
+    t.tm_sec = 9;
+    EXPECT_EQ(screenshotName(t), "noctivisora-20261204-070509.png");
+}
+
+TEST(SavedPictures, PicturesFolderFromUserDirs) {
+    const std::string home = "/home/ana";
+    EXPECT_EQ(xdgPicturesDir("# comment\nXDG_DESKTOP_DIR=\"$HOME/Escritorio\"\n"
+                             "XDG_PICTURES_DIR=\"$HOME/Imágenes\"\n",
+                             home),
+              std::filesystem::path("/home/ana/Imágenes"));
+    EXPECT_EQ(xdgPicturesDir("  XDG_PICTURES_DIR=\"/srv/fotos\"\r\n", home),
+              std::filesystem::path("/srv/fotos"));
+    EXPECT_EQ(xdgPicturesDir("XDG_PICTURES_DIR=\"$HOME/\"\n", home), std::nullopt);
+    EXPECT_EQ(xdgPicturesDir("XDG_PICTURES_DIR=\"relative\"\n", home), std::nullopt);
+    EXPECT_EQ(xdgPicturesDir("XDG_PICTURES_DIR=$HOME/x\n", home), std::nullopt);
+    EXPECT_EQ(xdgPicturesDir("XDG_MUSIC_DIR=\"$HOME/Music\"\n", home), std::nullopt);
+}
+
+}  // namespace
+}  // namespace nv
