@@ -3,7 +3,7 @@
 #include <zlib.h>
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 
 #include <cstdlib>
 
@@ -205,7 +205,9 @@ DecodedPng decodePngFile(const std::filesystem::path& path) {
         out.problem = "cannot open " + path.string();
         return out;
     }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string bytes = buffer.str();
     std::string problem;
     if (!decodePng(bytes, out, problem)) {
         out.rgb.clear();
