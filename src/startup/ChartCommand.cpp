@@ -16,6 +16,7 @@
 #include "platform/Display.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Numbers.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/Png.h"
@@ -55,15 +56,24 @@ bool wholeNumber(std::string_view text, long long& value) {
     return ec == std::errc() && p == end;
 }
 
-// An unsigned decimal number: digits with at most one point.
+// An unsigned decimal number: digits with at most one point, read as the
+// program reads a typed answer (the browser's C++ library has no
+// floating-point from_chars).
 bool plainNumber(std::string_view text, double& value) {
-    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    int points = 0;
+    bool digits = false;
     for (char c : text) {
-        if (!(c == '.' || (c >= '0' && c <= '9'))) return false;
+        if (c == '.') {
+            ++points;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+        } else {
+            return false;
+        }
     }
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && p == end && std::isfinite(value);
+    if (!digits || points > 1) return false;
+    value = textToNumber(text);
+    return std::isfinite(value);
 }
 
 // Answers are single-precision reals, as when they are typed.
