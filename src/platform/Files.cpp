@@ -190,10 +190,12 @@ void FileService::openFile(char mode, int number, const std::string& name) {
                                        std::strerror(ec ? ec.value() : errno));
         }
         file->temp = pattern;
-        // mkostemp makes the file private; give it the usual permissions.
+        // mkostemp makes the file private; give it the usual permissions,
+        // never fewer than the owner's reading and writing (the browser's
+        // file system reports a mask of 0777).
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        (void)::fchmod(file->fd, 0666 & ~mask);
+        (void)::fchmod(file->fd, (0666 & ~mask) | 0600);
         emit("open O " + name);
     } else {
         fail(kErrorBadFileNumber,

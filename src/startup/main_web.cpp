@@ -49,10 +49,9 @@ void keepFile(const nv::FileService& files, const std::string& name) {
 int runOnce() {
     try {
         nv::WebBackend backend(nv_page_virtual_clock() != 0);
-        // The settings folder under XDG_CONFIG_HOME is listed too, for file
-        // services that keep a calibration there.
-        nv::FileService files({kStorageFolder, std::string(kStorageFolder) + "/noctivisora",
-                               kPackagedData});
+        // The user's settings folder is the one under XDG_CONFIG_HOME, in the
+        // browser's storage too, so a calibration is kept there.
+        nv::FileService files({kStorageFolder, kPackagedData}, nv::userConfigFolder());
         backend.setWriteHook([&files](const std::string& name) { keepFile(files, name); });
         nv::Platform platform(backend, files);
         const int status = nv::runPlanisphere(platform);

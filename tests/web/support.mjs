@@ -55,11 +55,12 @@ export function parseKeys(text) {
   return steps;
 }
 
-// --- PNG (8-bit RGB or RGBA, any filter) --------------------------------------------
+// --- PNG (RGB or RGBA at 8 bits, palette at 1 to 8 bits, any filter) ------------
 export function readPng(file) {
   const bytes = fs.readFileSync(file);
   let offset = 8;
-  let width = 0, height = 0, channels = 3;
+  let width = 0, height = 0, depth = 8, colourType = 2;
+  let palette = null;
   const chunks = [];
   while (offset < bytes.length) {
     const length = bytes.readUInt32BE(offset);
@@ -68,24 +69,32 @@ export function readPng(file) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6)) throw new Error(`${file}: unsupported PNG`);
-      channels = body[9] === 6 ? 4 : 3;
+      depth = body[8];
+      colourType = body[9];
+      const rgb = (colourType === 2 || colourType === 6) && depth === 8;
+      const indexed = colourType === 3 && [1, 2, 4, 8].includes(depth);
+      if (!rgb && !indexed) throw new Error(`${file}: unsupported PNG`);
+    } else if (type === 'PLTE') {
+      palette = body;
     } else if (type === 'IDAT') {
       chunks.push(body);
     }
     offset += 12 + length;
   }
+  if (colourType === 3 && !palette) throw new Error(`${file}: palette image without PLTE`);
   const raw = zlib.inflateSync(Buffer.concat(chunks));
-  const stride = width * channels;
+  const bitsPerPixel = colourType === 3 ? depth : colourType === 6 ? 32 : 24;
+  const stride = Math.ceil((width * bitsPerPixel) / 8);
+  const unit = Math.max(1, bitsPerPixel >> 3);  // the filters' byte distance
   const out = Buffer.alloc(width * height * 3);
   let previous = Buffer.alloc(stride);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const line = Buffer.from(raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1)));
     for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? line[i - channels] : 0;
+      const a = i >= unit ? line[i - unit] : 0;
       const b = previous[i];
-      const c = i >= channels ? previous[i - channels] : 0;
+      const c = i >= unit ? previous[i - unit] : 0;
       let add = 0;
       if (filter === 1) add = a;
       else if (filter === 2) add = b;
@@ -97,7 +106,16 @@ export function readPng(file) {
       line[i] = (line[i] + add) & 0xff;
     }
     for (let x = 0; x < width; ++x) {
-      for (let k = 0; k < 3; ++k) out[(y * width + x) * 3 + k] = line[x * channels + k];
+      const o = (y * width + x) * 3;
+      if (colourType === 3) {
+        const bit = x * depth;
+        const index = (line[bit >> 3] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+        if (3 * index + 2 >= palette.length) throw new Error(`${file}: palette index out of range`);
+        for (let k = 0; k < 3; ++k) out[o + k] = palette[3 * index + k];
+      } else {
+        const channels = bitsPerPixel >> 3;
+        for (let k = 0; k < 3; ++k) out[o + k] = line[x * channels + k];
+      }
     }
     previous = line;
   }
