@@ -624,16 +624,18 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
         return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     })
                                            : SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    constexpr const char* kNoDisplay =
+        "no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+        "SDL_VIDEODRIVER=offscreen runs the program without one";
     if (initialised != 0) {
+        if (noDisplayNamed && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+            throw std::runtime_error(kNoDisplay);
+        }
         throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (isHeadlessDriver(driver)) {
-        if (!driverRequested(driver)) {
-            throw std::runtime_error(
-                "no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
-                "SDL_VIDEODRIVER=offscreen runs the program without one");
-        }
+        if (!driverRequested(driver)) throw std::runtime_error(kNoDisplay);
         m.headless = true;
     }
 
