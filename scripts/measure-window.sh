@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Measures the window program at its prompts on a virtual display (Xvfb with
 # openbox): CPU as a share of one core, wake-ups a second (context switches of
-# all its threads) and peak RSS. Needs xvfb, openbox and xdotool.
+# all its threads) and peak RSS. Needs xvfb, openbox, xdotool (and imagemagick
+# for MEASURE_SHOT=file.png, a picture of the display at the chart).
 #   scripts/measure-window.sh [PROGRAM] [SECONDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -61,6 +62,11 @@ for v in 5 3 1988 21 30 40 25 3 41; do keys "$v"; enter; done
 sleep 1
 measure "chart, idle prompt"
 grep VmHWM /proc/"$nv"/status | awk '{printf "peak RSS after the chart      %d MB\n", $2 / 1024}'
+if [ -n "${MEASURE_SHOT:-}" ]; then import -window root "$MEASURE_SHOT"; fi
+xdotool key F11; sleep 0.5
+measure "chart, full screen"
+grep VmHWM /proc/"$nv"/status | awk '{printf "peak RSS after full screen    %d MB\n", $2 / 1024}'
+xdotool key F11; sleep 0.5
 xdotool key m; sleep 0.5
 measure "menu"
 xdotool key 2; sleep 0.5

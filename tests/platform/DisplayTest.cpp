@@ -81,6 +81,29 @@ TEST(EnlargedPicture, EveryScreenRowAppearsAtScaleTwo) {
     }
 }
 
+TEST(IconFromScreen, AreaMeansOverASquareRegionAt4By3) {
+    // Left half of the region red, right half blue; a white pixel row below.
+    std::vector<std::uint32_t> rgb(640 * 200, 0);
+    for (int y = 10; y < 20; ++y) {
+        for (int x = 100; x < 112; ++x) {
+            rgb[static_cast<std::size_t>(y) * 640 + x] = x < 106 ? 0xFF0000 : 0x0000FF;
+        }
+    }
+    for (int x = 100; x < 124; ++x) rgb[20 * 640 + x] = 0xFFFFFF;
+    // 24 pixels across and 10 rows down: 24 / 2.4 = 10.
+    const auto two = squareFromScreen(rgb, 100, 10, 12 * 2, 2);
+    ASSERT_EQ(two.size(), 4u);
+    EXPECT_EQ(two[0], 0x800080u);  // 6 red and 6 blue columns: half of each, rounded
+    EXPECT_EQ(two[1], 0x000000u);  // columns 112..123 hold nothing
+    const auto four = squareFromScreen(rgb, 100, 10, 24, 4);
+    EXPECT_EQ(four[0], 0xFF0000u);  // columns 100..105 are red
+    EXPECT_EQ(four[1], 0x0000FFu);  // 106..111 blue
+    EXPECT_EQ(four[2], 0x000000u);
+    // Half a pixel down, the white row takes half of the last band of rows.
+    const auto shifted = squareFromScreen(rgb, 112, 10.5, 24, 1);
+    EXPECT_EQ(shifted[0], 0x060606u);  // 12 x 0.5 white of 24 x 10: 255 / 40 = 6.4
+}
+
 TEST(SavedPictures, NameCarriesTheLocalTime) {
     std::tm t{};
     t.tm_year = 2026 - 1900;

@@ -28,6 +28,9 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(NV_HAVE_XLIB)
+#include <X11/Xatom.h>
+#endif
 
 namespace nv {
 
@@ -95,6 +98,25 @@ bool driverRequested(const char* driver) {
     return false;
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(NV_HAVE_XLIB)
+// True when a window manager has announced itself on the display; without
+// one nobody acts on a request for full screen.
+bool windowManagerRunning(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data);
+    const bool found = status == Success && data != nullptr && count == 1;
+    if (data != nullptr) XFree(data);
+    return found;
+}
+#endif
+
 bool isHeadlessDriver(const char* driver) {
     return driver != nullptr &&
            (strcasecmp(driver, "offscreen") == 0 || strcasecmp(driver, "dummy") == 0);
@@ -124,6 +146,7 @@ struct SdlBackend::Impl {
     int emptyPolls = 0;
     bool quit = false;
     bool fullscreen = false;
+    int windowedX = 0, windowedY = 0, windowedW = 0, windowedH = 0;  // before full screen
     bool screenshotWanted = false;
     Uint64 noteUntil = 0;  // when the title bar's note goes, 0 when none shows
     std::deque<std::string> keys;
@@ -160,6 +183,26 @@ struct SdlBackend::Impl {
 
     void toggleFullscreen() {
         fullscreen = !fullscreen;
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(NV_HAVE_XLIB)
+        if (xDisplay != nullptr && !windowManagerRunning(xDisplay)) {
+            // With no window manager the window itself is moved over the
+            // whole display and back, so its real size is what SDL reports.
+            if (fullscreen) {
+                SDL_GetWindowPosition(window, &windowedX, &windowedY);
+                SDL_GetWindowSize(window, &windowedW, &windowedH);
+                SDL_Rect bounds{0, 0, 0, 0};
+                SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds);
+                SDL_SetWindowPosition(window, bounds.x, bounds.y);
+                SDL_SetWindowSize(window, bounds.w, bounds.h);
+            } else {
+                SDL_SetWindowSize(window, windowedW, windowedH);
+                SDL_SetWindowPosition(window, windowedX, windowedY);
+            }
+            SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+            dirty = true;
+            return;
+        }
+#endif
         SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
         dirty = true;
@@ -581,16 +624,18 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
         return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     })
                                            : SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    constexpr const char* kNoDisplay =
+        "no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
+        "SDL_VIDEODRIVER=offscreen runs the program without one";
     if (initialised != 0) {
+        if (noDisplayNamed && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+            throw std::runtime_error(kNoDisplay);
+        }
         throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (isHeadlessDriver(driver)) {
-        if (!driverRequested(driver)) {
-            throw std::runtime_error(
-                "no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
-                "SDL_VIDEODRIVER=offscreen runs the program without one");
-        }
+        if (!driverRequested(driver)) throw std::runtime_error(kNoDisplay);
         m.headless = true;
     }
 
