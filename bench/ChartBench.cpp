@@ -28,9 +28,9 @@ struct Fixture {
     std::unique_ptr<nv::Program> program = std::make_unique<nv::Program>(io);
 
     Fixture() {
-        nv::loadScreenScale(*program);
+        nv::loadScreenScale(program->io, program->tables);
         nv::loadBuiltInTables(program->tables);
-        nv::loadStarCatalogue(*program);
+        nv::loadStarCatalogue(program->io, program->tables);
         nv::enterObservation(*program);
         const nv::Observation& o = program->observation;
         if (o.longitude <= 0 || program->tables.monthTable[14] != 29) {

@@ -116,8 +116,8 @@ std::string shown(const std::string& text) {
 // and what was wrong.
 class CheckedReader {
 public:
-    CheckedReader(Program& program, const char* file, int number)
-        : io_(program.io), file_(file), number_(number) {}
+    CheckedReader(Platform& io, const char* file, int number)
+        : io_(io), file_(file), number_(number) {}
 
     void setRecord(std::string record) { record_ = std::move(record); }
 
@@ -177,21 +177,19 @@ std::size_t characters(const std::string& text) {
 
 }  // namespace
 
-void loadScreenScale(Program& program) {
-    Platform& io = program.io;
+void loadScreenScale(Platform& io, Tables& tables) {
     io.openFile('I', 1, "ESCL");
-    CheckedReader reader(program, "ESCL", 1);
-    program.tables.scale.horizontalScale =
+    CheckedReader reader(io, "ESCL", 1);
+    tables.scale.horizontalScale =
         reader.number("horizontal scale", kMinHorizontalScale, kMaxHorizontalScale);
-    program.tables.scale.circleAspect =
+    tables.scale.circleAspect =
         reader.number("circle aspect", kMinCircleAspect, kMaxCircleAspect);
     io.closeAll();
 }
 
-void loadGlyphs(Program& program, const std::string& fileName, int glyphCount) {
-    Platform& io = program.io;
+void loadGlyphs(Platform& io, Tables& tables, const std::string& fileName, int glyphCount) {
     io.openFile('I', 3, fileName);
-    CheckedReader reader(program, fileName.c_str(), 3);
+    CheckedReader reader(io, fileName.c_str(), 3);
     glyphCount = std::clamp(glyphCount, 0, kGlyphCount);
     for (int glyph = 1; glyph <= glyphCount; ++glyph) {
         for (int row = 1; row <= 8; ++row) {
@@ -199,19 +197,18 @@ void loadGlyphs(Program& program, const std::string& fileName, int glyphCount) {
                 reader.setRecord("glyph " + std::to_string(glyph) + ", row " +
                                  std::to_string(row) + ", column " + std::to_string(column));
                 // An integer cell receives the number rounded to the nearest.
-                program.tables.glyphs[glyph][column][row] =
+                tables.glyphs[glyph][column][row] =
                     cint(reader.number("cell", kMinCell, kMaxCell));
             }
         }
     }
 }
 
-void loadStarCatalogue(Program& program) {
-    Platform& io = program.io;
+void loadStarCatalogue(Platform& io, Tables& tables) {
     io.openFile('I', 1, "ASTBRIL");
-    CheckedReader reader(program, "ASTBRIL", 1);
+    CheckedReader reader(io, "ASTBRIL", 1);
     for (int i = kFirstStar; i <= kObjectCount; ++i) {
-        AstroObject& star = program.tables.astro[i];
+        AstroObject& star = tables.astro[i];
         reader.setRecord("record " + std::to_string(i - kFirstStar + 1));
         star.objectName = reader.text();
         if (const char* problem = designationProblem(star.objectName)) {

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "startup/Program.h"
+#include "catalogue/Tables.h"
+#include "platform/Platform.h"
 
 namespace nv {
 
@@ -13,13 +14,13 @@ namespace nv {
 void loadBuiltInTables(Tables& tables);
 
 // "ESCL" as file 1: horizontalScale, circleAspect; then closes all files.
-void loadScreenScale(Program& program);
+void loadScreenScale(Platform& io, Tables& tables);
 
 // glyphCount glyphs of 8 x 8 numbers as file 3, for each glyph, row, column.
 // Leaves the file open; glyphs beyond glyphCount keep their cells.
-void loadGlyphs(Program& program, const std::string& fileName, int glyphCount);
+void loadGlyphs(Platform& io, Tables& tables, const std::string& fileName, int glyphCount);
 
 // "ASTBRIL" as file 1: entries 8..522, five fields each; then closes all files.
-void loadStarCatalogue(Program& program);
+void loadStarCatalogue(Platform& io, Tables& tables);
 
 }  // namespace nv

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv {
 

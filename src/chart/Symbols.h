@@ -1,7 +1,7 @@
 // The Sun's and the Moon's symbols and the 8 x 8 glyphs.
 #pragma once
 
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv {
 

@@ -1,7 +1,7 @@
 // Reads one line key by key on the graphics screen with a "_" cursor.
 #pragma once
 
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv {
 

@@ -1,7 +1,7 @@
 // The data entry screen: date, local solar time, latitude and longitude.
 #pragma once
 
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv {
 

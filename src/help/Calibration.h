@@ -1,7 +1,7 @@
 // The screen-aspect calibration offered on the first use of the program.
 #pragma once
 
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv {
 

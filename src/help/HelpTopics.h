@@ -2,7 +2,7 @@
 // their drawings of the celestial sphere.
 #pragma once
 
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv {
 

@@ -1,7 +1,7 @@
 // Whole screens of help text from the help files, already open as file 1.
 #pragma once
 
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv {
 

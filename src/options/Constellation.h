@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv {
 

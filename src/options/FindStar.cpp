@@ -131,8 +131,8 @@ int greekGlyphForKey(const Tables& tables, std::string_view key) {
     return tables.keyToGlyph[static_cast<std::size_t>(key[0] - 96)];
 }
 
-int findSearchLimit(const SharedState& shared) {
-    return shared.zoomLevel == 0 ? kWholeSkySearchLimit : shared.chartObjectCount;
+int findSearchLimit(int zoomLevel, int chartObjectCount) {
+    return zoomLevel == 0 ? kWholeSkySearchLimit : chartObjectCount;
 }
 
 int findObjectByName(const Tables& tables, const std::string& name, int limit) {

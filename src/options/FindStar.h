@@ -1,30 +1,16 @@
-// Option 1, find a star by name: the pieces other parts use and the search
-// itself, which can be tested on a table alone.
+// Option 1, find a star by name: the user types a name and the object blinks
+// on the chart.
 #pragma once
 
-#include <string>
-#include <string_view>
-
-#include "startup/Program.h"
+#include "options/FindStarSearch.h"
+#include "state/Program.h"
 
 namespace nv {
 
-// A typed key "a" to "x" stands for a Greek letter; gives its glyph number
-// (1..24), or 0 for any other key.
-int greekGlyphForKey(const Tables& tables, std::string_view key);
-
-// How far the search by name looks: the whole-sky chart searches entries
-// 1..293, an enlarged chart the objects it holds.
-int findSearchLimit(const SharedState& shared);
-
-// The first object 1..limit whose objectName or aliasName is exactly the
-// name, or 0.
-int findObjectByName(const Tables& tables, const std::string& name, int limit);
-
-// The search of the option: the name as typed (first character already the
-// code letter for a Greek key), then, for a Greek name of five characters,
-// the same name with "1" after the letter. Gives the object or 0.
-int searchTypedName(const Tables& tables, const std::string& typed, bool greek, int limit);
+// The search limit of the chart on the screen.
+inline int findSearchLimit(const SharedState& shared) {
+    return findSearchLimit(shared.zoomLevel, shared.chartObjectCount);
+}
 
 // Makes object k blink on the chart (18 half-cycles with a short tone each)
 // and leaves it as the chart shows it.

@@ -122,7 +122,7 @@ bool askForAnother(Program& program, int lineEnd) {
 
 }  // namespace
 
-void moveCircleBy(CircleCursor& cursor, int scanCode) {
+void moveCircleBy(CirclePosition& cursor, int scanCode) {
     double& x = cursor.circleX;
     double& y = cursor.circleY;
     const double step = cursor.moveStep;

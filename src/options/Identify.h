@@ -1,37 +1,15 @@
-// Option 2, identify the object under the circle: the cursor state and the
-// pieces that can be tested without a screen.
+// Option 2, identify the object under the circle: the user moves a small
+// circle over the chart and the first object under it is named.
 #pragma once
 
-#include <string>
-
-#include "startup/Program.h"
+#include "options/IdentifyPieces.h"
+#include "state/Program.h"
 
 namespace nv {
 
-// The movable circle: its centre in pixels, the step of the arrow keys and
-// the picture that is put by exclusive-or.
-struct CircleCursor {
-    double circleX = 319;
-    double circleY = 95;
-    double moveStep = 1;
+// The movable circle with the picture that is put by exclusive-or.
+struct CircleCursor : CirclePosition {
     ScreenBlock cursorImage;
 };
-
-// One arrow key's move (scan code 72 up, 75 left, 77 right, 80 down), held
-// within 5..634 across and 2..189 down; other codes leave the circle alone.
-void moveCircleBy(CircleCursor& cursor, int scanCode);
-
-// The first object 1..count, in table order, on the chart and within 9e-05
-// (normalised units squared) of (focusX, focusY); 0 when there is none.
-int findObjectUnderCircle(const Tables& tables, int count, double focusX, double focusY);
-
-// The result line of object i on row 25: the Greek glyph to draw in column 1
-// (0 for none) and the text that follows it (from column 2 after a glyph,
-// else from column 1).
-struct ResultLine {
-    int glyph = 0;
-    std::string text;
-};
-ResultLine formatResultLine(const AstroObject& object, int index);
 
 }  // namespace nv

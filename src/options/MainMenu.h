@@ -1,7 +1,7 @@
 // The idle prompt, the menu of options and the S/N question.
 #pragma once
 
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv {
 

@@ -1,7 +1,7 @@
 // The chart options of the menu. Each returns to the menu's idle prompt.
 #pragma once
 
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv {
 

@@ -1,7 +1,7 @@
 // Option 0, the time-lapse: the pieces that can be used and tested alone.
 #pragma once
 
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv {
 

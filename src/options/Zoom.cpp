@@ -72,12 +72,12 @@ bool enlargePosition(int& chartX, int& chartY, double centreX, double centreY,
     return true;
 }
 
-bool enlargeThroughZones(const ZoomState& zoom, double horizontalScale, int firstLevel,
-                         int lastLevel, int& chartX, int& chartY) {
+bool enlargeThroughZones(const ZoneCentreTable& centreX, const ZoneCentreTable& centreY,
+                         double horizontalScale, int firstLevel, int lastLevel, int& chartX,
+                         int& chartY) {
     for (int level = firstLevel; level <= lastLevel; ++level) {
         const auto k = static_cast<std::size_t>(level);
-        if (!enlargePosition(chartX, chartY, zoom.zoneCentreX[k], zoom.zoneCentreY[k],
-                             horizontalScale)) {
+        if (!enlargePosition(chartX, chartY, centreX[k], centreY[k], horizontalScale)) {
             return false;
         }
     }

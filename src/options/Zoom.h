@@ -1,44 +1,18 @@
-// Option 3, the zoom: the pieces that need no screen. A zone is a rectangle
-// of 319 x 95 pixels whose centre the user picks; enlarging by it doubles the
-// scale and brings the centre to pixel (320, 95).
+// Option 3, the zoom: the user moves a rectangle over the chart and the zone
+// under it is drawn again at twice the scale.
 #pragma once
 
-#include "startup/Program.h"
+#include "options/ZoomGeometry.h"
+#include "state/Program.h"
 
 namespace nv {
 
-// The rectangle's centre and its step while the user moves it.
-struct ZoneCursor {
-    double zoneX = 320;
-    double zoneY = 95;
-    double zoneStep = 1;
-};
-
-enum class ZoneMove { Down, Left, Right, Up };
-
-// One arrow key: moves the centre by zoneStep, or puts it on the bound
-// (159..480 across, 47..144 down) when the step would reach past it.
-void moveZoneCentre(ZoneCursor& cursor, ZoneMove move);
-
-// The zone's centre as fractions of the chart (0.5 = the middle).
-double zoneCentreFractionX(double zoneX, double horizontalScale);
-double zoneCentreFractionY(double zoneY);
-
-// Whether a chart position lies off the enlarged chart.
-bool isOutsideEnlargedChart(int chartX, int chartY, double horizontalScale);
-
-// Enlarges one chart position by the zone centred at (centreX, centreY),
-// fractions of the chart. Returns false, with chartX = kNotOnChart, when the
-// result falls outside the chart.
-bool enlargePosition(int& chartX, int& chartY, double centreX, double centreY,
-                     double horizontalScale);
-
-// Enlarges a position by the zones of levels firstLevel..lastLevel in turn,
-// stopping at the first that puts it outside (chartX = kNotOnChart then).
-// A whole-sky position goes through levels 1..zoomLevel to land where the
-// current enlarged chart shows it.
-bool enlargeThroughZones(const ZoomState& zoom, double horizontalScale, int firstLevel,
-                         int lastLevel, int& chartX, int& chartY);
+// Through the zones chosen so far.
+inline bool enlargeThroughZones(const ZoomState& zoom, double horizontalScale, int firstLevel,
+                                int lastLevel, int& chartX, int& chartY) {
+    return enlargeThroughZones(zoom.zoneCentreX, zoom.zoneCentreY, horizontalScale, firstLevel,
+                               lastLevel, chartX, chartY);
+}
 
 // The steps of the option, used by zoomIntoZone.
 void toggleZone(Program& program, const ZoneCursor& cursor);

@@ -33,7 +33,7 @@ constexpr int kTitleMilliseconds = 2000;
 void showTitle(Program& program) {
     Platform& io = program.io;
     io.keyOff();
-    loadGlyphs(program, "ANAG", 22);
+    loadGlyphs(program.io, program.tables, "ANAG", 22);
     io.setScreen(1, 0);
     io.cls();
     io.setColor(1, 3);
@@ -78,12 +78,12 @@ void showTitle(Program& program) {
 }
 
 void loadTables(Program& program) {
-    loadScreenScale(program);
-    loadGlyphs(program, "ALFGR5", 24);
+    loadScreenScale(program.io, program.tables);
+    loadGlyphs(program.io, program.tables, "ALFGR5", 24);
     program.io.closeAll();
     loadBuiltInTables(program.tables);
     program.shared.chartObjectCount = 120;
-    loadStarCatalogue(program);
+    loadStarCatalogue(program.io, program.tables);
 }
 
 void showChartFor(Program& program, const Observation& observation) {

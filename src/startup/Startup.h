@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv {
 

@@ -37,7 +37,7 @@ TEST(Loaders, StarRecordsWithQuotedCommasAndSurplusIgnored) {
                                 starRecords(515, 100));
     Harness h("", {folder.path()});
     loadBuiltInTables(h.program().tables);
-    loadStarCatalogue(h.program());
+    loadStarCatalogue(h.program().io, h.program().tables);
     const auto& astro = h.program().tables.astro;
     EXPECT_EQ(astro[8].objectName, "A, B ORI");
     EXPECT_DOUBLE_EQ(astro[8].rightAscension, 1.5);
@@ -57,12 +57,12 @@ TEST(Loaders, ScreenScaleAndGlyphsFromFiles) {
     for (int i = 0; i < 128; ++i) cells += (i == 0 || i == 70 ? "1" : "0") + std::string(i % 8 == 7 ? "\r\n" : ",");
     folder.write("GLIFOS", cells);
     Harness h("", {folder.path()});
-    loadScreenScale(h.program());
+    loadScreenScale(h.program().io, h.program().tables);
     EXPECT_DOUBLE_EQ(h.program().tables.scale.horizontalScale, 0.0384);
     EXPECT_DOUBLE_EQ(h.program().tables.scale.circleAspect, 0.495);
     auto& glyphs = h.program().tables.glyphs;
     glyphs[3][1][1] = 7;  // beyond the count: left as it was
-    loadGlyphs(h.program(), "GLIFOS", 2);
+    loadGlyphs(h.program().io, h.program().tables, "GLIFOS", 2);
     h.io().closeAll();
     EXPECT_EQ(glyphs[1][1][1], 1);  // cell (column 1, row 1)
     EXPECT_EQ(glyphs[1][2][1], 0);

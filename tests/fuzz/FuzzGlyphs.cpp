@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int count = name[1] == 'L' ? 24 : 22;
         w.provide(name, data, size);
         try {
-            nv::loadGlyphs(p, name, count);
+            nv::loadGlyphs(p.io, p.tables, name, count);
             w.io().closeAll();
         } catch (const nv::ProgramError&) {
             w.io().closeAll();

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const nv::ScreenScale shipped = w.program().tables.scale;
     w.provide("ESCL", data, size);
     try {
-        nv::loadScreenScale(w.program());
+        nv::loadScreenScale(w.program().io, w.program().tables);
     } catch (const nv::ProgramError&) {
         w.io().closeAll();
         w.program().tables.scale = shipped;

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     nv::Program& p = w.program();
     w.provide("ASTBRIL", data, size);
     try {
-        nv::loadStarCatalogue(p);
+        nv::loadStarCatalogue(p.io, p.tables);
     } catch (const nv::ProgramError&) {
         w.io().closeAll();
         return 0;

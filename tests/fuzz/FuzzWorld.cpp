@@ -11,11 +11,11 @@ World::World()
       files_({NV_FUZZ_DATA_DIR}),
       io_(backend_, files_),
       program_(std::make_unique<Program>(io_)) {
-    loadScreenScale(*program_);
-    loadGlyphs(*program_, "ALFGR5", 24);
+    loadScreenScale(program_->io, program_->tables);
+    loadGlyphs(program_->io, program_->tables, "ALFGR5", 24);
     io_.closeAll();
     loadBuiltInTables(program_->tables);
-    loadStarCatalogue(*program_);
+    loadStarCatalogue(program_->io, program_->tables);
 }
 
 void World::provide(const std::string& name, const std::uint8_t* data, std::size_t size) {

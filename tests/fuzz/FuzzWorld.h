@@ -11,7 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "startup/Program.h"
+#include "state/Program.h"
 
 namespace nv::fuzz {
 

@@ -101,11 +101,11 @@ Harness::Harness(std::string_view script, const std::vector<std::filesystem::pat
 int Harness::runWholeProgram() { return runPlanisphere(*program_); }
 
 void Harness::loadTables() {
-    loadScreenScale(*program_);
-    loadGlyphs(*program_, "ALFGR5", 24);
+    loadScreenScale(program_->io, program_->tables);
+    loadGlyphs(program_->io, program_->tables, "ALFGR5", 24);
     io_.closeAll();
     loadBuiltInTables(program_->tables);
-    loadStarCatalogue(*program_);
+    loadStarCatalogue(program_->io, program_->tables);
 }
 
 void Harness::chart(const Observation& observation) {
