@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "platform/Errors.h"
 
 namespace nv {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "chart/Symbols.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 
 namespace nv {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "platform/headless/Snapshot.h"
 
 namespace nv {

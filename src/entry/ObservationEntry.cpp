@@ -6,7 +6,7 @@
 #include <string>
 
 #include "entry/LineEditor.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "platform/Numbers.h"
 
 namespace nv {

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "ephemeris/Ephemeris.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 
 namespace nv {
 

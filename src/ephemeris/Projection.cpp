@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ephemeris/Ephemeris.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 
 namespace nv {
 

@@ -5,7 +5,7 @@
 #include "help/HelpTopics.h"
 
 #include "chart/Symbols.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "help/HelpViewer.h"
 #include "options/Options.h"
 

@@ -3,7 +3,7 @@
 #include "options/Constellation.h"
 
 #include "entry/LineEditor.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "help/HelpViewer.h"
 #include "options/MainMenu.h"
 #include "options/Options.h"

@@ -8,7 +8,7 @@
 
 #include "chart/Symbols.h"
 #include "entry/LineEditor.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "options/MainMenu.h"
 #include "options/Options.h"
 

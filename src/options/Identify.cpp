@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "chart/Symbols.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "help/HelpViewer.h"
 #include "options/MainMenu.h"
 #include "options/Options.h"

@@ -10,7 +10,7 @@
 
 #include "chart/Chart.h"
 #include "entry/LineEditor.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "help/HelpViewer.h"
 #include "options/Options.h"
 #include "platform/Numbers.h"

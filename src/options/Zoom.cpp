@@ -5,7 +5,7 @@
 #include <string>
 
 #include "chart/Symbols.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "help/HelpViewer.h"
 #include "options/Options.h"
 

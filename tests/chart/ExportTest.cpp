@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "chart/Export.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "platform/Display.h"
 #include "startup/ChartCommand.h"
 #include "support/Harness.h"

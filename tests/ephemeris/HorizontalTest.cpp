@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "ephemeris/Ephemeris.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 
 namespace nv {
 namespace {

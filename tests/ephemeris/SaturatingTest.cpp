@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 
 namespace nv {
 namespace {

@@ -15,7 +15,7 @@
 #include <cstdio>
 
 #include "ephemeris/Ephemeris.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 
 namespace nv {
 namespace {

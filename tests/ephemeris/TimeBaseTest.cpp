@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "ephemeris/Ephemeris.h"
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 
 namespace nv {
 namespace {

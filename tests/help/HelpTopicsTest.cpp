@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "help/HelpTopics.h"
 #include "support/Harness.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "options/FindStar.h"
 #include "options/Options.h"
 #include "support/Harness.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "options/Identify.h"
 #include "options/Options.h"
 #include "support/Harness.h"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "options/Identify.h"
 
 namespace nv {

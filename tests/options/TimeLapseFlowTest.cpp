@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "options/Options.h"
 #include "options/TimeLapse.h"
 #include "support/Harness.h"

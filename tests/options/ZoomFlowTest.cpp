@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "options/Options.h"
 #include "options/Zoom.h"
 #include "support/Harness.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ephemeris/Numeric.h"
+#include "base/Numeric.h"
 #include "options/Zoom.h"
 
 namespace nv {
