@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "chart/Symbols.h"
 #include "base/Numeric.h"
+#include "chart/Symbols.h"
 
 namespace nv {
 
@@ -103,7 +103,8 @@ void chartPass(Program& program) {
     for (int i = s.firstObject; i <= s.chartObjectCount; ++i) {
         AstroObject& object = program.tables.astro[static_cast<std::size_t>(i)];
         DeclinationTrig& trig = program.declinationTrig[static_cast<std::size_t>(i)];
-        const bool bright = object.magnitudeHundredths < 100;
+        // The whole-sky chart: only the pixel on the right is added.
+        const bool bright = starSymbol(program.tables, 0, i).right;
         if (lapsing && object.chartX != kNotOnChart && (i < 46 || firstLapseStep)) {
             const ScreenPoint p = toScreen(object.chartX, object.chartY, scale);
             io.preset(p.x, p.y);

@@ -1,9 +1,28 @@
-// The Sun's and the Moon's symbols and the 8 x 8 glyphs.
+// The objects' symbols on the chart: a star's pixels by zoom level, the
+// Sun's and the Moon's symbols, and the 8 x 8 glyphs.
 #pragma once
+
+#include <optional>
 
 #include "state/Program.h"
 
 namespace nv {
+
+// What an object's symbol adds to its own pixel at a zoom level: the pixel on
+// the right when its magnitude is below symbolLimitRight[level], also the one
+// on the left when below symbolLimitLeft[level], and for a body (objects
+// 1..7) with both, a ring of radius 2 from level 2 on.
+struct StarSymbol {
+    bool right = false;
+    bool left = false;
+    bool ring = false;
+};
+StarSymbol starSymbol(const Tables& tables, int level, int object);
+
+// Draws the symbol's added pixels around (x, y), in the foreground colour
+// when no colour is given.
+void drawStarSymbol(Platform& io, const StarSymbol& symbol, double x, double y,
+                    std::optional<int> colour = {});
 
 // object 1 draws the Moon (with shared.moonPhase), any other the Sun; erase
 // draws the same shape in colour 0.

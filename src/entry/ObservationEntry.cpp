@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "entry/LineEditor.h"
 #include "base/Numeric.h"
+#include "entry/LineEditor.h"
 #include "platform/Numbers.h"
 
 namespace nv {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "ephemeris/Ephemeris.h"
 #include "base/Numeric.h"
+#include "ephemeris/Ephemeris.h"
 
 namespace nv {
 

@@ -3,8 +3,8 @@
 // of radius 5000, north up and east on the left; and its mapping to pixels.
 #include <cmath>
 
-#include "ephemeris/Ephemeris.h"
 #include "base/Numeric.h"
+#include "ephemeris/Ephemeris.h"
 
 namespace nv {
 

@@ -3,8 +3,8 @@
 // latitude in radians and the official clock time in Spain.
 #include <cstddef>
 
-#include "ephemeris/Ephemeris.h"
 #include "base/Numeric.h"
+#include "ephemeris/Ephemeris.h"
 
 namespace nv {
 

@@ -4,8 +4,8 @@
 // with aspect A looks like a circle 40 pixels high.
 #include "help/HelpTopics.h"
 
-#include "chart/Symbols.h"
 #include "base/Numeric.h"
+#include "chart/Symbols.h"
 #include "help/HelpViewer.h"
 #include "options/Options.h"
 

@@ -2,8 +2,9 @@
 // "TEXTO6" and its stars on the chart blink, or a message says why none can.
 #include "options/Constellation.h"
 
-#include "entry/LineEditor.h"
 #include "base/Numeric.h"
+#include "chart/Symbols.h"
+#include "entry/LineEditor.h"
 #include "help/HelpViewer.h"
 #include "options/MainMenu.h"
 #include "options/Options.h"
@@ -59,12 +60,9 @@ void blinkMembers(Program& program, const ConstellationMembers& members) {
 
 // Puts the left pixel back where it belongs to the star's symbol at this level.
 void restoreLeftPixels(Program& program, const ConstellationMembers& members) {
-    const double limit =
-        program.tables.symbolLimitLeft[static_cast<std::size_t>(program.shared.zoomLevel)];
     for (int j = 1; j <= members.foundCount; ++j) {
         const int m = members.memberList[j];
-        const AstroObject& star = program.tables.astro[static_cast<std::size_t>(m)];
-        if (star.magnitudeHundredths / 100.0 < limit) {
+        if (starSymbol(program.tables, program.shared.zoomLevel, m).left) {
             const ScreenPoint p = memberPoint(program, m);
             program.io.pset(p.x - 1, p.y, 1);
         }

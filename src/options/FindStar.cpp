@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/Numeric.h"
 #include "chart/Symbols.h"
 #include "entry/LineEditor.h"
-#include "base/Numeric.h"
 #include "options/MainMenu.h"
 #include "options/Options.h"
 
@@ -159,28 +159,20 @@ void blinkObject(Program& program, int k) {
     const Tables& tables = program.tables;
     const AstroObject& object = tables.astro[static_cast<std::size_t>(k)];
     const ScreenPoint p = toScreen(object.chartX, object.chartY, tables.scale.horizontalScale);
-    const double m = object.magnitudeHundredths / 100.0;
     const int level = program.shared.zoomLevel;
-    const double limitRight = tables.symbolLimitRight[static_cast<std::size_t>(level)];
-    const double limitLeft = tables.symbolLimitLeft[static_cast<std::size_t>(level)];
+    const StarSymbol symbol = starSymbol(tables, level, k);
     for (int h = 2; h <= 19; ++h) {
         const int c = h % 2;
         io.pause(kBlinkPauseMilliseconds);
         io.sound(1000, 1);
         io.pset(p.x, p.y, c);
         if (k == 1 || k == 2) drawSunMoonSymbol(program, k, p.x, p.y, c == 0);
-        if (m < limitRight) {
-            io.pset(p.x + 1, p.y, c);
-            if (m < limitLeft) {
-                io.pset(p.x - 1, p.y, c);
-                if (k <= 7 && level >= 2) io.circle(p.x, p.y, 2, c);
-            }
-        }
+        drawStarSymbol(io, symbol, p.x, p.y, c);
         // Even a one-pixel star blinks as two pixels.
         io.pset(p.x + 1, p.y, c);
     }
     // Back to the object's look on this chart.
-    if (!(m < limitRight)) io.preset(p.x + 1, p.y);
+    if (!symbol.right) io.preset(p.x + 1, p.y);
     if (level == 0 && k > kWholeSkyObjects) io.preset(p.x, p.y);
 }
 

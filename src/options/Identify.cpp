@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "chart/Symbols.h"
 #include "base/Numeric.h"
+#include "chart/Symbols.h"
 #include "help/HelpViewer.h"
 #include "options/MainMenu.h"
 #include "options/Options.h"

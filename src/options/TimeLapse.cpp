@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/Numeric.h"
 #include "chart/Chart.h"
 #include "entry/LineEditor.h"
-#include "base/Numeric.h"
 #include "help/HelpViewer.h"
 #include "options/Options.h"
 #include "platform/Numbers.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "chart/Symbols.h"
 #include "base/Numeric.h"
+#include "chart/Symbols.h"
 #include "help/HelpViewer.h"
 #include "options/Options.h"
 
@@ -162,14 +162,7 @@ void enlargeChart(Program& program) {
             drawSunMoonSymbol(program, i, p.x, p.y, false);
             continue;
         }
-        const double magnitude = object.magnitudeHundredths / 100.0;
-        if (magnitude < tables.symbolLimitRight[L]) {
-            io.pset(p.x + 1, p.y);
-            if (magnitude < tables.symbolLimitLeft[L]) {
-                io.pset(p.x - 1, p.y);
-                if (i <= 7 && level >= 2) io.circle(p.x, p.y, 2);
-            }
-        }
+        drawStarSymbol(io, starSymbol(tables, level, i), p.x, p.y);
     }
 }
 

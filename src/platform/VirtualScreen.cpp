@@ -12,6 +12,7 @@
 #include <numbers>
 #include <utility>
 
+#include "base/Numeric.h"
 #include "platform/Ellipse.h"
 #include "platform/Font.h"
 #include "platform/Numbers.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kScrollRows = 24;  // rows 1..24 scroll; row 25 stays put
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kProgramPi = 3.141592;
 // Beyond this a coordinate is treated as far off the screen.
 constexpr double kFarAway = 1.0e6;
 // Ellipses larger than this are not drawn at all (they could not be walked
@@ -44,8 +44,7 @@ int toPixel(double v) {
     if (!std::isfinite(v)) {
         return static_cast<int>(kFarAway);
     }
-    const double r = std::nearbyint(std::clamp(v, -kFarAway, kFarAway));
-    return static_cast<int>(r);
+    return cint(std::clamp(v, -kFarAway, kFarAway));
 }
 
 // Each byte of entry b is 1 where bit (0x80 >> k) of b is set, byte k at the
@@ -533,7 +532,7 @@ void VirtualScreen::circle(double x, double y, double r, std::optional<int> colo
     const EllipsePoint startPoint = pointAt(s);
     const EllipsePoint endPoint = pointAt(e);
 
-    if (startPoint == endPoint && (s == e || (e > s && e - s <= kProgramPi))) {
+    if (startPoint == endPoint && (s == e || (e > s && e - s <= PI))) {
         plot(cx + startPoint.dx, cy + startPoint.dy, c);
     } else {
         for (const EllipsePoint& o : outline) {

@@ -8,8 +8,8 @@
 #include <numbers>
 #include <sstream>
 
-#include "chart/Export.h"
 #include "base/Numeric.h"
+#include "chart/Export.h"
 #include "platform/Display.h"
 #include "startup/ChartCommand.h"
 #include "support/Harness.h"

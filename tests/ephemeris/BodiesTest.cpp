@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "ephemeris/Ephemeris.h"
 #include "base/Numeric.h"
+#include "ephemeris/Ephemeris.h"
 
 namespace nv {
 namespace {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "ephemeris/Ephemeris.h"
 #include "base/Numeric.h"
+#include "ephemeris/Ephemeris.h"
 
 namespace nv {
 namespace {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "ephemeris/Ephemeris.h"
 #include "base/Numeric.h"
+#include "ephemeris/Ephemeris.h"
 
 namespace nv {
 namespace {

@@ -14,8 +14,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ephemeris/Ephemeris.h"
 #include "base/Numeric.h"
+#include "ephemeris/Ephemeris.h"
 
 namespace nv {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "ephemeris/Ephemeris.h"
 #include "base/Numeric.h"
+#include "ephemeris/Ephemeris.h"
 
 namespace nv {
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Numeric.h"
 #include "platform/ScreenTestSupport.h"
 #include "platform/VirtualScreen.h"
 
@@ -19,7 +20,6 @@ using test::litPixels;
 using test::picture;
 using test::Pixel;
 
-constexpr double kPi = 3.141592;
 constexpr double kTurn = 6.283185307179586;
 
 VirtualScreen screenInMode(int mode) {
@@ -251,8 +251,8 @@ TEST(ScreenCircle, ArcThroughAngleZeroOnASmallCircle) {
 
 TEST(ScreenCircle, ComplementaryArcsMakeTheWholeEllipse) {
     for (const auto& [a, b, aspect] : std::vector<ArcCase>{{0.3, 2.9, 5.0 / 12.0},
-                                                           {kPi, 2 * kPi, 0.25},
-                                                           {kPi / 2, 3 * kPi / 2, 3.0},
+                                                           {PI, 2 * PI, 0.25},
+                                                           {PI / 2, 3 * PI / 2, 3.0},
                                                            {6.07, 0.7, 0.9},
                                                            {1.0, 1.5, 1.0}}) {
         VirtualScreen whole = screenInMode(2);
@@ -266,7 +266,7 @@ TEST(ScreenCircle, ComplementaryArcsMakeTheWholeEllipse) {
 
 TEST(ScreenCircle, HalfFromPiToTwoPiReachesBothEndsOfTheAxis) {
     VirtualScreen s = screenInMode(2);
-    s.circle(300, 90, 40, 1, kPi, 2 * kPi, 0.25);  // the front half of a flat ellipse
+    s.circle(300, 90, 40, 1, PI, 2 * PI, 0.25);  // the front half of a flat ellipse
     EXPECT_EQ(s.pixel(260, 90), 1);
     EXPECT_EQ(s.pixel(340, 90), 1);
     EXPECT_EQ(s.pixel(300, 100), 1);  // bottom
@@ -301,9 +301,9 @@ TEST(ScreenCircle, EqualNegativeAnglesDrawOnlyTheRadius) {
 TEST(ScreenCircle, NegativeAnglesAddRadiiToTheirEnds) {
     // Start -6.07: the arc from 6.07 up to the top, plus a radius to (108, 102).
     VirtualScreen s = screenInMode(2);
-    s.circle(100, 100, 8, 1, -6.07, kPi / 2, 1.0);
+    s.circle(100, 100, 8, 1, -6.07, PI / 2, 1.0);
     VirtualScreen expected = screenInMode(2);
-    expected.circle(100, 100, 8, 1, 6.07, kPi / 2, 1.0);
+    expected.circle(100, 100, 8, 1, 6.07, PI / 2, 1.0);
     const std::set<Pixel> arcOnly = litPixels(expected);
     expected.pset(100, 100);
     expected.draw("M108,102");
