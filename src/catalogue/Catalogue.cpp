@@ -7,6 +7,7 @@
 
 #include "base/Numeric.h"
 #include "platform/Errors.h"
+#include "platform/Utf8.h"
 
 namespace nv {
 
@@ -169,12 +170,6 @@ const char* designationProblem(const std::string& name) {
     return nullptr;
 }
 
-std::size_t characters(const std::string& text) {
-    std::size_t n = 0;
-    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return n;
-}
-
 }  // namespace
 
 void loadScreenScale(Platform& io, Tables& tables) {
@@ -219,7 +214,7 @@ void loadStarCatalogue(Platform& io, Tables& tables) {
         star.magnitudeHundredths = cint(
             reader.number("magnitude x 100", kMinMagnitudeHundredths, kMaxMagnitudeHundredths));
         star.aliasName = reader.text();
-        if (characters(star.objectName) + characters(star.aliasName) > kMaxNameCharacters) {
+        if (characterCount(star.objectName) + characterCount(star.aliasName) > kMaxNameCharacters) {
             reader.fail("the designation " + shown(star.objectName) + " and the second name " +
                         shown(star.aliasName) + " are longer than " +
                         std::to_string(kMaxNameCharacters) + " characters together");

@@ -8,6 +8,7 @@
 
 #include "base/Numeric.h"
 #include "platform/headless/Snapshot.h"
+#include "platform/Utf8.h"
 
 namespace nv {
 
@@ -71,8 +72,7 @@ TextRun trimmedRow(const std::string& row) {
     std::size_t firstByte = 0;
     std::size_t endByte = 0;
     for (std::size_t i = 0; i < row.size();) {
-        std::size_t n = 1;
-        while (i + n < row.size() && (static_cast<unsigned char>(row[i + n]) & 0xC0) == 0x80) ++n;
+        const std::size_t n = nextCharacterOffset(row, i) - i;
         ++column;
         if (row[i] != ' ') {
             if (first == 0) {

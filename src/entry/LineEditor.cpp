@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "help/HelpTopics.h"
+#include "platform/Utf8.h"
 
 namespace nv {
 
@@ -13,18 +14,16 @@ namespace {
 // extended key is one character (its zero byte another), a typed letter such
 // as "ñ" is one character of several bytes.
 std::size_t lastCharacterStart(const std::string& buffer) {
-    std::size_t cut = buffer.size() - 1;
+    const std::size_t cut = buffer.size() - 1;
     if (cut > 0 && buffer[cut - 1] == '\0') return cut;
-    while (cut > 0 && (static_cast<unsigned char>(buffer[cut]) & 0xC0) == 0x80) --cut;
-    return cut;
+    return lastCharacterOffset(buffer);
 }
 
 // Columns the echo of a key takes: an extended key shows its zero byte and
 // its scan code, a letter of several bytes is one character.
 int echoWidth(const std::string& key) {
     if (key[0] == '\0') return static_cast<int>(key.size());
-    int n = 0;
-    for (char c : key) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    const auto n = static_cast<int>(characterCount(key));
     return n > 0 ? n : 1;
 }
 

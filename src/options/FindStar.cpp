@@ -11,6 +11,7 @@
 #include "entry/LineEditor.h"
 #include "options/MainMenu.h"
 #include "options/Options.h"
+#include "platform/Utf8.h"
 
 namespace nv {
 
@@ -146,9 +147,7 @@ int findObjectByName(const Tables& tables, const std::string& name, int limit) {
 int searchTypedName(const Tables& tables, const std::string& typed, bool greek, int limit) {
     const int found = findObjectByName(tables, typed, limit);
     // Five characters, not bytes: the rest of the name may hold a letter such as "Ñ".
-    std::size_t characters = 0;
-    for (char c : typed) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    if (found != 0 || !greek || characters != 5) return found;
+    if (found != 0 || !greek || characterCount(typed) != 5) return found;
     // The catalogue writes some designations with the index 1 after the
     // letter; the user may type the letter alone.
     return findObjectByName(tables, typed.substr(0, 1) + "1" + typed.substr(1), limit);

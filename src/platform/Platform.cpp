@@ -6,32 +6,13 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/Utf8.h"
 
 namespace nv {
 
 namespace {
 
 constexpr int kReportWidth = 78;  // text columns used by the error report
-
-// Characters (not bytes) in a UTF-8 string.
-std::size_t characters(std::string_view s) {
-    std::size_t n = 0;
-    for (char c : s) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-    }
-    return n;
-}
-
-// The byte offset after the first count characters of s.
-std::size_t bytesOf(std::string_view s, std::size_t count) {
-    std::size_t i = 0;
-    while (i < s.size() && count > 0) {
-        ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-        --count;
-    }
-    return i;
-}
 
 // Breaks text into lines of at most width characters, at blanks where it can.
 std::vector<std::string> wrap(std::string_view text, std::size_t width) {
@@ -47,15 +28,15 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width) {
             std::size_t end = paragraph.find(' ', pos);
             if (end == std::string_view::npos) end = paragraph.size();
             std::string_view word = paragraph.substr(pos, end - pos);
-            while (characters(word) > width) {
+            while (characterCount(word) > width) {
                 // A word longer than a line (a long path) is cut.
                 if (!line.empty()) lines.push_back(std::move(line));
                 line.clear();
-                std::size_t cut = bytesOf(word, width);
+                std::size_t cut = byteOffsetOf(word, width);
                 lines.emplace_back(word.substr(0, cut));
                 word.remove_prefix(cut);
             }
-            std::size_t needed = characters(line) + (line.empty() ? 0 : 1) + characters(word);
+            std::size_t needed = characterCount(line) + (line.empty() ? 0 : 1) + characterCount(word);
             if (needed > width) {
                 lines.push_back(std::move(line));
                 line.clear();

@@ -51,4 +51,47 @@ void appendUtf8(std::string& out, char32_t ch) {
     }
 }
 
+std::size_t characterCount(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s) n += isContinuationByte(c) ? 0 : 1;
+    return n;
+}
+
+std::size_t nextCharacterOffset(std::string_view s, std::size_t i) {
+    ++i;
+    while (i < s.size() && isContinuationByte(s[i])) ++i;
+    return i;
+}
+
+std::size_t byteOffsetOf(std::string_view s, std::size_t count) {
+    std::size_t i = 0;
+    for (; i < s.size() && count > 0; --count) i = nextCharacterOffset(s, i);
+    return i;
+}
+
+std::size_t lastCharacterOffset(std::string_view s) {
+    std::size_t i = s.size() - 1;
+    while (i > 0 && isContinuationByte(s[i])) --i;
+    return i;
+}
+
+std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    if (lead < 0x80) {
+        n = 1;
+    } else if ((lead & 0xE0) == 0xC0) {
+        n = 2;
+    } else if ((lead & 0xF0) == 0xE0) {
+        n = 3;
+    } else if ((lead & 0xF8) == 0xF0) {
+        n = 4;
+    }
+    if (n == 0 || i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if (!isContinuationByte(s[i + k])) return 0;
+    }
+    return n;
+}
+
 }  // namespace nv

@@ -8,6 +8,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Platform.h"
+#include "platform/Utf8.h"
 
 namespace nv {
 
@@ -55,15 +56,6 @@ const std::vector<NamedKey>& namedKeys() {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
-
-// Bytes in the UTF-8 sequence that starts with lead, 0 if lead cannot start one.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead & 0xE0) == 0xC0) return 2;
-    if ((lead & 0xF0) == 0xE0) return 3;
-    if ((lead & 0xF8) == 0xF0) return 4;
-    return 0;
 }
 
 bool validName(std::string_view name) {
@@ -176,12 +168,8 @@ private:
     // The next character of the current string as one key.
     ScriptStep nextCharacter() {
         const std::size_t i = stringPos_;
-        std::size_t n = sequenceLength(static_cast<unsigned char>(token_[i]));
-        bool valid = n != 0 && i + n <= token_.size();
-        for (std::size_t k = 1; valid && k < n; ++k) {
-            valid = (static_cast<unsigned char>(token_[i + k]) & 0xC0) == 0x80;
-        }
-        if (!valid) throw ScriptError(stringLine_, "a string holds text that is not UTF-8");
+        const std::size_t n = utf8SequenceLength(token_, i);
+        if (n == 0) throw ScriptError(stringLine_, "a string holds text that is not UTF-8");
         ScriptStep step;
         step.key = token_.substr(i, n);
         step.line = stringLine_;

@@ -21,9 +21,10 @@
 
 #include "platform/Display.h"
 #include "platform/Errors.h"
-#include "platform/Platform.h"
-#include "platform/VirtualScreen.h"
 #include "platform/headless/Png.h"
+#include "platform/Platform.h"
+#include "platform/Utf8.h"
+#include "platform/VirtualScreen.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -319,8 +320,7 @@ struct SdlBackend::Impl {
         std::string_view s(text);
         std::size_t i = 0;
         while (i < s.size()) {
-            std::size_t n = 1;
-            while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) ++n;
+            const std::size_t n = nextCharacterOffset(s, i) - i;
             push(std::string(s.substr(i, n)));
             i += n;
         }

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "platform/VirtualScreen.h"
 #include "platform/headless/Snapshot.h"
+#include "platform/Utf8.h"
+#include "platform/VirtualScreen.h"
 
 // The bridge. Keys travel as numbers: a code point for an ordinary key, the
 // negated scan code for an extended one, 0 for none.
@@ -57,21 +58,7 @@ std::string keyText(int code) {
     if (code < 0) return extended(-code);
     const auto c = static_cast<std::uint32_t>(code);
     std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    appendUtf8(s, c);
     return s;
 }
 

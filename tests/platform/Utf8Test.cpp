@@ -1,0 +1,98 @@
+// UTF-8 in one table: decoding, and stepping by lead bytes, on valid text and
+// on malformed bytes (stray continuation bytes, cut and overlong sequences,
+// bytes that start nothing).
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Utf8.h"
+
+namespace nv {
+namespace {
+
+struct Utf8Case {
+    std::string_view text;
+    std::size_t characters;      // characterCount
+    std::size_t afterFirst;      // byteOffsetOf(text, 1)
+    std::size_t afterSecond;     // byteOffsetOf(text, 2)
+    std::size_t lastStart;       // lastCharacterOffset
+    std::vector<char32_t> decoded;
+    std::size_t sequenceAt;      // utf8SequenceLength(text, sequenceAt) ...
+    std::size_t sequenceLength;  // ... is this
+    bool valid;                  // appendUtf8 of the decoded characters gives the text back
+};
+
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << "\"";
+    for (char ch : c.text) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x20 && b < 0x7F) {
+            *os << ch;
+        } else {
+            static const char* digits = "0123456789ABCDEF";
+            *os << "\\x" << digits[b >> 4] << digits[b & 15];
+        }
+    }
+    *os << "\"";
+}
+
+class Utf8Table : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Table, DecodesAndStepsAsTheTableSays) {
+    const Utf8Case& c = GetParam();
+    EXPECT_EQ(characterCount(c.text), c.characters);
+    EXPECT_EQ(byteOffsetOf(c.text, 1), c.afterFirst);
+    EXPECT_EQ(byteOffsetOf(c.text, 2), c.afterSecond);
+    EXPECT_EQ(byteOffsetOf(c.text, 0), 0u);
+    EXPECT_EQ(byteOffsetOf(c.text, 99), c.text.size());
+    EXPECT_EQ(lastCharacterOffset(c.text), c.lastStart);
+    EXPECT_EQ(nextCharacterOffset(c.text, 0), c.afterFirst);
+    EXPECT_EQ(utf8SequenceLength(c.text, c.sequenceAt), c.sequenceLength);
+
+    std::vector<char32_t> decoded;
+    for (std::size_t i = 0; i < c.text.size();) decoded.push_back(decodeUtf8Step(c.text, i));
+    EXPECT_EQ(decoded, c.decoded);
+    if (c.valid) {
+        std::string encoded;
+        for (char32_t ch : decoded) appendUtf8(encoded, ch);
+        EXPECT_EQ(encoded, c.text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Utf8Table,
+    ::testing::Values(
+        Utf8Case{"abc", 3, 1, 2, 2, {'a', 'b', 'c'}, 0, 1, true},
+        Utf8Case{"\xC3\xB1u", 2, 2, 3, 2, {0xF1, 'u'}, 0, 2, true},               // "ñu"
+        Utf8Case{"\xE2\x82\xAC", 1, 3, 3, 0, {0x20AC}, 0, 3, true},                // euro sign
+        Utf8Case{"\xF0\x9F\x98\x80", 1, 4, 4, 0, {0x1F600}, 0, 4, true},           // 4 bytes
+        Utf8Case{"a\xC3\xB1", 2, 1, 3, 1, {'a', 0xF1}, 1, 2, true},
+        // A stray continuation byte: alone at the start it starts the
+        // stepping's first character but is not counted; later it goes with
+        // the character before it. The decoder reads it as Latin-1.
+        Utf8Case{"\x80" "a", 1, 1, 2, 1, {0x80, 'a'}, 0, 0, false},
+        Utf8Case{"a\x80" "b", 2, 2, 3, 2, {'a', 0x80, 'b'}, 1, 0, false},
+        // A sequence cut short by the end or by an ordinary byte.
+        Utf8Case{"a\xC3", 2, 1, 2, 1, {'a', 0xC3}, 1, 0, false},
+        Utf8Case{"\xC3" "a", 2, 1, 2, 1, {0xC3, 'a'}, 0, 0, false},
+        Utf8Case{"\xE2\x82", 1, 2, 2, 0, {0xE2, 0x82}, 0, 0, false},
+        // Overlong forms and code points past U+10FFFF decode byte by byte;
+        // the sequence length looks at the lead and continuation bytes only.
+        Utf8Case{"\xC0\x80", 1, 2, 2, 0, {0xC0, 0x80}, 0, 2, false},
+        Utf8Case{"\xE0\x80\x80", 1, 3, 3, 0, {0xE0, 0x80, 0x80}, 0, 3, false},
+        Utf8Case{"\xF4\x90\x80\x80", 1, 4, 4, 0, {0xF4, 0x90, 0x80, 0x80}, 0, 4, false},
+        // Bytes that start no sequence.
+        Utf8Case{"\xFF" "a", 2, 1, 2, 1, {0xFF, 'a'}, 0, 0, false},
+        Utf8Case{"\xF8\x80\x80\x80\x80", 1, 5, 5, 0, {0xF8, 0x80, 0x80, 0x80, 0x80}, 0, 0,
+                 false}));
+
+TEST(Utf8Empty, HasNoCharacters) {
+    EXPECT_EQ(characterCount(""), 0u);
+    EXPECT_EQ(byteOffsetOf("", 3), 0u);
+}
+
+}  // namespace
+}  // namespace nv
