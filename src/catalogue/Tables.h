@@ -15,7 +15,6 @@ inline constexpr int kFirstStar = 8;
 inline constexpr int kConstellationCount = 88;
 inline constexpr int kGlyphCount = 24;
 inline constexpr int kZoomLevels = 10;
-inline constexpr int kNotOnChart = -5;
 
 struct AstroObject {
     std::string objectName;

@@ -8,7 +8,13 @@
 
 namespace nv {
 
-// The moment and place as typed (local mean solar time; longitude west positive).
+// The chart x of an object below the horizon (chartY is left as it was).
+inline constexpr int kNotOnChart = -5;
+
+// The moment and place as typed: the date (day, month 1..12, year), local
+// mean solar time in hours and minutes, the latitude in degrees and minutes
+// (north positive, the minutes with the degrees' sign) and the longitude in
+// degrees and minutes (west positive).
 struct Observation {
     double day = 0, month = 0, year = 0;
     double hour = 0, minute = 0;
@@ -16,21 +22,23 @@ struct Observation {
     double longitude = 0, longitudeMinutes = 0;
 };
 
-// MonthTable, 1-based: 1..12 equinoxOffset, 13..24 monthLength.
+// MonthTable, 1-based: 1..12 each month's offset in days from the March
+// equinox, 13..24 each month's length in days.
 using MonthTable = std::array<double, 25>;
 
+// The official clock time in Spain.
 struct OfficialTime {
-    int officialHour = 0;
-    int officialMinute = 0;
+    int officialHour = 0;    // 0..23
+    int officialMinute = 0;  // 0..59
     std::string_view seasonWord = "INVIERNO";
 };
 
 struct TimeBase {
-    double solarHours = 0;
-    double equinoxDays = 0;
-    double centuries = 0;
-    double siderealAngle = 0;
-    double latitudeRad = 0;
+    double solarHours = 0;     // local mean solar time, h (0..24 as typed)
+    double equinoxDays = 0;    // days since the March equinox, d (about 1..366)
+    double centuries = 0;      // T, Julian centuries of 36525 d since 1900 January 0.5
+    double siderealAngle = 0;  // local sidereal angle, rad, not reduced to one turn
+    double latitudeRad = 0;    // rad, -1.57..1.57
     OfficialTime official;
 };
 
@@ -42,8 +50,8 @@ struct Equatorial {
 // What the Sun's computation leaves for the Moon, the planets and a time-lapse.
 struct SunState {
     double sunX = 0, sunY = 0;  // geocentric ecliptic rectangular, AU
-    double cosEps = 1, sinEps = 0;
-    double meanAnomaly = 0;     // the Sun's M
+    double cosEps = 1, sinEps = 0;  // of the obliquity of the ecliptic
+    double meanAnomaly = 0;     // the Sun's M, radians
 };
 
 struct Orbit {
@@ -52,8 +60,8 @@ struct Orbit {
 };
 
 struct Ecliptic {
-    double longitude = 0;  // lambda
-    double latitude = 0;   // beta
+    double longitude = 0;  // lambda, radians, -PI/2..3 PI/2
+    double latitude = 0;   // beta, radians, -PI/2..PI/2
 };
 
 // Elements of one orbit for a given moment: radians, except the semi-major
@@ -68,17 +76,27 @@ struct OrbitalElements {
 };
 
 // --- time base ---------------------------------------------------------------
+// Days since the March equinox, d, with the longitude's fraction of a day.
 double computeEquinoxDays(const Observation& obs, const MonthTable& months);
+// Local mean solar time, h.
 double mergeSolarTime(const Observation& obs);
+// From solar time (h), longitude (degrees, west positive) and month (1..12).
 OfficialTime computeOfficialTime(double solarHours, double longitude, double month);
+// The latitude, rad, held within -1.57..1.57.
 double computeLatitudeRad(const Observation& obs);
+// T, Julian centuries since 1900 January 0.5, from solar time in h.
 double computeCenturies(const Observation& obs, double solarHours, const MonthTable& months);
+// The local sidereal angle, rad (not reduced), from days (d) and hours (h).
 double computeSiderealAngle(double equinoxDays, double solarHours);
+// Moves the solar time (h) and the centuries by hours; equinoxDays stays.
 void advanceHours(TimeBase& time, double hours);
 
 // --- bodies ------------------------------------------------------------------
+// a in AU, e, the angles in radians.
 Orbit solveOrbit(double a, double e, double meanAnomaly, double perihelionLongitude);
+// lambda and beta in radians.
 Equatorial eclipticToEquatorial(double lambda, double beta, double cosEps, double sinEps);
+// The inclination and the node's longitude in radians.
 Ecliptic planetToEcliptic(const Orbit& orbit, double inclination, double nodeLongitude,
                           const SunState& sun);
 // Orbital elements for T Julian centuries since 1900 January 0.5; A is the
@@ -100,8 +118,8 @@ std::array<Equatorial, 5> computePlanets(double centuries, const SunState& sun);
 int computeMoonPhase(double moonRightAscension, double sunRightAscension);
 
 // --- projection --------------------------------------------------------------
-// Sets chartX to -5 when the object is below the horizon (chartY untouched);
-// otherwise sets chartX and chartY in 0..10000.
+// The angles in radians. Sets chartX to kNotOnChart when the object is below
+// the horizon (chartY untouched); otherwise sets chartX and chartY in 0..10000.
 void projectObject(double rightAscension, double declination, double siderealAngle,
                    double latitudeRad, int& chartX, int& chartY);
 

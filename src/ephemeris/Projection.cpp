@@ -12,7 +12,7 @@ namespace nv {
 // In: right ascension and declination of the object, the local sidereal angle
 // and the latitude (radians). Out: chartX, chartY in 0..10000, at a distance of
 // 10000 z / PI from (5000, 5000) for the zenith distance z; an object below the
-// horizon sets chartX to -5 and leaves chartY as it was. An object exactly on
+// horizon sets chartX to kNotOnChart and leaves chartY as it was. An object exactly on
 // the horizon counts as visible.
 void projectObject(double rightAscension, double declination, double siderealAngle,
                    double latitudeRad, int& chartX, int& chartY) {
@@ -43,7 +43,7 @@ void projectObject(const ProjectionSite& site, double rightAscension, const Decl
     const double sinAlt = site.cosLatitude * dec.cosDeclination * std::cos(h) +
                           site.sinLatitude * dec.sinDeclination;
     if (sinAlt < 0) {
-        chartX = -5;
+        chartX = kNotOnChart;
         return;
     }
     const double cosAlt = std::sqrt(std::fabs(1 - sinAlt * sinAlt));
