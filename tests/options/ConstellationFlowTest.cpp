@@ -14,16 +14,8 @@
 #include "options/Options.h"
 #include "support/Harness.h"
 
-namespace nv {
+namespace nv::test {
 namespace {
-
-using test::chartAndMenu;
-using test::fileLines;
-using test::Harness;
-using test::lit;
-using test::openMenu;
-using test::savedPixel;
-using test::snap;
 
 constexpr const char* kPrompt = "ESCRIBE EL NUMERO DE LA CONSTELACION ELEGIDA: ";
 const std::string kQuestionOnly = std::string(62, ' ') + "QUIERES OTRA?";
@@ -354,4 +346,4 @@ TEST(ConstellationFlow, FainterMembersOnAZoomedChartStandWhereTheZoomPutsThem) {
 }
 
 }  // namespace
-}  // namespace nv
+}  // namespace nv::test

@@ -14,16 +14,8 @@
 #include "options/Options.h"
 #include "support/Harness.h"
 
-namespace nv {
+namespace nv::test {
 namespace {
-
-using test::chartAndMenu;
-using test::fileLines;
-using test::Harness;
-using test::lit;
-using test::openMenu;
-using test::savedPixel;
-using test::snap;
 
 const std::string kQuestion = std::string(59, ' ') + "QUIERES OTRO? (S/N):";
 
@@ -335,4 +327,4 @@ TEST(FindStarFlow, BodyOnAChartEnlargedTwiceBlinksWithItsCircle) {
 }
 
 }  // namespace
-}  // namespace nv
+}  // namespace nv::test

@@ -13,16 +13,8 @@
 #include "options/Options.h"
 #include "support/Harness.h"
 
-namespace nv {
+namespace nv::test {
 namespace {
-
-using test::chartAndMenu;
-using test::fileLines;
-using test::Harness;
-using test::lit;
-using test::openMenu;
-using test::savedPixel;
-using test::snap;
 
 const std::string kInstruction =
     "UNA VEZ SITUADO EL CIRCULO, PULSA LA TECLA  0  PARA OBTENER LOS DATOS DEL ASTRO";
@@ -223,4 +215,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
-}  // namespace nv
+}  // namespace nv::test

@@ -14,16 +14,8 @@
 #include "options/TimeLapse.h"
 #include "support/Harness.h"
 
-namespace nv {
+namespace nv::test {
 namespace {
-
-using test::chartAndMenu;
-using test::fileLines;
-using test::Harness;
-using test::lit;
-using test::openMenu;
-using test::savedPixel;
-using test::snap;
 
 const std::string kStopMessage =
     "PARA PARAR EL GIRO PULSA LA TECLA F Y ESPERA A QUE SE COMPLETE ESTE INTERVALO";
@@ -243,12 +235,6 @@ TEST(TimeLapseFlow, FStopsAfterTheCurrentStepAndBringsTheFaintObjectsBack) {
     EXPECT_EQ(h->pixel(cint(after.x), cint(after.y)), 1);
 }
 
-}  // namespace
-}  // namespace nv
-
-namespace nv {
-namespace {
-
 TEST(TimeLapseMinutes, MinutesThatRoundToSixtyAreCarriedIntoTheHour) {
     // 21 h + 0.995 h = 21 h 59.7 m, shown as 22 h 0 m; the next step,
     // 22 h 59.4 m, as 22 h 59 m.
@@ -260,4 +246,4 @@ TEST(TimeLapseMinutes, MinutesThatRoundToSixtyAreCarriedIntoTheHour) {
 }
 
 }  // namespace
-}  // namespace nv
+}  // namespace nv::test

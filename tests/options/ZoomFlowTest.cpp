@@ -16,16 +16,8 @@
 #include "options/Zoom.h"
 #include "support/Harness.h"
 
-namespace nv {
+namespace nv::test {
 namespace {
-
-using test::chartAndMenu;
-using test::fileLines;
-using test::Harness;
-using test::lit;
-using test::openMenu;
-using test::savedPixel;
-using test::snap;
 
 constexpr const char* kInstruction =
     "UNA VEZ ELEGIDA LA ZONA, PULSA LA TECLA  0  PARA OBTENER LA AMPLIACION";
@@ -389,6 +381,22 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
     *os << "level " << c.level;
 }
 
+// An enlarged chart at this level, every zone centred on the middle, with
+// every object below the horizon: the objects a test then puts back on the
+// chart are the only ones drawn.
+void hideAllAtLevel(Program& p, int level, int objectCount) {
+    const double scale = p.tables.scale.horizontalScale;
+    for (int i = 1; i <= kObjectCount; ++i) {
+        p.tables.astro[static_cast<std::size_t>(i)].declination = -1.5;
+    }
+    p.shared.zoomLevel = level;
+    p.shared.chartObjectCount = objectCount;
+    for (int k = 1; k <= level; ++k) {
+        p.zoom.zoneCentreX[static_cast<std::size_t>(k)] = zoneCentreFractionX(320, scale);
+        p.zoom.zoneCentreY[static_cast<std::size_t>(k)] = zoneCentreFractionY(95);
+    }
+}
+
 class ZoomSymbols : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(ZoomSymbols, FollowTheLevelsMagnitudeLimits) {
@@ -396,14 +404,7 @@ TEST_P(ZoomSymbols, FollowTheLevelsMagnitudeLimits) {
     auto h = chartAndMenu("");
     Program& p = h->program();
     const double scale = p.tables.scale.horizontalScale;
-    for (int i = 1; i <= kObjectCount; ++i)
-        p.tables.astro[static_cast<std::size_t>(i)].declination = -1.5;
-    p.shared.zoomLevel = c.level;
-    p.shared.chartObjectCount = c.level == 1 ? 291 : 522;
-    for (int k = 1; k <= c.level; ++k) {
-        p.zoom.zoneCentreX[static_cast<std::size_t>(k)] = zoneCentreFractionX(320, scale);
-        p.zoom.zoneCentreY[static_cast<std::size_t>(k)] = zoneCentreFractionY(95);
-    }
+    hideAllAtLevel(p, c.level, c.level == 1 ? 291 : 522);
     for (std::size_t n = 0; n < c.objects.size(); ++n) {
         AstroObject& o = p.tables.astro[static_cast<std::size_t>(c.objects[n].object)];
         o.declination = 0;
@@ -461,15 +462,8 @@ TEST(ZoomFlow, SunAndMoonKeepTheirSymbolsAndGetNoRing) {
     auto h = chartAndMenu("");
     Program& p = h->program();
     const double scale = p.tables.scale.horizontalScale;
-    for (int i = 1; i <= kObjectCount; ++i)
-        p.tables.astro[static_cast<std::size_t>(i)].declination = -1.5;
-    p.shared.zoomLevel = 2;
-    p.shared.chartObjectCount = 522;
+    hideAllAtLevel(p, 2, 522);
     p.shared.moonPhase = 2;
-    for (int k = 1; k <= 2; ++k) {
-        p.zoom.zoneCentreX[static_cast<std::size_t>(k)] = zoneCentreFractionX(320, scale);
-        p.zoom.zoneCentreY[static_cast<std::size_t>(k)] = zoneCentreFractionY(95);
-    }
     // The Moon to about (100, 95), the Sun to about (400, 95).
     const int targets[] = {100, 400};
     for (int i : {1, 2}) {
@@ -503,4 +497,4 @@ TEST(ZoomFlow, SunAndMoonKeepTheirSymbolsAndGetNoRing) {
 }
 
 }  // namespace
-}  // namespace nv
+}  // namespace nv::test
