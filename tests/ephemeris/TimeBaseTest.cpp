@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Months.h"
+#include "support/ReferenceSky.h"
 
 #include <cmath>
 #include <string_view>
@@ -11,6 +12,7 @@
 namespace nv {
 namespace {
 
+using test::julianDate;
 using test::monthsFor;
 
 Observation at(double day, double month, double year, double hour = 0, double minute = 0,
@@ -23,19 +25,6 @@ Observation at(double day, double month, double year, double hour = 0, double mi
     o.minute = minute;
     o.longitude = longitude;
     return o;
-}
-
-// Julian Date at 0 h UT of a Gregorian calendar date, by the usual
-// year-from-March reckoning (an independent day count).
-double julianDate(int year, int month, double day) {
-    if (month <= 2) {
-        year -= 1;
-        month += 12;
-    }
-    const int a = year / 100;
-    const int b = 2 - a + a / 4;
-    return std::floor(365.25 * (year + 4716)) + std::floor(30.6001 * (month + 1)) + day + b -
-           1524.5;
 }
 
 TEST(EphemerisTime, EquinoxDaysCountFromTwentyFirstOfMarch) {
