@@ -3,7 +3,6 @@
 // right ascension, declination, magnitude x 100 and second name.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/Catalogue.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 
@@ -22,15 +22,12 @@ constexpr int kStarCount = 515;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kHalfPi = 1.5707963267948966;
 
-// The constellation abbreviations in the order of the program's table.
-const std::array<const char*, 88> kConstellations = {
-    "AQR", "AQL", "ARA", "AND", "ARI", "AUR", "APS", "CET", "BOO", "PYX", "CAE", "PIC", "EQU",
-    "COM", "CHA", "CMA", "CMI", "CNC", "CAP", "CAS", "CEP", "CEN", "CYG", "CIR", "CRT", "CRA",
-    "CRB", "CRU", "CRV", "DEL", "DOR", "DRA", "ERI", "SCO", "NOR", "SCT", "SCL", "PHE", "SGE",
-    "GEM", "GRU", "HER", "FOR", "HYA", "HYI", "IND", "CAM", "LAC", "CVN", "LEO", "LMI", "LIB",
-    "LEP", "LYN", "LYR", "LUP", "ANT", "MEN", "MIC", "MUS", "OCT", "OPH", "ORI", "UMA", "UMI",
-    "COL", "PAV", "PEG", "PER", "PSA", "VOL", "PSC", "PUP", "CAR", "HOR", "RET", "SGR", "SER",
-    "SEX", "TAU", "TEL", "TRI", "TRA", "TUC", "MON", "VEL", "VIR", "VUL"};
+// The 88 constellation abbreviations of the program's built-in table.
+std::set<std::string> builtInAbbreviations() {
+    nv::Tables tables;
+    nv::loadBuiltInTables(tables);
+    return {tables.constellations.begin() + 1, tables.constellations.end()};
+}
 
 struct StarRecord {
     std::string designation;
@@ -148,7 +145,7 @@ TEST_F(StarCatalogueData, SearchLimitsFallNearTheirMagnitudes) {
 }
 
 TEST_F(StarCatalogueData, DesignationsEndWithAConstellationAndStartWithACodeLetterOrDigit) {
-    const std::set<std::string> abbreviations(kConstellations.begin(), kConstellations.end());
+    const std::set<std::string> abbreviations = builtInAbbreviations();
     ASSERT_EQ(abbreviations.size(), 88u);
     // A code letter A..X with an optional index digit, or a catalogue number.
     const std::regex form("([A-X][1-9]?|[1-9][0-9]*) [A-Z]{3}");
