@@ -220,6 +220,7 @@
     // Milliseconds from a key to the next picture, for the keys that changed it.
     get keyLatencies() { return page.keyLatencies.slice(); },
     get night() { return page.night; },
+    get audioState() { return page.audio ? page.audio.state : 'none'; },
     get offlineReady() { return Boolean(page.offlineReady); },
     pixels() {
       const data = context.getImageData(0, 0, WIDTH, HEIGHT).data;
