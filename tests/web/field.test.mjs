@@ -129,6 +129,17 @@ test('night: every colour a red of its brightness, in the canvas; remembered', a
               'the order of brightness is not kept');
   }
   assert.equal(await page.evaluate(() => document.body.classList.contains('night')), true);
+  // All sixteen colours of the palette: sixteen reds in the same order.
+  const palette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                   0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
+  const paletteReds = await page.evaluate((p) => p.map((c) => noctivisora.nightRed(c)), palette);
+  const order = palette.map((c, i) => i).sort((a, b) => brightness(palette[a]) - brightness(palette[b]));
+  for (let i = 1; i < order.length; ++i) {
+    assert.ok(paletteReds[order[i - 1]] < paletteReds[order[i]],
+              `${palette[order[i - 1]].toString(16)} and ${palette[order[i]].toString(16)}`);
+  }
+  assert.equal(paletteReds[0], 0);
+  assert.equal(paletteReds[15], 255);
 
   // Remembered on the next visit; Alt+N turns it off, and the colours come back.
   await page.close();

@@ -221,6 +221,7 @@
     get keyLatencies() { return page.keyLatencies.slice(); },
     get night() { return page.night; },
     get audioState() { return page.audio ? page.audio.state : 'none'; },
+    nightRed: (rgb) => nightRed(rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff),
     get offlineReady() { return Boolean(page.offlineReady); },
     pixels() {
       const data = context.getImageData(0, 0, WIDTH, HEIGHT).data;
