@@ -129,6 +129,9 @@ test('night: every colour a red of its brightness, in the canvas; remembered', a
               'the order of brightness is not kept');
   }
   assert.equal(await page.evaluate(() => document.body.classList.contains('night')), true);
+  // The same reds as the replay's night switch.
+  const nightNative = runNativeReplay('night-red', 'WAIT 2500 SNAP firstpage', '', ['--night']);
+  assert.deepEqual(await differences(page, nightNative, 'firstpage'), []);
   // All sixteen colours of the palette: sixteen reds in the same order.
   const palette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];

@@ -59,6 +59,9 @@ public:
         hook_ = std::move(hook);
     }
 
+    // Snapshots in night colours (every colour a red of its brightness).
+    void setNightColours(bool on) { night_ = on; }
+
     std::int64_t clock() const { return clock_; }
     const std::vector<HeadlessEvent>& events() const { return events_; }
     // The events as events.log holds them: "2310 beep", one per line.
@@ -89,6 +92,7 @@ private:
     std::function<void(const std::filesystem::path&)> hook_;
     std::optional<std::string> errorText_;
     bool finished_ = false;
+    bool night_ = false;
 };
 
 }  // namespace nv
