@@ -252,6 +252,16 @@ test('the single-file page opens from disk and reaches the chart', async () => {
   await context.close();
 });
 
+// A page that is given this package of data files instead of the built one.
+async function pageWithData(context, data) {
+  const page = await context.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (r) => (r.url().endsWith('.data')
+    ? r.respond({ status: 200, contentType: 'application/octet-stream', body: data })
+    : r.continue()));
+  return page;
+}
+
 test('a program error is reported on the page, which then offers to start again', async () => {
   // The star catalogue made of blank lines: the program stops with its error report.
   const length = fs.readFileSync(path.join(webBuild, 'data', 'ASTBRIL')).length;
@@ -270,11 +280,7 @@ test('a program error is reported on the page, which then offers to start again'
   blank.copy(data, Number(place[1]));
 
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setRequestInterception(true);
-  page.on('request', (r) => (r.url().endsWith('.data')
-    ? r.respond({ status: 200, contentType: 'application/octet-stream', body: data })
-    : r.continue()));
+  const page = await pageWithData(context, data);
   await page.goto(url + '?clock=virtual');
   await page.waitForFunction(() => window.noctivisora && noctivisora.state === 'ended',
                              { timeout: 20000 });
@@ -289,11 +295,7 @@ test('a program error is reported on the page, which then offers to start again'
   // In real time the report stays until a key is pressed. (A context of its
   // own: the first one's offline copy holds the good data.)
   const liveContext = await browser.createBrowserContext();
-  const live = await liveContext.newPage();
-  await live.setRequestInterception(true);
-  live.on('request', (r) => (r.url().endsWith('.data')
-    ? r.respond({ status: 200, contentType: 'application/octet-stream', body: data })
-    : r.continue()));
+  const live = await pageWithData(liveContext, data);
   await live.goto(url);
   await live.waitForFunction(() => window.noctivisora && noctivisora.state === 'waiting',
                              { timeout: 20000 });
