@@ -115,7 +115,8 @@ test('keyboard: the window\'s key codes, browser keys kept from the program', as
     ['a', 97], ['5', 53], ['Enter', 13], ['Escape', 27], ['Backspace', 8], ['Tab', 9],
     ['Space', 32], ['ArrowUp', -72], ['ArrowDown', -80], ['ArrowLeft', -75], ['ArrowRight', -77],
     ['Home', -71], ['End', -79], ['PageUp', -73], ['PageDown', -81], ['Insert', -82],
-    ['Delete', -83], ['F1', -59], ['F2', -60], ['F5', -63], ['F10', -68], ['F12', -134],
+    ['Delete', -83], ['F1', -59], ['F2', -60], ['F3', -61], ['F4', -62], ['F5', -63],
+    ['F6', -64], ['F7', -65], ['F8', -66], ['F9', -67], ['F10', -68], ['F12', -134],
     ['NumpadEnter', 13],
   ];
   for (const [key] of keys) await page.keyboard.press(key);
