@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 
 namespace nv {
@@ -109,6 +110,7 @@ void projectObject(double rightAscension, double declination, double siderealAng
 // pass: the sidereal angle (radians) and the sine and cosine of the latitude.
 struct ProjectionSite {
     double siderealAngle = 0;
+    double latitude = 0;
     double sinLatitude = 0;
     double cosLatitude = 1;
 };
@@ -127,6 +129,24 @@ inline const DeclinationTrig& refresh(DeclinationTrig& trig, double declination)
 // form with the declination and the latitude.
 void projectObject(const ProjectionSite& site, double rightAscension, const DeclinationTrig& dec,
                    int& chartX, int& chartY);
+
+// One object of a batch. In: the right ascension (radians), the declination
+// with its sines, and chartY as it stands (kept when the object is below the
+// horizon). Out: chartX, chartY as projectObject leaves them.
+struct ProjectionJob {
+    double rightAscension = 0;
+    const DeclinationTrig* declination = nullptr;
+    int chartX = 0;
+    int chartY = 0;
+    // Working values of the batch.
+    bool pending = false;
+    double hourAngle = 0;
+    double sinAlt = 0;
+    double zenithDistance = 0;
+};
+// Projects every job exactly as projectObject would, step by step across the
+// whole batch, so that the slow library calls of different objects overlap.
+void projectObjects(const ProjectionSite& site, ProjectionJob* jobs, std::size_t count);
 
 struct ScreenPoint {
     double x = 0, y = 0;

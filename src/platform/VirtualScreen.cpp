@@ -44,8 +44,13 @@ int toPixel(double v) {
     if (!std::isfinite(v)) {
         return static_cast<int>(kFarAway);
     }
-    const double r = std::nearbyint(std::clamp(v, -kFarAway, kFarAway));
-    return static_cast<int>(r);
+    // To the nearest integer, an exact half to the even one, as nearbyint
+    // does in the default rounding mode: adding and taking away 2^52 leaves
+    // no fraction bits, and the addition rounds to nearest even.
+    const double c = std::clamp(v, -kFarAway, kFarAway);
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double r = (std::fabs(c) + kTwo52) - kTwo52;
+    return static_cast<int>(c < 0 ? -r : r);
 }
 
 // Each byte of entry b is 1 where bit (0x80 >> k) of b is set, byte k at the
