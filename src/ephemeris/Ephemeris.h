@@ -132,17 +132,19 @@ void projectObject(const ProjectionSite& site, double rightAscension, const Decl
 
 // One object of a batch. In: the right ascension (radians), the declination
 // with its sines, and chartY as it stands (kept when the object is below the
-// horizon). Out: chartX, chartY as projectObject leaves them.
+// horizon). Out: chartX, chartY as projectObject leaves them. No defaults, so
+// that a pass's array of them costs nothing to set up; the batch sets every
+// working value before reading it.
 struct ProjectionJob {
-    double rightAscension = 0;
-    const DeclinationTrig* declination = nullptr;
-    int chartX = 0;
-    int chartY = 0;
+    double rightAscension;
+    const DeclinationTrig* declination;
+    int chartX;
+    int chartY;
     // Working values of the batch.
-    bool pending = false;
-    double hourAngle = 0;
-    double sinAlt = 0;
-    double zenithDistance = 0;
+    bool pending;
+    double hourAngle;
+    double sinAlt;
+    double zenithDistance;
 };
 // Projects every job exactly as projectObject would, step by step across the
 // whole batch, so that the slow library calls of different objects overlap.

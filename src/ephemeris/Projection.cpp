@@ -100,7 +100,7 @@ void projectObjects(const ProjectionSite& site, ProjectionJob* jobs, std::size_t
 
 void projectObject(const ProjectionSite& site, double rightAscension, const DeclinationTrig& dec,
                    int& chartX, int& chartY) {
-    ProjectionJob job;
+    ProjectionJob job{};
     job.rightAscension = rightAscension;
     job.declination = &dec;
     job.chartX = chartX;
