@@ -200,14 +200,19 @@ void VirtualScreen::cls() {
                 while (end < kMaxColumns && flags[end] != 0) ++end;
                 std::uint8_t* p = pixels_.data() + tileRow * 8 * width + column * 8;
                 const std::size_t bytes = (end - column) * 8;
-                for (int y = 0; y < 8; ++y, p += width) {
+                // Whether anything was drawn is known once one pixel is seen.
+                for (int y = 0; y < 8 && seen == 0; ++y) {
                     for (std::size_t i = 0; i < bytes; i += 8) {
                         std::uint64_t word;
-                        std::memcpy(&word, p + i, 8);
+                        std::memcpy(&word, p + static_cast<std::size_t>(y) * width + i, 8);
                         seen |= word;
-                        word = 0;
-                        std::memcpy(p + i, &word, 8);
                     }
+                }
+                if (bytes == 8) {
+                    constexpr std::uint64_t kZero = 0;
+                    for (int y = 0; y < 8; ++y, p += width) std::memcpy(p, &kZero, 8);
+                } else {
+                    for (int y = 0; y < 8; ++y, p += width) std::memset(p, 0, bytes);
                 }
                 column = end;
             }
@@ -255,6 +260,22 @@ void VirtualScreen::drawCharCell(int row, int column, char32_t ch) {
     const auto fg = static_cast<std::uint64_t>(maskColour(foregroundColour()));
     std::uint8_t* p =
         pixels_.data() + static_cast<std::size_t>((row - 1) * 8 * width_ + (column - 1) * 8);
+    std::uint8_t& tile = ink_[static_cast<std::size_t>((row - 1) * kMaxColumns + column - 1)];
+    if (tile == 0) {
+        // The cell is blank already (a cleared screen): a blank changes
+        // nothing, any other glyph only adds its ink.
+        std::uint64_t bits;
+        static_assert(sizeof(FontGlyph) == 8);
+        std::memcpy(&bits, glyph.data(), 8);
+        if (bits == 0 || fg == 0) return;
+        for (std::size_t gy = 0; gy < 8; ++gy, p += width_) {
+            const std::uint64_t want = kSpreadRows[glyph[gy]] * fg;
+            std::memcpy(p, &want, 8);
+        }
+        dirty_ = true;
+        tile = 1;
+        return;
+    }
     std::uint64_t changed = 0;
     std::uint64_t ink = 0;
     for (std::size_t gy = 0; gy < 8; ++gy, p += width_) {
@@ -267,7 +288,7 @@ void VirtualScreen::drawCharCell(int row, int column, char32_t ch) {
         std::memcpy(p, &want, 8);
     }
     if (changed != 0) dirty_ = true;
-    if (ink != 0) ink_[static_cast<std::size_t>((row - 1) * kMaxColumns + column - 1)] = 1;
+    if (ink != 0) tile = 1;
 }
 
 void VirtualScreen::printChar(char32_t ch) {
