@@ -1,5 +1,5 @@
-// Timings of the chart step, of a time-lapse step and of the projection of
-// one object, on the typical run's chart: 5 March 1988, 21 h 30 m solar
+// Timings of the start-up, the chart step, a time-lapse step and the
+// projection of one object, on the typical run's chart: 5 March 1988, 21 h 30 m solar
 // time, Madrid (40 25' N, 3 41' W), entered through the real data entry so
 // that the observation and the month table are what a user's run has.
 #include <benchmark/benchmark.h>
@@ -14,6 +14,7 @@
 #include "options/TimeLapse.h"
 #include "platform/Errors.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "startup/Startup.h"
 
 namespace {
 
@@ -49,6 +50,8 @@ void chartStep(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + " objects");
 }
 BENCHMARK(chartStep)->Arg(120)->Arg(522)->Unit(benchmark::kMicrosecond);
+// A fixed number of steps, for counting instructions (bench/callgrind.sh).
+BENCHMARK(chartStep)->Name("chartStepCounted")->Arg(120)->Arg(522)->Iterations(1000);
 
 // One step of a time-lapse after the first: the panel's times and date, the
 // Moon, the sidereal angle, objects 1..45 erased and drawn again. Steps of
@@ -123,6 +126,21 @@ void skyAtOneInstant(benchmark::State& state) {
     state.SetLabel("7 bodies, 522 objects");
 }
 BENCHMARK(skyAtOneInstant)->Unit(benchmark::kMicrosecond);
+
+// From the start to the answer at the first-use prompt: the title drawn, the
+// tables and data files loaded, the first page shown (the title's pause and
+// the waits for keys take no time on the replay backend's virtual clock).
+void startUp(benchmark::State& state) {
+    for (auto _ : state) {
+        nv::HeadlessBackend backend{"WAIT 2500 SPACE"};
+        nv::FileService files{nv::defaultDataFolders(nullptr)};
+        nv::Platform io{backend, files};
+        auto program = std::make_unique<nv::Program>(io);
+        nv::startProgram(*program);
+        benchmark::DoNotOptimize(program->tables.astro[nv::kObjectCount].declination);
+    }
+}
+BENCHMARK(startUp)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -52,7 +52,7 @@ function skyAtOneInstant() {
 function timePeer() {
     for (let i = 0; i < 300; ++i) skyAtOneInstant();
     let best = Infinity;
-    for (let batch = 0; batch < 7; ++batch) {
+    for (let batch = 0; batch < 15; ++batch) {
         const runs = 200;
         const start = process.hrtime.bigint();
         for (let i = 0; i < runs; ++i) skyAtOneInstant();
@@ -62,12 +62,13 @@ function timePeer() {
     return best;
 }
 
+// The best of the project's repetitions, as the best of the batches here.
 function projectMicroseconds(file) {
     const report = JSON.parse(fs.readFileSync(file, 'utf8'));
-    const run = report.benchmarks.find((b) => b.name === 'skyAtOneInstant_median');
-    if (!run) throw new Error(`${file}: no skyAtOneInstant_median result`);
-    const scale = { ns: 1e-3, us: 1, ms: 1e3 }[run.time_unit];
-    return run.cpu_time * scale;
+    const runs = report.benchmarks.filter((b) => b.run_name === 'skyAtOneInstant' && b.run_type === 'iteration');
+    if (runs.length === 0) throw new Error(`${file}: no skyAtOneInstant result`);
+    const scale = { ns: 1e-3, us: 1, ms: 1e3 }[runs[0].time_unit];
+    return Math.min(...runs.map((r) => r.cpu_time)) * scale;
 }
 
 const peer = timePeer();

@@ -17,7 +17,6 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNV_WITH_SDL=OFF -DBUIL
 cmake --build "$build" -j"${NV_JOBS:-4}" --target noctivisora_bench >/dev/null
 report="$(mktemp)"
 trap 'rm -f "$report"' EXIT
-"$build/bench/noctivisora_bench" --benchmark_filter='^skyAtOneInstant$' --benchmark_repetitions=5 \
-  --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_out="$report" \
-  --benchmark_out_format=json >/dev/null
+"$build/bench/noctivisora_bench" --benchmark_filter='^skyAtOneInstant$' --benchmark_repetitions=7 \
+  --benchmark_out="$report" --benchmark_out_format=json >/dev/null
 node "$here/peer.js" "$report"

@@ -23,9 +23,20 @@ inline int saturatingInt(double whole) {
     return static_cast<int>(whole);
 }
 
+// Rounds to the nearest integer, ties to even, as nearbyint does in the
+// default rounding mode, without its library call: below 2^52 in size,
+// adding and taking away 2^52 leaves no fraction bits, and the addition
+// rounds to nearest, ties to even; larger values are whole already.
+inline double roundHalfEven(double v) {
+    constexpr double kTwo52 = 4503599627370496.0;
+    const double a = std::fabs(v);
+    if (!(a < kTwo52)) return v;
+    const double r = (a + kTwo52) - kTwo52;
+    return std::signbit(v) ? -r : r;
+}
+
 inline int cint(double v) {
-    // nearbyint follows the default rounding mode: to nearest, ties to even.
-    return saturatingInt(std::nearbyint(v));
+    return saturatingInt(roundHalfEven(v));
 }
 
 inline double sgn(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }

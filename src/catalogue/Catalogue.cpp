@@ -109,7 +109,12 @@ std::string shortNumber(double v) {
 
 // The text of a field as a message shows it, cut short when long.
 std::string shown(const std::string& text) {
-    return "\"" + printableText(text.substr(0, 40)) + (text.size() > 40 ? "..." : "") + "\"";
+    // Appended piece by piece: GCC 12 warns falsely on "\"" + std::string.
+    std::string out(1, '"');
+    out += printableText(text.substr(0, 40));
+    if (text.size() > 40) out += "...";
+    out += '"';
+    return out;
 }
 
 // Reads the fields of one data file and checks each where it is read; a

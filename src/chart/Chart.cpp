@@ -3,6 +3,7 @@
 // objects of the chart.
 #include "chart/Chart.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -91,7 +92,9 @@ void moveMoonAndSky(Program& program) {
     program.shared.firstObject = 1;
 }
 
-// The pass over the objects: erase where needed, project and plot.
+// The pass over the objects: erase where needed, project and plot. The
+// objects to draw are projected first, all together; the erasing and drawing
+// then go object by object in increasing order.
 void chartPass(Program& program) {
     Platform& io = program.io;
     SharedState& s = program.shared;
@@ -99,10 +102,25 @@ void chartPass(Program& program) {
     const bool lapsing = s.lapseHours != 0;
     const bool firstLapseStep = std::fabs(s.lapseHours) <= std::fabs(s.lapseInterval);
     const bool wholeDay = std::fabs(s.lapseHours) >= 24;
+    const auto drawn = [&](int i) { return i < 46 || !lapsing || wholeDay; };
     const ProjectionSite site = projectionSite(program.time.siderealAngle, program.time.latitudeRad);
+
+    std::array<ProjectionJob, kObjectCount + 1> jobs;
+    std::size_t count = 0;
+    for (int i = s.firstObject; i <= s.chartObjectCount; ++i) {
+        if (!drawn(i)) continue;
+        const auto index = static_cast<std::size_t>(i);
+        const AstroObject& object = program.tables.astro[index];
+        ProjectionJob& job = jobs[count++];
+        job.rightAscension = object.rightAscension;
+        job.declination = &refresh(program.declinationTrig[index], object.declination);
+        job.chartY = object.chartY;
+    }
+    projectObjects(site, jobs.data(), count);
+
+    std::size_t next = 0;
     for (int i = s.firstObject; i <= s.chartObjectCount; ++i) {
         AstroObject& object = program.tables.astro[static_cast<std::size_t>(i)];
-        DeclinationTrig& trig = program.declinationTrig[static_cast<std::size_t>(i)];
         // The whole-sky chart: only the pixel on the right is added.
         const bool bright = starSymbol(program.tables, 0, i).right;
         if (lapsing && object.chartX != kNotOnChart && (i < 46 || firstLapseStep)) {
@@ -111,9 +129,10 @@ void chartPass(Program& program) {
             if (bright) io.preset(p.x + 1, p.y);
             if (i == 1 || i == 2) drawSunMoonSymbol(program, i, p.x, p.y, true);
         }
-        if (i < 46 || !lapsing || wholeDay) {
-            projectObject(site, object.rightAscension, refresh(trig, object.declination),
-                          object.chartX, object.chartY);
+        if (drawn(i)) {
+            const ProjectionJob& job = jobs[next++];
+            object.chartX = job.chartX;
+            object.chartY = job.chartY;
             if (object.chartX == kNotOnChart) continue;
             const ScreenPoint p = toScreen(object.chartX, object.chartY, scale);
             io.pset(p.x, p.y);

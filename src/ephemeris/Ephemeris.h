@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 
 namespace nv {
@@ -127,6 +128,7 @@ void projectObject(double rightAscension, double declination, double siderealAng
 // pass: the sidereal angle (radians) and the sine and cosine of the latitude.
 struct ProjectionSite {
     double siderealAngle = 0;
+    double latitude = 0;
     double sinLatitude = 0;
     double cosLatitude = 1;
 };
@@ -158,6 +160,26 @@ struct HorizontalPlace {
 };
 HorizontalPlace horizontalPlace(double rightAscension, double declination, double siderealAngle,
                                 double latitudeRad);
+
+// One object of a batch. In: the right ascension (radians), the declination
+// with its sines, and chartY as it stands (kept when the object is below the
+// horizon). Out: chartX, chartY as projectObject leaves them. No defaults, so
+// that a pass's array of them costs nothing to set up; the batch sets every
+// working value before reading it.
+struct ProjectionJob {
+    double rightAscension;
+    const DeclinationTrig* declination;
+    int chartX;
+    int chartY;
+    // Working values of the batch.
+    bool pending;
+    double hourAngle;
+    double sinAlt;
+    double zenithDistance;
+};
+// Projects every job exactly as projectObject would, step by step across the
+// whole batch, so that the slow library calls of different objects overlap.
+void projectObjects(const ProjectionSite& site, ProjectionJob* jobs, std::size_t count);
 
 struct ScreenPoint {
     double x = 0, y = 0;

@@ -1,21 +1,23 @@
-// The emulated display. Pixels and text cells hold colour indices only; the
-// palette is applied in render(), so a palette change recolours the picture
+// The emulated display: modes, text, and the drawing primitives. Pixels and
+// text cells hold colour indices only; the palette is applied when the screen
+// is rendered (ScreenRender.cpp), so a palette change recolours the picture
 // already on the screen, as on the real adapter.
 #include "platform/VirtualScreen.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 #include <utility>
 
 #include "base/Numeric.h"
+#include "platform/DrawCommands.h"
 #include "platform/Ellipse.h"
 #include "platform/Font.h"
 #include "platform/Numbers.h"
+#include "platform/Pixels.h"
 #include "platform/Utf8.h"
 
 namespace nv {
@@ -24,28 +26,9 @@ namespace {
 
 constexpr int kScrollRows = 24;  // rows 1..24 scroll; row 25 stays put
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// Beyond this a coordinate is treated as far off the screen.
-constexpr double kFarAway = 1.0e6;
 // Ellipses larger than this are not drawn at all (they could not be walked
 // in reasonable time and would not touch the screen in any useful way).
 constexpr double kMaxRadius = 1.0e5;
-
-constexpr std::array<std::uint32_t, 16> kCgaColours = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-// Colours 1..3 of mode 1: even palette green, red, brown; odd cyan, magenta, white.
-constexpr std::array<std::array<std::uint32_t, 3>, 2> kMode1Palettes = {{
-    {0x00AA00, 0xAA0000, 0xAA5500},
-    {0x00AAAA, 0xAA00AA, 0xAAAAAA},
-}};
-
-int toPixel(double v) {
-    if (!std::isfinite(v)) {
-        return static_cast<int>(kFarAway);
-    }
-    return cint(std::clamp(v, -kFarAway, kFarAway));
-}
 
 // Each byte of entry b is 1 where bit (0x80 >> k) of b is set, byte k at the
 // k-th address: a glyph row as eight pixels of colour 1, in memory order.
@@ -64,41 +47,6 @@ constexpr std::array<std::uint64_t, 256> makeSpreadRows() {
     return table;
 }
 constexpr std::array<std::uint64_t, 256> kSpreadRows = makeSpreadRows();
-
-bool isDigitChar(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Reads an optional sign, digits and a fraction from a draw string.
-// Returns false when there is no number at the position.
-bool readNumber(std::string_view s, std::size_t& i, double& value) {
-    while (i < s.size() && s[i] == ' ') {
-        ++i;
-    }
-    std::size_t j = i;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) {
-        ++j;
-    }
-    const std::size_t digitsStart = j;
-    while (j < s.size() && (isDigitChar(s[j]) || s[j] == '.')) {
-        ++j;
-    }
-    if (j == digitsStart) {
-        return false;
-    }
-    // Whole numbers of up to 15 digits are exact as doubles: read them here.
-    const std::string_view digits = s.substr(digitsStart, j - digitsStart);
-    if (digits.size() <= 15 && digits.find('.') == std::string_view::npos) {
-        double whole = 0;
-        for (char d : digits) whole = whole * 10 + (d - '0');
-        value = s[i] == '-' ? -whole : whole;
-        i = j;
-        return true;
-    }
-    value = textToNumber(s.substr(i, j - i));
-    i = j;
-    return true;
-}
 
 }  // namespace
 
@@ -252,14 +200,19 @@ void VirtualScreen::cls() {
                 while (end < kMaxColumns && flags[end] != 0) ++end;
                 std::uint8_t* p = pixels_.data() + tileRow * 8 * width + column * 8;
                 const std::size_t bytes = (end - column) * 8;
-                for (int y = 0; y < 8; ++y, p += width) {
+                // Whether anything was drawn is known once one pixel is seen.
+                for (int y = 0; y < 8 && seen == 0; ++y) {
                     for (std::size_t i = 0; i < bytes; i += 8) {
                         std::uint64_t word;
-                        std::memcpy(&word, p + i, 8);
+                        std::memcpy(&word, p + static_cast<std::size_t>(y) * width + i, 8);
                         seen |= word;
-                        word = 0;
-                        std::memcpy(p + i, &word, 8);
                     }
+                }
+                if (bytes == 8) {
+                    constexpr std::uint64_t kZero = 0;
+                    for (int y = 0; y < 8; ++y, p += width) std::memcpy(p, &kZero, 8);
+                } else {
+                    for (int y = 0; y < 8; ++y, p += width) std::memset(p, 0, bytes);
                 }
                 column = end;
             }
@@ -307,6 +260,22 @@ void VirtualScreen::drawCharCell(int row, int column, char32_t ch) {
     const auto fg = static_cast<std::uint64_t>(maskColour(foregroundColour()));
     std::uint8_t* p =
         pixels_.data() + static_cast<std::size_t>((row - 1) * 8 * width_ + (column - 1) * 8);
+    std::uint8_t& tile = ink_[static_cast<std::size_t>((row - 1) * kMaxColumns + column - 1)];
+    if (tile == 0) {
+        // The cell is blank already (a cleared screen): a blank changes
+        // nothing, any other glyph only adds its ink.
+        std::uint64_t bits;
+        static_assert(sizeof(FontGlyph) == 8);
+        std::memcpy(&bits, glyph.data(), 8);
+        if (bits == 0 || fg == 0) return;
+        for (std::size_t gy = 0; gy < 8; ++gy, p += width_) {
+            const std::uint64_t want = kSpreadRows[glyph[gy]] * fg;
+            std::memcpy(p, &want, 8);
+        }
+        dirty_ = true;
+        tile = 1;
+        return;
+    }
     std::uint64_t changed = 0;
     std::uint64_t ink = 0;
     for (std::size_t gy = 0; gy < 8; ++gy, p += width_) {
@@ -319,7 +288,7 @@ void VirtualScreen::drawCharCell(int row, int column, char32_t ch) {
         std::memcpy(p, &want, 8);
     }
     if (changed != 0) dirty_ = true;
-    if (ink != 0) ink_[static_cast<std::size_t>((row - 1) * kMaxColumns + column - 1)] = 1;
+    if (ink != 0) tile = 1;
 }
 
 void VirtualScreen::printChar(char32_t ch) {
@@ -560,81 +529,16 @@ void VirtualScreen::circle(double x, double y, double r, std::optional<int> colo
 }
 
 void VirtualScreen::draw(std::string_view commands) {
-    int px = toPixel(lastX_);
-    int py = toPixel(lastY_);
     const int colour = foregroundColour();
-    bool returnAfter = false;
-    bool blank = false;
-    std::size_t i = 0;
-    while (i < commands.size()) {
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(commands[i])));
-        ++i;
-        int tx = px;
-        int ty = py;
-        double n = 1.0;
-        switch (c) {
-            case 'N':
-                returnAfter = true;
-                continue;
-            case 'B':
-                blank = true;
-                continue;
-            case 'U':
-            case 'D':
-            case 'L':
-            case 'R':
-            case 'E':
-            case 'F':
-            case 'G':
-            case 'H': {
-                readNumber(commands, i, n);
-                const int steps = toPixel(n);
-                const int ux = (c == 'R' || c == 'E' || c == 'F')   ? 1
-                               : (c == 'L' || c == 'G' || c == 'H') ? -1
-                                                                    : 0;
-                const int uy = (c == 'D' || c == 'F' || c == 'G')   ? 1
-                               : (c == 'U' || c == 'E' || c == 'H') ? -1
-                                                                    : 0;
-                tx = px + ux * steps;
-                ty = py + uy * steps;
-                break;
-            }
-            case 'M': {
-                while (i < commands.size() && commands[i] == ' ') {
-                    ++i;
-                }
-                const bool relative =
-                    i < commands.size() && (commands[i] == '+' || commands[i] == '-');
-                double mx = 0;
-                double my = 0;
-                readNumber(commands, i, mx);
-                while (i < commands.size() && commands[i] == ' ') {
-                    ++i;
-                }
-                if (i < commands.size() && commands[i] == ',') {
-                    ++i;
-                    readNumber(commands, i, my);
-                }
-                tx = relative ? px + toPixel(mx) : toPixel(mx);
-                ty = relative ? py + toPixel(my) : toPixel(my);
-                break;
-            }
-            default:
-                // Blanks, ';' and anything not understood separate commands.
-                continue;
+    DrawCommandReader reader(commands, toPixel(lastX_), toPixel(lastY_));
+    DrawStroke stroke;
+    while (reader.next(stroke)) {
+        if (stroke.visible) {
+            line(stroke.fromX, stroke.fromY, stroke.toX, stroke.toY, colour);
         }
-        if (!blank) {
-            line(px, py, tx, ty, colour);
-        }
-        if (!returnAfter) {
-            px = tx;
-            py = ty;
-        }
-        returnAfter = false;
-        blank = false;
     }
-    lastX_ = px;
-    lastY_ = py;
+    lastX_ = reader.penX();
+    lastY_ = reader.penY();
     commit();
 }
 
@@ -789,58 +693,6 @@ std::string VirtualScreen::textRow(int row) const {
         appendUtf8(out, cell(row, column).ch);
     }
     return out;
-}
-
-void VirtualScreen::render(std::vector<std::uint32_t>& rgb) const {
-    rgb.assign(static_cast<std::size_t>(kDisplayWidth * kDisplayHeight), 0);
-    if (mode_ == 0) {
-        for (int row = 1; row <= kRows; ++row) {
-            for (int column = 1; column <= kMaxColumns; ++column) {
-                const TextCell& c = cell(row, column);
-                const FontGlyph& glyph = fontGlyph(c.ch);
-                const std::uint32_t fg = kCgaColours[c.foreground & 15u];
-                const std::uint32_t bg = kCgaColours[c.background & 7u];
-                for (int gy = 0; gy < 8; ++gy) {
-                    const auto base = static_cast<std::size_t>(
-                        ((row - 1) * 8 + gy) * kDisplayWidth + (column - 1) * 8);
-                    for (int gx = 0; gx < 8; ++gx) {
-                        const bool set = (glyph[static_cast<std::size_t>(gy)] & (0x80u >> gx)) != 0;
-                        rgb[base + static_cast<std::size_t>(gx)] = set ? fg : bg;
-                    }
-                }
-            }
-        }
-        return;
-    }
-    std::array<std::uint32_t, 4> colours{};
-    if (mode_ == 1) {
-        colours[0] = kCgaColours[static_cast<std::size_t>(background1_)];
-        const auto& palette = kMode1Palettes[static_cast<std::size_t>(palette1_ & 1)];
-        std::copy(palette.begin(), palette.end(), colours.begin() + 1);
-    } else {
-        colours = {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF};
-    }
-    const int repeat = kDisplayWidth / width_;
-    for (int y = 0; y < kDisplayHeight; ++y) {
-        for (int x = 0; x < width_; ++x) {
-            const std::uint32_t colour =
-                colours[pixels_[static_cast<std::size_t>(y * width_ + x)] & 3u];
-            for (int k = 0; k < repeat; ++k) {
-                rgb[static_cast<std::size_t>(y * kDisplayWidth + x * repeat + k)] = colour;
-            }
-        }
-    }
-}
-
-std::uint32_t VirtualScreen::borderRgb() const {
-    switch (mode_) {
-        case 0:
-            return kCgaColours[static_cast<std::size_t>(border_)];
-        case 1:
-            return kCgaColours[static_cast<std::size_t>(background1_)];
-        default:
-            return 0x000000;
-    }
 }
 
 }  // namespace nv

@@ -1,4 +1,4 @@
-// noctivisora-replay SCRIPT --out DIR: runs the planisphere on a key script
+// noctivisora-replay SCRIPT --out DIR [--night]: runs the planisphere on a key script
 // with a virtual clock and writes its snapshots, events.log and, after a
 // program error, error.txt into DIR.
 #include <filesystem>
@@ -17,10 +17,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: noctivisora-replay SCRIPT --out DIR\n"
+    "usage: noctivisora-replay SCRIPT --out DIR [--night]\n"
     "  Runs the planisphere on the keys of SCRIPT, without a window, and writes\n"
     "  DIR/<name>.png, .txt and .objects.csv for every SNAP, DIR/final.*,\n"
     "  DIR/events.log and, after a program error, DIR/error.txt.\n"
+    "  --night: the pictures in night colours, every colour a red of its brightness.\n"
     "  --version prints the program's version.\n";
 
 int usage(const std::string& problem) {
@@ -50,6 +51,7 @@ void writeObjects(const std::filesystem::path& base, const nv::Program& program)
 int main(int argc, char** argv) {
     std::string scriptPath;
     std::string outPath;
+    bool night = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--out") {
             if (i + 1 >= argc) return usage("--out needs a folder");
             outPath = argv[++i];
+        } else if (arg == "--night") {
+            night = true;
         } else if (arg.rfind("--out=", 0) == 0) {
             outPath = arg.substr(6);
         } else if (!arg.empty() && arg[0] == '-') {
@@ -92,6 +96,7 @@ int main(int argc, char** argv) {
 
     try {
         nv::HeadlessBackend backend(script.str(), std::filesystem::path(outPath));
+        backend.setNightColours(night);
         nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),
                              nv::userConfigFolder());
         nv::Platform platform(backend, files);

@@ -37,12 +37,13 @@ public:
                 case 1: option("0", [this] { text(pick({"3", "-2.4", "24", ".5", "0", "25", "x"}), true); noise(4); key("\"F\""); }); break;
                 case 2: option("1", [this] { text(pick({"cMA", "MARTE", "SOL", "aCMA", "z", "LUNA", "bORI"}), true); noise(3); key(pick({"\"S\"", "\"N\"", "\"n\""})); }); break;
                 case 3:
-                    // The circle walks in steps of 12 and asks at every step
-                    // until an object is under it.
+                    // The circle walks and asks at every step until an object
+                    // is under it; the option holds the storm until then, so
+                    // it comes less often than the others.
+                    if (below(3) != 0) break;
                     option("2", [this] {
-                        key("\"+\"");
                         for (int n = 0; n < 60; ++n) {
-                            key(pick({"UP", "DOWN", "LEFT", "RIGHT"}));
+                            key(pick({"UP", "DOWN", "LEFT", "RIGHT", "\"+\"", "\"-\""}));
                             key("\"0\"");
                         }
                         key(pick({"\"S\"", "\"N\"", "ESC"}));

@@ -1,8 +1,7 @@
 #include "FuzzWorld.h"
 
 #include "catalogue/Catalogue.h"
-#include "chart/Chart.h"
-#include "entry/ObservationEntry.h"
+#include "startup/Startup.h"
 
 namespace nv::fuzz {
 
@@ -23,8 +22,7 @@ void World::provide(const std::string& name, const std::uint8_t* data, std::size
 }
 
 void World::chart() {
-    Program& p = *program_;
-    resetForNewObservation(p);
+    // The typical run's chart: 5 March 1988, 21 h 30 m, 40 25 N, 3 41 W.
     Observation obs;
     obs.day = 5;
     obs.month = 3;
@@ -35,9 +33,7 @@ void World::chart() {
     obs.latitudeMinutes = 25;
     obs.longitudeMinutes = 41;
     obs.longitude = 3 + 41.0 / 60;
-    p.tables.monthTable[14] = isLeapYear(obs.year) ? 29 : 28;
-    p.observation = obs;
-    drawChart(p);
+    showChartFor(*program_, obs);
 }
 
 World& world() {

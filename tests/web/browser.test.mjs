@@ -45,7 +45,11 @@ for (const name of ['typical', 'tour']) {
     // Every tone after the first key went to Web Audio as a note.
     const tones = expected.split('\n').filter((e) => / tone /.test(e)).length;
     assert.equal(await page.evaluate(() => noctivisora.notesPlayed), tones);
-    if (name === 'tour') assert.ok(tones > 0);
+    if (name === 'tour') {
+      assert.ok(tones > 0);
+      // Once all is quiet the audio device is stopped again.
+      await page.waitForFunction(() => noctivisora.audioState === 'suspended', { timeout: 5000 });
+    }
 
     if (name === 'typical') {
       // The end keeps the last screen and offers to start again.
@@ -111,7 +115,8 @@ test('keyboard: the window\'s key codes, browser keys kept from the program', as
     ['a', 97], ['5', 53], ['Enter', 13], ['Escape', 27], ['Backspace', 8], ['Tab', 9],
     ['Space', 32], ['ArrowUp', -72], ['ArrowDown', -80], ['ArrowLeft', -75], ['ArrowRight', -77],
     ['Home', -71], ['End', -79], ['PageUp', -73], ['PageDown', -81], ['Insert', -82],
-    ['Delete', -83], ['F1', -59], ['F2', -60], ['F5', -63], ['F10', -68], ['F12', -134],
+    ['Delete', -83], ['F1', -59], ['F2', -60], ['F3', -61], ['F4', -62], ['F5', -63],
+    ['F6', -64], ['F7', -65], ['F8', -66], ['F9', -67], ['F10', -68], ['F12', -134],
     ['NumpadEnter', 13],
   ];
   for (const [key] of keys) await page.keyboard.press(key);
@@ -246,4 +251,59 @@ test('the single-file page opens from disk and reaches the chart', async () => {
   assert.deepEqual(compared, ['title', 'chart']);
   assert.deepEqual(page.errors, []);
   await context.close();
+});
+
+// A page that is given this package of data files instead of the built one.
+async function pageWithData(context, data) {
+  const page = await context.newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (r) => (r.url().endsWith('.data')
+    ? r.respond({ status: 200, contentType: 'application/octet-stream', body: data })
+    : r.continue()));
+  return page;
+}
+
+test('a program error is reported on the page, which then offers to start again', async () => {
+  // The star catalogue made of blank lines: the program stops with its error report.
+  const length = fs.readFileSync(path.join(webBuild, 'data', 'ASTBRIL')).length;
+  const blank = Buffer.alloc(length, 0x0a);
+  const folder = tempFolder('broken');
+  fs.mkdirSync(path.join(folder, 'run'));
+  fs.copyFileSync(path.join(webBuild, 'data', 'ESCL'), path.join(folder, 'run', 'ESCL'));
+  fs.writeFileSync(path.join(folder, 'run', 'ASTBRIL'), blank);
+  const native = runNativeReplay('broken', 'WAIT 100', path.join(folder, 'run'));
+
+  const program = fs.readFileSync(path.join(webBuild, 'site', 'noctivisora.js'), 'utf8');
+  const place = /"filename":"\/data\/ASTBRIL","start":(\d+),"end":(\d+)/.exec(program);
+  assert.ok(place, 'the package lists ASTBRIL');
+  const data = Buffer.from(fs.readFileSync(path.join(webBuild, 'site', 'noctivisora.data')));
+  assert.equal(Number(place[2]) - Number(place[1]), length);
+  blank.copy(data, Number(place[1]));
+
+  const context = await browser.createBrowserContext();
+  const page = await pageWithData(context, data);
+  await page.goto(url + '?clock=virtual');
+  await page.waitForFunction(() => window.noctivisora && noctivisora.state === 'ended',
+                             { timeout: 20000 });
+  assert.deepEqual(await differences(page, native, 'final'), []);
+  const events = (await page.evaluate(() => noctivisora.events)).join('\n') + '\n';
+  assert.equal(events, fs.readFileSync(path.join(native, 'events.log'), 'utf8'));
+  assert.match(events, /\berror\n/);
+  assert.equal(await page.$eval('#ended', (e) => e.hidden), false);
+
+  await context.close();
+
+  // In real time the report stays until a key is pressed. (A context of its
+  // own: the first one's offline copy holds the good data.)
+  const liveContext = await browser.createBrowserContext();
+  const live = await pageWithData(liveContext, data);
+  await live.goto(url);
+  await live.waitForFunction(() => window.noctivisora && noctivisora.state === 'waiting',
+                             { timeout: 20000 });
+  assert.deepEqual(await differences(live, native, 'final'), []);
+  assert.equal(await live.$eval('#ended', (e) => e.hidden), true);
+  await live.keyboard.press('Space');
+  await live.waitForFunction(() => noctivisora.state === 'ended', { timeout: 5000 });
+  assert.equal(await live.$eval('#ended', (e) => e.hidden), false);
+  await liveContext.close();
 });

@@ -125,15 +125,23 @@ export function readPng(file) {
 // --- the native replay ------------------------------------------------------------
 // Runs it on a script in a folder of its own (its ESCL is a copy, so a
 // calibration in the script leaves the build's data alone).
-export function runNativeReplay(name, scriptText) {
+// work: a folder of data files to read first, instead; options: more arguments.
+export function runNativeReplay(name, scriptText, work = '', options = []) {
   const folder = tempFolder(`native-${name}`);
   const script = path.join(folder, `${name}.keys`);
   fs.writeFileSync(script, scriptText);
-  const work = path.join(folder, 'run');
-  fs.mkdirSync(work);
-  fs.copyFileSync(path.join(nativeBuild, 'data', 'ESCL'), path.join(work, 'ESCL'));
+  if (!work) {
+    work = path.join(folder, 'run');
+    fs.mkdirSync(work);
+    fs.copyFileSync(path.join(nativeBuild, 'data', 'ESCL'), path.join(work, 'ESCL'));
+  }
   const out = path.join(folder, 'out');
-  execFileSync(nativeReplay, [script, '--out', out], { cwd: work, stdio: 'pipe' });
+  try {
+    execFileSync(nativeReplay, [script, '--out', out, ...options], { cwd: work, stdio: 'pipe' });
+  } catch (error) {
+    // Status 1 is a program error the replay has recorded (error.txt).
+    if (error.status !== 1 || !fs.existsSync(path.join(out, 'error.txt'))) throw error;
+  }
   return out;
 }
 

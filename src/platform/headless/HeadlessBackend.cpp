@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/Errors.h"
+#include "platform/NightColours.h"
 
 namespace nv {
 
@@ -125,6 +126,7 @@ void HeadlessBackend::fileEvent(const std::string& what) {
 
 void HeadlessBackend::snap(const VirtualScreen& screen, const std::string& name) {
     Snapshot shot = takeSnapshot(screen);
+    if (night_) toNightColours(shot.rgb);
     shot.time = clock_;
     record("snap " + name);
     if (folder_) {

@@ -63,6 +63,9 @@ public:
         hook_ = std::move(hook);
     }
 
+    // Snapshots in night colours (every colour a red of its brightness).
+    void setNightColours(bool on) { night_ = on; }
+
     std::int64_t clock() const { return clock_; }
     // The events so far (without a folder; with one they go to events.log only).
     const std::vector<HeadlessEvent>& events() const { return events_; }
@@ -99,6 +102,7 @@ private:
     std::function<void(const std::filesystem::path&)> hook_;
     std::optional<std::string> errorText_;
     bool finished_ = false;
+    bool night_ = false;
 };
 
 }  // namespace nv

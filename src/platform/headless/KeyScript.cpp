@@ -225,7 +225,10 @@ std::string describeKey(const std::string& key) {
     for (const NamedKey& named : namedKeys()) {
         if (key == named.key) return named.name;
     }
-    return "\"" + printableText(key) + "\"";
+    std::string out(1, '"');  // appended: GCC 12 warns falsely on "\"" + std::string
+    out += printableText(key);
+    out += '"';
+    return out;
 }
 
 bool takeStepIfDue(const ScriptStep& step, std::int64_t clock, std::int64_t& stepBase,

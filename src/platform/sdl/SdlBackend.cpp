@@ -477,7 +477,9 @@ struct SdlBackend::Impl {
         std::error_code ec;
         for (int n = 2; std::filesystem::exists(file, ec) && n < 100; ++n) {
             std::string name = screenshotName(local);
-            name.insert(name.size() - 4, "-" + std::to_string(n));
+            std::string suffix = "-";  // appended: GCC 12 warns falsely on "-" + std::string
+            suffix += std::to_string(n);
+            name.insert(name.size() - 4, suffix);
             file = folder / name;
         }
         const bool saved = writePng(file, kPictureWidth * kScreenshotScale,

@@ -25,6 +25,10 @@
     PageDown: 81, Insert: 82, Delete: 83,
   };
 
+  // Keys a phone's own keyboard does not send: a keyboard is plugged in.
+  const HARDWARE_ONLY = new Set(['Shift', 'Control', 'Alt', 'Meta', 'Escape', 'Tab',
+                                 ...Object.keys(EXTENDED)]);
+
   function keyCode(event) {
     if (event.key in ORDINARY) return ORDINARY[event.key];
     if (event.key in EXTENDED) return -EXTENDED[event.key];
@@ -51,10 +55,9 @@
     wake: null,
 
     present(rgba, border, text) {
-      picture.data.set(rgba);
-      context.putImageData(picture, 0, 0);
-      document.body.style.background =
-        '#' + (border & 0xffffff).toString(16).padStart(6, '0');
+      this.frame.set(rgba);
+      this.border = border;
+      this.show();
       this.text = text;
       if (this.keyAt) {
         this.keyLatencies.push(performance.now() - this.keyAt);
@@ -64,6 +67,33 @@
         this.timing.firstFrame = performance.now();
         $('loading').hidden = true;
       }
+    },
+    frame: new Uint8ClampedArray(WIDTH * HEIGHT * 4),  // the last screen as the program drew it
+    border: 0,
+    night: false,
+    // Draws the last screen; at night every colour becomes a red of the same brightness.
+    show() {
+      picture.data.set(this.frame);
+      let border = this.border & 0xffffff;
+      if (this.night) {
+        const d = picture.data;
+        for (let i = 0; i < d.length; i += 4) {
+          d[i] = nightRed(d[i], d[i + 1], d[i + 2]);
+          d[i + 1] = 0;
+          d[i + 2] = 0;
+        }
+        border = nightRed(border >> 16, (border >> 8) & 0xff, border & 0xff) << 16;
+      }
+      context.putImageData(picture, 0, 0);
+      document.body.style.background = '#' + border.toString(16).padStart(6, '0');
+    },
+    setNight(on) {
+      this.night = on;
+      document.body.classList.toggle('night', on);
+      document.querySelector('[data-action="night"]').setAttribute('aria-pressed', String(on));
+      document.querySelector('meta[name="theme-color"]')?.setAttribute('content', on ? '#000000' : '#0000aa');
+      remember('night', on ? '1' : '0');
+      this.show();
     },
     nextKey() { return this.keys.length ? this.keys.shift() : 0; },
     nextStep() { return this.steps.length ? this.steps.shift() : null; },
@@ -189,6 +219,10 @@
     get timing() { return Object.assign({}, page.timing); },
     // Milliseconds from a key to the next picture, for the keys that changed it.
     get keyLatencies() { return page.keyLatencies.slice(); },
+    get night() { return page.night; },
+    get audioState() { return page.audio ? page.audio.state : 'none'; },
+    nightRed: (rgb) => nightRed(rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff),
+    get offlineReady() { return Boolean(page.offlineReady); },
     pixels() {
       const data = context.getImageData(0, 0, WIDTH, HEIGHT).data;
       let s = '';
@@ -203,9 +237,29 @@
     restart() { page.restart(); },
   };
 
+  // Red of the colour's brightness (ITU-R BT.601 weights): the palette's
+  // order of brightness is kept, and its 16 colours stay 16 reds.
+  function nightRed(r, g, b) {
+    return Math.round(0.299 * r + 0.587 * g + 0.114 * b);
+  }
+
+  // Settings of the page in the browser's storage (none where it is blocked).
+  function remember(name, value) {
+    try { localStorage.setItem('noctivisora.' + name, value); } catch (e) { /* not kept */ }
+  }
+  function recall(name) {
+    try { return localStorage.getItem('noctivisora.' + name); } catch (e) { return null; }
+  }
+
+  // Short notes under the screen, the latest last; a note said again moves to the end.
+  const notes = [];
   function showNote(text) {
+    const known = notes.findIndex((n) => n.startsWith(text.slice(0, 20)));
+    if (known >= 0) notes.splice(known, 1);
+    notes.push(text);
+    if (notes.length > 3) notes.shift();
     const note = $('note');
-    note.textContent = text;
+    note.textContent = notes.join(' · ');
     note.hidden = false;
   }
 
@@ -223,7 +277,8 @@
     const stage = $('stage').getBoundingClientRect();
     const room = { w: stage.width * ratio, h: stage.height * ratio };
     let w = Math.min(room.w, (room.h * 4) / 3);
-    if (w >= WIDTH) w = Math.floor(w / WIDTH) * WIDTH;
+    // On dense screens (phones) uneven pixels do not show: use all the room there.
+    if (w >= WIDTH && ratio < 2) w = Math.floor(w / WIDTH) * WIDTH;
     w = Math.max(Math.floor(w), 160);
     canvas.style.width = w / ratio + 'px';
     canvas.style.height = (w * 3) / 4 / ratio + 'px';
@@ -271,7 +326,16 @@
       }
       return;
     }
-    if (event.altKey && !altGraph) return;
+    if (event.altKey && !altGraph) {
+      if (event.code === 'KeyN' || event.key === 'n' || event.key === 'N') {
+        event.preventDefault();
+        if (!event.repeat) page.setNight(!page.night);
+      }
+      return;
+    }
+    if (event.isTrusted && (event.target !== typing || HARDWARE_ONLY.has(event.key))) {
+      showKeyBar(false);
+    }
     const code = keyCode(event);
     if (code === 0) return;
     event.preventDefault();
@@ -280,10 +344,57 @@
     page.deliver(code);
   });
 
-  canvas.addEventListener('click', () => canvas.focus());
-  document.addEventListener('click', (event) => {
-    if (event.target.tagName !== 'BUTTON') canvas.focus();
+  // --- touch: the system keyboard through a text field, and a bar of keys
+  const typing = $('typing');
+  const keybar = $('keybar');
+  function showKeyBar(on) {
+    if (keybar.hidden === !on) return;
+    keybar.hidden = !on;
+    layout();
+  }
+  function touchDevice() {
+    document.body.classList.add('touch');
+    showKeyBar(true);
+  }
+  if (navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches) touchDevice();
+  window.addEventListener('touchstart', () => {
+    if (!document.body.classList.contains('touch')) touchDevice();
+  }, { passive: true });
+
+  // What a phone's keyboard types arrives as text: each character is a key.
+  typing.addEventListener('input', () => {
+    for (const ch of Array.from(typing.value)) typeKey(ch);
+    typing.value = '';
   });
+  function typeKey(key) {
+    const code = keyCode({ key });
+    if (code === 0) return;
+    page.startAudio();
+    if (page.state === 'ended' || page.state === 'failed' || page.state === 'loading') return;
+    page.deliver(code);
+  }
+  for (const button of keybar.querySelectorAll('button[data-key]')) {
+    // The focus stays where it was, so the system keyboard stays open.
+    button.addEventListener('pointerdown', (event) => event.preventDefault());
+    button.addEventListener('click', () => typeKey(button.dataset.key));
+  }
+  document.querySelector('[data-action="night"]').addEventListener('click', () => page.setNight(!page.night));
+  document.querySelector('[data-action="keys"]').addEventListener('click', () => showKeyBar(keybar.hidden));
+
+  canvas.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') {
+      typing.focus();
+      event.preventDefault();
+    }
+  });
+  canvas.addEventListener('click', () => {
+    if (document.activeElement !== typing) canvas.focus();
+  });
+  document.addEventListener('click', (event) => {
+    if (event.target.tagName !== 'BUTTON' && event.target !== canvas &&
+        document.activeElement !== typing) canvas.focus();
+  });
+  if (recall('night') === '1') page.setNight(true);
   $('again').addEventListener('click', () => page.restart());
   window.addEventListener('load', () => canvas.focus());
   canvas.focus();
@@ -341,6 +452,17 @@
       setTimeout(() => ready(new Error('the storage does not answer')), 3000);
     }],
   };
+
+  // Offline: a service worker keeps the whole site (not for a page opened from disk).
+  if ('serviceWorker' in navigator && location.protocol !== 'file:' && !window.noctivisoraInline) {
+    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then(() => {
+      page.offlineReady = true;
+      if (recall('offline-told') !== '1') {
+        remember('offline-told', '1');
+        showNote('Esta página ya funciona sin conexión; el navegador permite instalarla como aplicación.');
+      }
+    }, (error) => console.warn('noctivisora: no offline copy', error));
+  }
 
   // The single-file page carries the program in its next script.
   if (!window.noctivisoraInline) {
