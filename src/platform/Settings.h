@@ -6,8 +6,8 @@
 //
 // one "name=value" per line, blank lines and lines starting with '#' ignored,
 // names the program does not know ignored too (a later version may add some).
-// A missing file means the defaults; a damaged one gives the defaults and
-// says what is wrong with it.
+// A missing file means the defaults; in a damaged one the sound lines still
+// count, and the first wrong line is named.
 #pragma once
 
 #include <filesystem>
