@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "base/Numeric.h"
+#include "platform/NightColours.h"
 #include "platform/headless/Snapshot.h"
 #include "platform/Utf8.h"
 
@@ -91,6 +92,12 @@ TextRun trimmedRow(const std::string& row) {
     return run;
 }
 
+std::string hexColour(std::uint32_t rgb) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%06x", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return buffer;
+}
+
 std::string starRadius(int magnitudeHundredths) {
     return n2(std::max(1.0, 1.0 + 0.8 * (5 - magnitudeHundredths / 100.0)));
 }
@@ -148,8 +155,15 @@ std::string visibleObjectsCsv(const std::vector<VisibleObject>& objects) {
 
 std::string chartSvg(const Program& program, SvgBackground background) {
     const bool white = background == SvgBackground::White;
-    const std::string ink = white ? "#000000" : "#ffffff";
-    const std::string paper = white ? "#ffffff" : "#000000";
+    std::uint32_t inkRgb = white ? 0x000000 : 0xFFFFFF;
+    std::uint32_t paperRgb = white ? 0xFFFFFF : 0x000000;
+    if (background == SvgBackground::Night) {
+        // White on black in night colours: red on black, as the screen shows it.
+        inkRgb = nightRgb(inkRgb);
+        paperRgb = nightRgb(paperRgb);
+    }
+    const std::string ink = hexColour(inkRgb);
+    const std::string paper = hexColour(paperRgb);
     std::string out;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"720\" "

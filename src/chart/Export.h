@@ -32,7 +32,8 @@ std::vector<VisibleObject> visibleObjects(const Program& program);
 // the bodies), LF-ended.
 std::string visibleObjectsCsv(const std::vector<VisibleObject>& objects);
 
-enum class SvgBackground { White, Black };
+// Black ink on white, white on black, or red on black for night vision.
+enum class SvgBackground { White, Black, Night };
 
 // The chart on a 960 x 720 page (the screen's 4:3 shape): the horizon as a
 // true circle, one element per visible object (stars sized by magnitude, the

@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "platform/Platform.h"
+#include "platform/ShownScreen.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/Png.h"
 #include "startup/Startup.h"
@@ -28,7 +29,7 @@ namespace nv {
 const char* const kChartUsage =
     "usage: noctivisora-chart --date YYYY-MM-DD --time HH:MM --lat D:M --lon D:M\n"
     "                         [--png FILE [--scale N]] [--svg FILE [--background white|black]]\n"
-    "                         [--csv FILE|-]\n"
+    "                         [--csv FILE|-] [--night]\n"
     "  Draws the chart of the sky the planisphere shows for a date, a local mean\n"
     "  solar time and a place, and writes it:\n"
     "  --png FILE     the 640 x 200 screen as the program shows it; with --scale N\n"
@@ -39,6 +40,9 @@ const char* const kChartUsage =
     "                 and the planets first, then the stars brightest first, with\n"
     "                 magnitude, right ascension, declination, altitude and\n"
     "                 azimuth (from north through east); - writes to standard output\n"
+    "  --night        night vision: the PNG with every colour turned into a red of\n"
+    "                 its brightness, the SVG red on black (not with --background\n"
+    "                 white); the CSV is the same\n"
     "  --lat          degrees and minutes, north positive, south negative\n"
     "  --lon          degrees and minutes, east positive, west negative\n"
     "  --help, --version\n"
@@ -179,6 +183,14 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
             request.version = true;
             return request;
         }
+        if (arg == "--night") {
+            if (inlineValue) {
+                error = "--night takes no value";
+                return std::nullopt;
+            }
+            request.night = true;
+            continue;
+        }
         std::string* target = nullptr;
         std::optional<std::string>* optionalTarget = nullptr;
         if (arg == "--date") optionalTarget = &date;
@@ -301,7 +313,13 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
             error = quoted("--background", *background) + ": give white or black";
             return std::nullopt;
         }
+        if (request.night && request.background == SvgBackground::White) {
+            error = quoted("--background", *background) +
+                    " does not go with --night: the night SVG is red on black";
+            return std::nullopt;
+        }
     }
+    if (request.night) request.background = SvgBackground::Night;
     return request;
 }
 
@@ -354,7 +372,7 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
     };
     if (!request->pngFile.empty()) {
         std::vector<std::uint32_t> rgb;
-        platform.screen().render(rgb);
+        renderShown(platform.screen(), request->night, rgb);
         bool written = false;
         if (request->pngScale == 0) {
             written = writePng(request->pngFile, VirtualScreen::kDisplayWidth,

@@ -19,6 +19,7 @@ struct ChartRequest {
     std::string svgFile;
     SvgBackground background = SvgBackground::White;
     std::string csvFile;  // "-" for standard output
+    bool night = false;   // the PNG in night colours, the SVG red on black
     bool help = false;
     bool version = false;
 };

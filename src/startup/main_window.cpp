@@ -18,7 +18,10 @@ constexpr const char* kUsage =
     "  The planisphere in a window: type the date, the local solar time and the\n"
     "  place, and the chart of the sky is drawn; M opens the menu of options.\n"
     "  Alt+Enter or F11 switches to full screen, PrintScreen or Ctrl+S saves the\n"
-    "  screen as a PNG picture in the pictures folder.\n"
+    "  screen as a PNG picture in the pictures folder. Alt+N turns night colours\n"
+    "  on and off: every colour a red of its brightness, pictures too; the choice\n"
+    "  is kept in settings.ini in $XDG_CONFIG_HOME/noctivisora, or else in\n"
+    "  ~/.config/noctivisora.\n"
     "  --gpu       draw through the GPU driver instead of the software renderer\n"
     "              (also NOCTIVISORA_GPU=1)\n"
     "  --help      this text\n"
@@ -45,6 +48,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    options.settingsFolder = nv::userConfigFolder();
     try {
         nv::SdlBackend backend(options);
         nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),

@@ -6,11 +6,14 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "base/Numeric.h"
 #include "chart/Export.h"
 #include "platform/Display.h"
+#include "platform/NightColours.h"
 #include "startup/ChartCommand.h"
 #include "support/Harness.h"
 #include "support/PngDecode.h"
@@ -128,6 +131,59 @@ TEST_F(ExportAgainstTheProgram, ScaledPngIsTheScreenAt4By3WithARoundHorizon) {
     const double across = right - left;
     const double down = bottom - top;
     EXPECT_NEAR(across / down, 1.0, 0.05) << across << " x " << down;
+}
+
+TEST_F(ExportAgainstTheProgram, NightPngIsTheSnapshotInRedsOfItsBrightness) {
+    const std::string file = (folder_.path() / "night.png").string();
+    const std::string big = (folder_.path() / "night3.png").string();
+    ASSERT_EQ(chartCommand(madridWith({"--night", "--png", file})).status, 0);
+    ASSERT_EQ(chartCommand(madridWith({"--png", big, "--scale", "3", "--night"})).status, 0);
+    const DecodedPng png = decodePngFile(file);
+    ASSERT_TRUE(png.problem.empty()) << png.problem;
+    const auto& day = chart().rgb;
+    ASSERT_EQ(png.rgb.size(), day.size());
+    // Every pixel a red, the same red wherever the day colour is the same,
+    // and distinct day colours distinct reds in their order of brightness.
+    std::map<std::uint32_t, std::uint32_t> redOf;
+    for (std::size_t i = 0; i < day.size(); ++i) {
+        ASSERT_EQ(png.rgb[i] & 0x00FFFF, 0u) << "pixel " << i % 640 << "," << i / 640;
+        ASSERT_EQ(png.rgb[i], nightRgb(day[i])) << "pixel " << i % 640 << "," << i / 640;
+        redOf.emplace(day[i], png.rgb[i]);
+    }
+    EXPECT_EQ(redOf.size(), 2u);  // the chart is drawn in black and white
+    std::set<std::uint32_t> reds;
+    for (const auto& [colour, red] : redOf) reds.insert(red);
+    EXPECT_EQ(reds.size(), redOf.size());
+    EXPECT_EQ(redOf[0x000000], 0x000000u);
+    EXPECT_EQ(redOf[0xFFFFFF], 0xFF0000u);
+    const DecodedPng scaled = decodePngFile(big);
+    ASSERT_TRUE(scaled.problem.empty()) << scaled.problem;
+    EXPECT_EQ(scaled.width, 1920);
+    EXPECT_EQ(scaled.rgb, enlargeToFourByThree(png.rgb, 3));
+}
+
+TEST_F(ExportAgainstTheProgram, NightSvgIsRedOnBlackAndTheCsvTheSame) {
+    const std::string file = (folder_.path() / "night.svg").string();
+    const CommandRun plain = chartCommand(madridWith({"--csv", "-", "--svg", file}));
+    const std::string white = folder_.read("night.svg");
+    const CommandRun night = chartCommand(madridWith({"--night", "--csv", "-", "--svg", file}));
+    ASSERT_EQ(night.status, 0) << night.err;
+    EXPECT_EQ(night.out, plain.out);
+    const std::string svg = folder_.read("night.svg");
+    std::map<std::string, int> colours;
+    const std::regex colour("#[0-9a-fA-F]{6}");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), colour);
+         it != std::sregex_iterator(); ++it) {
+        ++colours[it->str()];
+    }
+    EXPECT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours["#000000"], 1);  // the page
+    EXPECT_GT(colours["#ff0000"], 3);  // the horizon, the compass, the panel, the objects
+    EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"960.00\" height=\"720.00\" "
+                       "fill=\"#000000\"/>"),
+              std::string::npos);
+    // The same drawing as by day, only in other colours.
+    EXPECT_EQ(std::regex_replace(svg, colour, "C"), std::regex_replace(white, colour, "C"));
 }
 
 TEST_F(ExportAgainstTheProgram, CsvAgreesWithTheObjectTable) {
@@ -258,6 +314,9 @@ TEST(ChartArguments, BadArgumentsExitTwoNamingTheArgument) {
         {{"--scale", "2"}, "--scale"},
         {{"--svg", "x.svg", "--background", "grey"}, "--background grey"},
         {{"--colour", "red"}, "--colour"},
+        {{"--svg", "x.svg", "--background", "white", "--night"}, "--background white"},
+        {{"--night", "--svg", "x.svg", "--background", "white"}, "--background white"},
+        {{"--night=on"}, "--night"},
         {{"--png"}, "--png"},
     };
     for (const Case& c : cases) {

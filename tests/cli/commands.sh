@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The programs from their command lines: --help, --version and unknown
-# arguments for each; the window program without a display; the exporter's
-# SVG read by an XML parser, with one element per object of its CSV list.
+# arguments for each; the window program without a display and with its
+# settings file; the exporter's SVG read by an XML parser, with one element per
+# object of its CSV list, and in night colours.
 #   commands.sh VERSION CHART REPLAY [WINDOW]
 set -uo pipefail
 version="$1" chart="$2" replay="$3" window="${4:-}"
@@ -28,9 +29,24 @@ if [ -n "$window" ]; then
   [ "$(wc -l <"$work/err")" -eq 1 ] || fail "no display: more than one line on stderr"
   # Asked for, the dummy driver runs it; SIGTERM ends it cleanly, and
   # nothing reaches stderr meanwhile.
-  (cd "$work" && SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 3 "$window" >"$work/out" 2>"$work/err"); rc=$?
+  (cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 3 "$window" >"$work/out" 2>"$work/err"); rc=$?
   [ $rc -eq 0 ] || fail "dummy driver: exit $rc"
   [ ! -s "$work/err" ] || fail "dummy driver: stderr $(cat "$work/err")"
+  "$window" --help | grep -q "Alt+N turns night colours" || fail "window --help: no Alt+N"
+  # A sound settings file says nothing; a damaged one is named with its line,
+  # and the program runs on.
+  mkdir -p "$work/config/noctivisora"
+  settings="$work/config/noctivisora/settings.ini"
+  for text in "night=on" "# nothing"; do
+    printf '%s\n' "$text" >"$settings"
+    (cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 2 "$window" >"$work/out" 2>"$work/err"); rc=$?
+    [ $rc -eq 0 ] && [ ! -s "$work/err" ] || fail "settings '$text': exit $rc, stderr $(cat "$work/err")"
+  done
+  printf 'night=on\nnight=rojo\n' >"$settings"
+  (cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 2 "$window" >"$work/out" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] || fail "damaged settings: exit $rc"
+  [ "$(cat "$work/err")" = "noctivisora: settings: $settings line 2: night must be on or off, not 'rojo'" ] ||
+    fail "damaged settings: stderr $(cat "$work/err")"
 fi
 
 madrid=(--date 1988-03-05 --time 21:30 --lat 40:25 --lon -3:41)
@@ -43,6 +59,13 @@ objects=$(($(wc -l <"$work/chart.csv") - 1))
 "$chart" "${madrid[@]}" --svg "$work/black.svg" --background black || fail "black background"
 page="$(xmllint --xpath 'string(/*[local-name()="svg"]/*[local-name()="rect"]/@fill)' "$work/black.svg")"
 [ "$page" = "#000000" ] || fail "black background is $page"
+"$chart" --help | grep -q -- "--night" || fail "chart --help: no --night"
+"$chart" "${madrid[@]}" --svg "$work/night.svg" --night || fail "night SVG"
+xmllint --noout "$work/night.svg" || fail "the night SVG is not well-formed XML"
+paints="$(xmllint --xpath '//@fill|//@stroke' "$work/night.svg" | tr ' ' '\n' | sed -n 's/^[a-z]*="\(.*\)"$/\1/p' | sort -u | tr '\n' ' ')"
+[ "$paints" = "#000000 #ff0000 none " ] || fail "night SVG paints in: $paints"
+elements="$(xmllint --xpath 'count(//*[@data-object])' "$work/night.svg")"
+[ "$elements" = "$objects" ] || fail "night SVG has $elements object elements for $objects objects"
 "$chart" --date 1988-02-30 --time 21:30 --lat 40:25 --lon -3:41 --csv - >"$work/out" 2>"$work/err"
 rc=$?
 [ $rc -eq 2 ] && grep -q -- "--date 1988-02-30" "$work/err" && [ ! -s "$work/out" ] ||

@@ -21,10 +21,12 @@
 
 #include "platform/Display.h"
 #include "platform/Errors.h"
-#include "platform/headless/Png.h"
 #include "platform/Platform.h"
+#include "platform/Settings.h"
+#include "platform/ShownScreen.h"
 #include "platform/Utf8.h"
 #include "platform/VirtualScreen.h"
+#include "platform/headless/Png.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -138,7 +140,11 @@ struct SdlBackend::Impl {
 
     std::vector<std::uint32_t> rgb;
     std::uint64_t shownChange = ~std::uint64_t{0};
-    std::uint32_t border = 0;
+    std::uint32_t border = 0;       // the screen's border colour when last drawn
+    std::uint32_t borderShown = 0;  // and as the window shows it
+    bool night = false;             // night colours
+    bool nightLetterDue = false;    // the text of an Alt+N press is still to come
+    std::optional<std::filesystem::path> settingsFolder;
     bool dirty = true;  // the window needs drawing again
     int laidOutWidth = -1;  // the output size the picture was last laid out for
     int laidOutHeight = -1;
@@ -209,15 +215,44 @@ struct SdlBackend::Impl {
         dirty = true;
     }
 
+    // Turns night colours on or off, draws the whole picture again in them,
+    // and keeps the choice in the settings file; a failure to keep it is
+    // said, and the session goes on.
+    void toggleNight() {
+        night = !night;
+        shownChange = ~std::uint64_t{0};
+        dirty = true;
+        if (!settingsFolder) return;
+        std::string problem;
+        if (!saveSettings(settingsFolder, Settings{night}, problem)) {
+            std::cerr << "noctivisora: night colours not remembered: " << problem << '\n';
+            showNote(title + " - no se pudo guardar el modo nocturno");
+        }
+    }
+
+    // A note in the title bar for a few seconds.
+    void showNote(const std::string& note) {
+        SDL_SetWindowTitle(window, note.c_str());
+        noteUntil = SDL_GetTicks64() + kNoteShownMs;
+    }
+
     void keyDown(const SDL_Keysym& sym, bool repeated) {
         const SDL_Keycode k = sym.sym;
         const bool alt = (sym.mod & KMOD_ALT) != 0;
+        const bool ctrl = (sym.mod & KMOD_CTRL) != 0;
+        const bool altGr = (sym.mod & KMOD_MODE) != 0;
+        nightLetterDue = false;
         if (((k == SDLK_RETURN || k == SDLK_KP_ENTER) && alt) || k == SDLK_F11) {
             // One toggle per press: a held key's repeats do not flip it again.
             if (!repeated) toggleFullscreen();
             return;
         }
-        const bool ctrl = (sym.mod & KMOD_CTRL) != 0;
+        if (k == SDLK_n && alt && !ctrl && !altGr) {
+            // The letter this press may also type is not the program's either.
+            nightLetterDue = true;
+            if (!repeated) toggleNight();
+            return;
+        }
         if (k == SDLK_PRINTSCREEN || (k == SDLK_s && ctrl && !alt)) {
             if (!repeated) screenshotWanted = true;
             return;
@@ -318,6 +353,10 @@ struct SdlBackend::Impl {
     // Typed text, one key per character (so "ñ" is one key).
     void textInput(const char* text) {
         std::string_view s(text);
+        if (nightLetterDue) {
+            nightLetterDue = false;
+            if (s == "n" || s == "N") return;
+        }
         std::size_t i = 0;
         while (i < s.size()) {
             const std::size_t n = nextCharacterOffset(s, i) - i;
@@ -412,10 +451,11 @@ struct SdlBackend::Impl {
         const Uint64 now = SDL_GetTicks64();
         if (!force && now - lastPresent < kFrameMs) return;
         if (changed) {
-            screen.render(rgb);
+            renderShown(screen, night, rgb);
             SDL_UpdateTexture(picture, nullptr, rgb.data(), kWidth * 4);
             shownChange = screen.changeCount();
             border = screen.borderRgb();
+            borderShown = shownBorder(screen, night);
         }
         draw(outW, outH);
         lastPresent = now;
@@ -431,8 +471,9 @@ struct SdlBackend::Impl {
         SDL_Rect dst{fit.x, fit.y, std::max(1, fit.w), std::max(1, fit.h)};
 
         SDL_SetRenderTarget(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(border >> 16),
-                               static_cast<Uint8>(border >> 8), static_cast<Uint8>(border), 255);
+        SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(borderShown >> 16),
+                               static_cast<Uint8>(borderShown >> 8),
+                               static_cast<Uint8>(borderShown), 255);
         SDL_RenderClear(renderer);
 
         SDL_Texture* source = picture;
@@ -467,7 +508,7 @@ struct SdlBackend::Impl {
     void saveScreenshot(const VirtualScreen& screen) {
         screenshotWanted = false;
         std::vector<std::uint32_t> shown;
-        screen.render(shown);
+        renderShown(screen, night, shown);
         const std::vector<std::uint32_t> big = enlargeToFourByThree(shown, kScreenshotScale);
         const std::time_t now = std::time(nullptr);
         std::tm local{};
@@ -491,8 +532,7 @@ struct SdlBackend::Impl {
             note = title + " - no se pudo guardar la imagen";
             std::cerr << "noctivisora: cannot write " << file.string() << '\n';
         }
-        SDL_SetWindowTitle(window, note.c_str());
-        noteUntil = SDL_GetTicks64() + kNoteShownMs;
+        showNote(note);
     }
 
     // What a waiting program does between polls: a requested picture, the
@@ -613,6 +653,7 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
     Impl& m = *impl_;
     m.title = options.title;
     m.soundWanted = options.sound;
+    m.settingsFolder = options.settingsFolder;
     SDL_SetMainReady();
     // The software renderer draws this small picture with two threads and a
     // few megabytes; the GPU driver would bring many more of both.
@@ -665,6 +706,9 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
     }
     SDL_SetTextureScaleMode(m.picture, m.targets ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_StartTextInput();
+    std::string problem;
+    m.night = loadSettings(m.settingsFolder, problem).night;
+    if (!problem.empty()) std::cerr << "noctivisora: settings: " << problem << '\n';
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -675,6 +719,8 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
 }
 
 SdlBackend::~SdlBackend() = default;
+
+bool SdlBackend::nightColours() const { return impl_->night; }
 
 std::string SdlBackend::pollKey(const VirtualScreen& screen) {
     Impl& m = *impl_;

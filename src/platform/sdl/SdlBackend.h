@@ -1,12 +1,16 @@
 // The window backend: the 640 x 200 screen in a resizable SDL2 window at a
 // 4:3 display aspect inside the border colour, keys as a PC gives them, and
 // tones as a square wave through the sound device (silent when there is none).
-// Alt+Enter or F11 switches between a window and the full screen; PrintScreen
-// or Ctrl+S saves the screen as a PNG picture; closing the window ends the
-// program.
+// Alt+Enter or F11 switches between a window and the full screen; Alt+N
+// turns night colours on and off (every colour a red of its brightness, in
+// the window and in its pictures), remembered in the settings folder;
+// PrintScreen or Ctrl+S saves the screen as a PNG picture; closing the window
+// ends the program.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Backend.h"
@@ -21,6 +25,10 @@ public:
         // The GPU renderer instead of the software one (more threads and
         // memory, the same pixels).
         bool gpu = false;
+        // Where the settings file is read at start and written when night
+        // colours are turned on or off; none: night colours start off and
+        // nothing is kept.
+        std::optional<std::filesystem::path> settingsFolder;
     };
 
     // Opens the window; throws std::runtime_error when there is no display
@@ -37,6 +45,8 @@ public:
     void tone(double hertz, double ticks) override;
     void beep() override;
     void reportError(const VirtualScreen& screen, const std::string& text) override;
+
+    bool nightColours() const;
 
 private:
     struct Impl;
