@@ -38,8 +38,7 @@ struct FileService::Open {
     int linesRead = 0;
 
     // output: written to a temporary file, renamed over path when committed
-    fs::path temp;
-    int fd = -1;
+    FileReplacement replacement;
     std::string pending;
 
     Open() = default;
@@ -47,11 +46,7 @@ struct FileService::Open {
     Open& operator=(const Open&) = delete;
     ~Open() {
         // An output that was never committed leaves no trace.
-        if (fd >= 0) {
-            ::close(fd);
-            std::error_code ec;
-            fs::remove(temp, ec);
-        }
+        abandonReplacement(replacement);
     }
 };
 
@@ -180,22 +175,12 @@ void FileService::openFile(char mode, int number, const std::string& name) {
         file->path = folder / name;
         std::error_code ec;
         if (userFolder_ && sameFolder(folder, *userFolder_)) fs::create_directories(folder, ec);
-        // An unpredictable name, created exclusively: a file or a link planted
-        // under a guessable name can neither be overwritten nor followed.
-        std::string pattern = (folder / ("." + name + ".XXXXXX")).string();
-        file->fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (file->fd < 0) {
+        const int error = beginReplacement(file->path, file->replacement);
+        if (error != 0) {
             fail(kErrorPathAccess, "cannot write " + inQuotes(name) + " in folder " +
                                        folder.string() + ": " +
-                                       std::strerror(ec ? ec.value() : errno));
+                                       std::strerror(ec ? ec.value() : error));
         }
-        file->temp = pattern;
-        // mkostemp makes the file private; give it the usual permissions,
-        // never fewer than the owner's reading and writing (the browser's
-        // file system reports a mask of 0777).
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        (void)::fchmod(file->fd, (0666 & ~mask) | 0600);
         emit("open O " + name);
     } else {
         fail(kErrorBadFileNumber,
@@ -220,11 +205,34 @@ void FileService::closeAll() {
 }
 
 void FileService::commit(Open& file) {
-    const std::string& data = file.pending;
+    const int error = finishReplacement(file.replacement, file.pending);
+    if (error != 0) {
+        fail(kErrorPathAccess, "cannot write " + inQuotes(file.name) + " in folder " +
+                                   file.path.parent_path().string() + ": " + std::strerror(error));
+    }
+    emit("write " + file.name);
+}
+
+int beginReplacement(const fs::path& target, FileReplacement& out) {
+    out.target = target;
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    out.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (out.fd < 0) return errno;
+    out.temp = pattern;
+    // mkostemp makes the file private; give it the usual permissions, never
+    // fewer than the owner's reading and writing (the browser's file system
+    // reports a mask of 0777).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    (void)::fchmod(out.fd, (0666 & ~mask) | 0600);
+    return 0;
+}
+
+int finishReplacement(FileReplacement& replacement, const std::string& data) {
     std::size_t done = 0;
     int error = 0;
     while (done < data.size()) {
-        ssize_t n = ::write(file.fd, data.data() + done, data.size() - done);
+        const ssize_t n = ::write(replacement.fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -232,30 +240,35 @@ void FileService::commit(Open& file) {
         }
         done += static_cast<std::size_t>(n);
     }
-    if (error == 0 && ::fsync(file.fd) != 0) error = errno;
-    if (::close(file.fd) != 0 && error == 0) error = errno;
-    file.fd = -1;
+    if (error == 0 && ::fsync(replacement.fd) != 0) error = errno;
+    if (::close(replacement.fd) != 0 && error == 0) error = errno;
+    replacement.fd = -1;
+    std::error_code ec;
     if (error == 0) {
-        std::error_code ec;
-        fs::rename(file.temp, file.path, ec);
+        fs::rename(replacement.temp, replacement.target, ec);
         if (ec) error = ec.value();
     }
-    if (error == 0) {
-        // The rename itself is made durable by syncing the folder (best effort:
-        // some file systems cannot sync a folder, and the file is in place).
-        const int dir = ::open(file.path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            (void)::fsync(dir);
-            ::close(dir);
-        }
-    }
     if (error != 0) {
-        std::error_code ec;
-        fs::remove(file.temp, ec);
-        fail(kErrorPathAccess, "cannot write " + inQuotes(file.name) + " in folder " +
-                                   file.path.parent_path().string() + ": " + std::strerror(error));
+        fs::remove(replacement.temp, ec);
+        return error;
     }
-    emit("write " + file.name);
+    // The rename itself is made durable by syncing the folder (best effort:
+    // some file systems cannot sync a folder, and the file is in place).
+    const int dir =
+        ::open(replacement.target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+void abandonReplacement(FileReplacement& replacement) {
+    if (replacement.fd < 0) return;
+    ::close(replacement.fd);
+    replacement.fd = -1;
+    std::error_code ec;
+    fs::remove(replacement.temp, ec);
 }
 
 void FileService::emit(const std::string& what) {

@@ -87,6 +87,25 @@ private:
     std::function<void(const std::string&)> sink_;
 };
 
+// A file replaced safely: written into an exclusively created temporary file
+// with an unpredictable name beside the target (a planted file or link can be
+// neither overwritten nor followed), synced, and renamed over the target, so
+// the old file stays whole on any failure.
+struct FileReplacement {
+    std::filesystem::path target;
+    std::filesystem::path temp;
+    int fd = -1;
+};
+// Creates the temporary file for target, with the usual permissions. Returns
+// 0, or the errno value of the failure.
+int beginReplacement(const std::filesystem::path& target, FileReplacement& out);
+// Writes data, syncs, closes and renames it into place, then syncs the folder
+// (best effort). Returns 0, or the errno value of the first failure, after
+// which the temporary file is gone.
+int finishReplacement(FileReplacement& replacement, const std::string& data);
+// Closes and removes a temporary file that will not be put in place.
+void abandonReplacement(FileReplacement& replacement);
+
 // The folders a program run looks in for its data: the current directory,
 // then the data folder next to the executable (build tree or installation).
 std::vector<std::filesystem::path> defaultDataFolders(const char* argv0);

@@ -1,10 +1,7 @@
 // The settings file: read line by line, each wrong line named; written whole
-// into a private temporary file in the same folder and renamed into place.
+// through the file service's safe replacement, so the old file stays whole.
 #include "platform/Settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,6 +10,7 @@
 #include <system_error>
 
 #include "platform/Errors.h"
+#include "platform/Files.h"
 
 namespace nv {
 
@@ -139,32 +137,10 @@ bool saveSettings(const std::optional<fs::path>& folder, const Settings& setting
         problem = "cannot create " + folder->string() + ": " + ec.message();
         return false;
     }
-    std::string temp = (*folder / ("." + std::string(kSettingsFileName) + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        problem = "cannot write " + file.string() + ": " + reason(errno);
-        return false;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    (void)::fchmod(fd, (0666 & ~mask) | 0600);
-    const std::string text = formatSettings(settings);
-    int error = 0;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(temp.c_str(), file.c_str()) != 0) error = errno;
+    FileReplacement replacement;
+    int error = beginReplacement(file, replacement);
+    if (error == 0) error = finishReplacement(replacement, formatSettings(settings));
     if (error != 0) {
-        ::unlink(temp.c_str());
         problem = "cannot write " + file.string() + ": " + reason(error);
         return false;
     }
