@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "ephemeris/Numeric.h"
+
 namespace nv {
 
 // The moment and place as typed (local mean solar time; longitude west positive).
@@ -166,7 +168,12 @@ void projectObjectExactly(const ProjectionSite& site, double rightAscension,
 struct ScreenPoint {
     double x = 0, y = 0;
 };
-ScreenPoint toScreen(double chartX, double chartY, double horizontalScale);
+// Pixel position of a chart position. In: chart units and the pixels per chart
+// unit across. Out: x = horizontalScale x X, y = 190 - 0.019 x Y (floats).
+// Inline: the chart pass calls it for every object it draws.
+inline ScreenPoint toScreen(double chartX, double chartY, double horizontalScale) {
+    return ScreenPoint{horizontalScale * chartX, 190 - verticalScale * chartY};
+}
 
 inline const DeclinationTrig& refresh(DeclinationTrig& trig, double declination) {
     // Compared with its sign, so that -0 and 0 keep their own sines.

@@ -257,14 +257,4 @@ void projectObject(const ProjectionSite& site, double rightAscension, const Decl
                    int& chartX, int& chartY) {
     projectObjectExactly(site, rightAscension, dec, chartX, chartY);
 }
-
-// Pixel position of a chart position. In: chart units and the pixels per chart
-// unit across. Out: x = horizontalScale x X, y = 190 - 0.019 x Y (floats).
-ScreenPoint toScreen(double chartX, double chartY, double horizontalScale) {
-    ScreenPoint p;
-    p.x = horizontalScale * chartX;
-    p.y = 190 - verticalScale * chartY;
-    return p;
-}
-
 }  // namespace nv
