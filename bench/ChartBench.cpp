@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "catalogue/Catalogue.h"
 #include "chart/Chart.h"
@@ -87,6 +89,60 @@ void projectOneObject(benchmark::State& state) {
     }
 }
 BENCHMARK(projectOneObject);
+
+// The projection of all 522 objects of the chart, as the chart pass does it
+// (the sines of the declinations known): the batch, and for comparison the
+// exact routine it falls back to, object by object. "per object" is the
+// time divided by 522.
+struct ChartObjects {
+    Fixture f;
+    nv::ProjectionSite site;
+    std::vector<nv::DeclinationTrig> trig;
+    std::vector<nv::ProjectionJob> jobs;
+
+    ChartObjects() : trig(nv::kObjectCount) {
+        nv::drawChart(*f.program);
+        site = nv::projectionSite(f.program->time.siderealAngle, f.program->time.latitudeRad);
+        for (int i = 1; i <= nv::kObjectCount; ++i) {
+            const nv::AstroObject& o = f.program->tables.astro[static_cast<std::size_t>(i)];
+            nv::DeclinationTrig& t = trig[static_cast<std::size_t>(i - 1)];
+            nv::refresh(t, o.declination);
+            jobs.push_back(nv::ProjectionJob{o.rightAscension, &t, 0, 0});
+        }
+    }
+};
+
+void perObject(benchmark::State& state, std::size_t objects) {
+    state.counters["per object"] = benchmark::Counter(
+        static_cast<double>(objects),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void projectChartObjects(benchmark::State& state) {
+    ChartObjects c;
+    std::size_t exactly = 0;
+    for (auto _ : state) {
+        exactly = nv::projectObjects(c.site, c.jobs.data(), c.jobs.size());
+        benchmark::DoNotOptimize(c.jobs.data());
+        c.site.siderealAngle += 1e-6;
+    }
+    perObject(state, c.jobs.size());
+    state.SetLabel(std::to_string(exactly) + " of 522 by the exact path (last pass)");
+}
+BENCHMARK(projectChartObjects)->Unit(benchmark::kMicrosecond);
+
+void projectChartObjectsExactly(benchmark::State& state) {
+    ChartObjects c;
+    for (auto _ : state) {
+        for (nv::ProjectionJob& j : c.jobs) {
+            nv::projectObjectExactly(c.site, j.rightAscension, *j.declination, j.chartX, j.chartY);
+        }
+        benchmark::DoNotOptimize(c.jobs.data());
+        c.site.siderealAngle += 1e-6;
+    }
+    perObject(state, c.jobs.size());
+}
+BENCHMARK(projectChartObjectsExactly)->Unit(benchmark::kMicrosecond);
 
 // The sky of one instant from scratch, the work bench/peer/ times in another
 // library: the time base, the seven bodies' right ascensions and

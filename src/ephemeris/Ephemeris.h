@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/Numeric.h"
+
 namespace nv {
 
 // The chart x of an object below the horizon (chartY is left as it was).
@@ -164,27 +166,32 @@ HorizontalPlace horizontalPlace(double rightAscension, double declination, doubl
 // One object of a batch. In: the right ascension (radians), the declination
 // with its sines, and chartY as it stands (kept when the object is below the
 // horizon). Out: chartX, chartY as projectObject leaves them. No defaults, so
-// that a pass's array of them costs nothing to set up; the batch sets every
-// working value before reading it.
+// that a pass's array of them costs nothing to set up.
 struct ProjectionJob {
     double rightAscension;
     const DeclinationTrig* declination;
     int chartX;
     int chartY;
-    // Working values of the batch.
-    bool pending;
-    double hourAngle;
-    double sinAlt;
-    double zenithDistance;
 };
-// Projects every job exactly as projectObject would, step by step across the
-// whole batch, so that the slow library calls of different objects overlap.
-void projectObjects(const ProjectionSite& site, ProjectionJob* jobs, std::size_t count);
+// Projects every job to exactly the result of projectObjectExactly, two at a
+// time in vector registers with a polynomial cosine and arctangent; an object
+// whose result those could change (near the horizon, the zenith, the meridian,
+// the pole, or a coordinate near a half) takes the exact path. Returns how
+// many did.
+std::size_t projectObjects(const ProjectionSite& site, ProjectionJob* jobs, std::size_t count);
+// One object by the library's cos and atan, the reference of the batch.
+void projectObjectExactly(const ProjectionSite& site, double rightAscension,
+                          const DeclinationTrig& dec, int& chartX, int& chartY);
 
 struct ScreenPoint {
     double x = 0, y = 0;
 };
-ScreenPoint toScreen(double chartX, double chartY, double horizontalScale);
+// Pixel position of a chart position. In: chart units and the pixels per chart
+// unit across. Out: x = horizontalScale x X, y = 190 - 0.019 x Y (floats).
+// Inline: the chart pass calls it for every object it draws.
+inline ScreenPoint toScreen(double chartX, double chartY, double horizontalScale) {
+    return ScreenPoint{horizontalScale * chartX, 190 - verticalScale * chartY};
+}
 
 inline const DeclinationTrig& refresh(DeclinationTrig& trig, double declination) {
     // Compared with its sign, so that -0 and 0 keep their own sines.
