@@ -1,5 +1,7 @@
 #include "startup/Version.h"
 
+#include <iostream>
+
 #ifndef NV_VERSION
 #error "the build defines NV_VERSION from the project's version"
 #endif
@@ -7,5 +9,18 @@
 namespace nv {
 
 const char* programVersion() { return NV_VERSION; }
+
+std::optional<int> answerCommonOption(std::string_view arg, const char* program,
+                                      const char* usage) {
+    if (arg == "-h" || arg == "--help") {
+        std::cout << usage;
+        return 0;
+    }
+    if (arg == "--version") {
+        std::cout << program << ' ' << programVersion() << '\n';
+        return 0;
+    }
+    return std::nullopt;
+}
 
 }  // namespace nv

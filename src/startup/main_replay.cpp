@@ -54,12 +54,8 @@ int main(int argc, char** argv) {
     bool night = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
-            return 0;
-        } else if (arg == "--version") {
-            std::cout << "noctivisora-replay " << nv::programVersion() << '\n';
-            return 0;
+        if (const auto status = nv::answerCommonOption(arg, "noctivisora-replay", kUsage)) {
+            return *status;
         } else if (arg == "--out") {
             if (i + 1 >= argc) return usage("--out needs a folder");
             outPath = argv[++i];

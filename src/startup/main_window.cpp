@@ -35,12 +35,8 @@ int main(int argc, char** argv) {
     options.gpu = gpu != nullptr && std::strcmp(gpu, "1") == 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
-            return 0;
-        } else if (arg == "--version") {
-            std::cout << "noctivisora " << nv::programVersion() << '\n';
-            return 0;
+        if (const auto status = nv::answerCommonOption(arg, "noctivisora", kUsage)) {
+            return *status;
         } else if (arg == "--gpu") {
             options.gpu = true;
         } else {
