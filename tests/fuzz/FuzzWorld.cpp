@@ -2,6 +2,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "startup/Startup.h"
+#include "support/TypicalObservation.h"
 
 namespace nv::fuzz {
 
@@ -22,18 +23,7 @@ void World::provide(const std::string& name, const std::uint8_t* data, std::size
 }
 
 void World::chart() {
-    // The typical run's chart: 5 March 1988, 21 h 30 m, 40 25 N, 3 41 W.
-    Observation obs;
-    obs.day = 5;
-    obs.month = 3;
-    obs.year = 1988;
-    obs.hour = 21;
-    obs.minute = 30;
-    obs.latitudeDegrees = 40;
-    obs.latitudeMinutes = 25;
-    obs.longitudeMinutes = 41;
-    obs.longitude = 3 + 41.0 / 60;
-    showChartFor(*program_, obs);
+    showChartFor(*program_, test::madrid1988());
 }
 
 World& world() {

@@ -31,20 +31,6 @@ std::string observationKeys(double day, double month, double year, double hour, 
     return keys;
 }
 
-Observation madrid1988() {
-    Observation obs;
-    obs.day = 5;
-    obs.month = 3;
-    obs.year = 1988;
-    obs.hour = 21;
-    obs.minute = 30;
-    obs.latitudeDegrees = 40;
-    obs.latitudeMinutes = 25;
-    obs.longitudeMinutes = 41;
-    obs.longitude = 3 + 41.0 / 60;
-    return obs;
-}
-
 namespace {
 
 std::vector<std::filesystem::path> withDataFolder(std::vector<std::filesystem::path> folders) {

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "state/Program.h"
+#include "support/TypicalObservation.h"
 
 namespace nv::test {
 
@@ -42,9 +43,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-// 5 March 1988, 21 h 30 m solar time, Madrid (40 25' N, 3 41' W).
-Observation madrid1988();
 
 class Harness {
 public:
