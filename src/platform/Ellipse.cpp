@@ -64,21 +64,37 @@ bool angleInArc(double theta, double start, double end) {
     return theta >= start - kAngleSlack || theta <= end + kAngleSlack;
 }
 
-void EllipseShape::place(int centreX, int centreY, int rasterWidth) {
-    if (placedX == centreX && placedY == centreY && placedWidth == rasterWidth) return;
+void EllipseShape::place(int centreX, int centreY, int rowBytes, int bitsPerPixel) {
+    if (placedX == centreX && placedY == centreY && placedRowBytes == rowBytes &&
+        placedBitsPerPixel == bitsPerPixel) {
+        return;
+    }
     placedX = centreX;
     placedY = centreY;
-    placedWidth = rasterWidth;
-    pixelIndices.clear();
-    tileIndices.clear();
+    placedRowBytes = rowBytes;
+    placedBitsPerPixel = bitsPerPixel;
+    placedBits.clear();
+    const int perByte = 8 / bitsPerPixel;
+    const unsigned field = (1u << bitsPerPixel) - 1;
     for (const EllipsePoint& p : points) {
         const int x = centreX + p.dx;
         const int y = centreY + p.dy;
-        pixelIndices.push_back(static_cast<std::size_t>(y * rasterWidth + x));
-        tileIndices.push_back(static_cast<std::size_t>((y / 8) * 80 + x / 8));
+        const auto shift = static_cast<unsigned>(8 - bitsPerPixel * (x % perByte + 1));
+        placedBits.push_back(RasterBits{static_cast<std::size_t>(y * rowBytes + x / perByte),
+                                        static_cast<std::uint8_t>(field << shift)});
     }
-    std::sort(tileIndices.begin(), tileIndices.end());
-    tileIndices.erase(std::unique(tileIndices.begin(), tileIndices.end()), tileIndices.end());
+    std::sort(placedBits.begin(), placedBits.end(),
+              [](const RasterBits& a, const RasterBits& b) { return a.byte < b.byte; });
+    // Pixels sharing a byte become one entry.
+    std::size_t kept = 0;
+    for (const RasterBits& b : placedBits) {
+        if (kept > 0 && placedBits[kept - 1].byte == b.byte) {
+            placedBits[kept - 1].mask = static_cast<std::uint8_t>(placedBits[kept - 1].mask | b.mask);
+        } else {
+            placedBits[kept++] = b;
+        }
+    }
+    placedBits.resize(kept);
 }
 
 EllipseShape& EllipseOutlines::outline(double rx, double ry) {

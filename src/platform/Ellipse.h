@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace nv {
@@ -33,20 +34,28 @@ double arcAngleSize(double a);
 // pi still reach the axes.
 bool angleInArc(double theta, double start, double end);
 
+// One byte of a packed raster (rows of bytes, each pixel a field of bits,
+// the leftmost pixel in the highest bits) and the bits an outline covers in it.
+struct RasterBits {
+    std::size_t byte;
+    std::uint8_t mask;
+    bool operator==(const RasterBits& o) const = default;
+};
+
 // An outline with the largest |dx| and |dy| of its points and, once placed
-// wholly inside a raster, the indices of its pixels and of the 8 x 8 tiles
-// they fall in for the last centre and raster width it was placed at.
+// wholly inside a packed raster, the bytes its pixels fall in, each once in
+// increasing order, for the last centre and raster layout it was placed at.
 struct EllipseShape {
     std::vector<EllipsePoint> points;
     int reachX = 0;
     int reachY = 0;
 
-    void place(int centreX, int centreY, int rasterWidth);
+    void place(int centreX, int centreY, int rowBytes, int bitsPerPixel);
     int placedX = -1;
     int placedY = -1;
-    int placedWidth = -1;
-    std::vector<std::size_t> pixelIndices;  // y * rasterWidth + x
-    std::vector<std::size_t> tileIndices;   // (y / 8) * 80 + x / 8, each once
+    int placedRowBytes = -1;
+    int placedBitsPerPixel = -1;
+    std::vector<RasterBits> placedBits;
 };
 
 // The last few outlines computed, by their half-axes: the same ellipses are

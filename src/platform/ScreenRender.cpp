@@ -56,7 +56,7 @@ void VirtualScreen::render(std::vector<std::uint32_t>& rgb) const {
     for (int y = 0; y < kDisplayHeight; ++y) {
         for (int x = 0; x < width_; ++x) {
             const std::uint32_t colour =
-                colours[pixels_[static_cast<std::size_t>(y * width_ + x)] & 3u];
+                colours[static_cast<std::size_t>(at(x, y))];
             for (int k = 0; k < repeat; ++k) {
                 rgb[static_cast<std::size_t>(y * kDisplayWidth + x * repeat + k)] = colour;
             }

@@ -30,23 +30,20 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // in reasonable time and would not touch the screen in any useful way).
 constexpr double kMaxRadius = 1.0e5;
 
-// Each byte of entry b is 1 where bit (0x80 >> k) of b is set, byte k at the
-// k-th address: a glyph row as eight pixels of colour 1, in memory order.
-constexpr std::array<std::uint64_t, 256> makeSpreadRows() {
-    std::array<std::uint64_t, 256> table{};
+// Entry b holds the bits of b each doubled, the highest pair for bit 7: a
+// glyph row as eight mode 1 pixels of colour 1 (times the colour for others).
+constexpr std::array<std::uint16_t, 256> makeDoubledBits() {
+    std::array<std::uint16_t, 256> table{};
     for (unsigned b = 0; b < 256; ++b) {
-        std::uint64_t v = 0;
+        unsigned v = 0;
         for (unsigned k = 0; k < 8; ++k) {
-            if ((b & (0x80u >> k)) != 0) {
-                const unsigned shift = std::endian::native == std::endian::little ? 8 * k : 8 * (7 - k);
-                v |= std::uint64_t{1} << shift;
-            }
+            if ((b & (1u << k)) != 0) v |= 1u << (2 * k);
         }
-        table[b] = v;
+        table[b] = static_cast<std::uint16_t>(v);
     }
     return table;
 }
-constexpr std::array<std::uint64_t, 256> kSpreadRows = makeSpreadRows();
+constexpr std::array<std::uint16_t, 256> kDoubledBits = makeDoubledBits();
 
 }  // namespace
 
@@ -93,15 +90,12 @@ void VirtualScreen::setScreen(int mode, std::optional<int> colourBurst) {
     }
     mode_ = mode;
     width_ = mode == 1 ? 320 : 640;
+    raster_.fill(0);
     if (mode == 0) {
-        pixels_.clear();
         textForeground_ = 7;
         textBackground_ = 0;
         border_ = 0;
-    } else {
-        pixels_.assign(static_cast<std::size_t>(width_ * kDisplayHeight), 0);
     }
-    ink_.fill(0);
     if (mode == 1) {
         background1_ = 0;
         palette1_ = 1;
@@ -174,51 +168,18 @@ void VirtualScreen::blankCells() {
 }
 
 void VirtualScreen::cls() {
-    // Only the tiles where something was drawn need clearing; a run of
-    // neighbouring tiles is cleared row by row in one stretch.
     if (mode_ != 0) {
-        const auto width = static_cast<std::size_t>(width_);
-        std::uint64_t seen = 0;
-        for (std::size_t tileRow = 0; tileRow < static_cast<std::size_t>(kRows); ++tileRow) {
-            std::uint8_t* flags = ink_.data() + tileRow * kMaxColumns;
-            std::size_t column = 0;
-            while (column < kMaxColumns) {
-                if (column % 8 == 0) {
-                    // Eight clear tiles at a time.
-                    std::uint64_t eight;
-                    std::memcpy(&eight, flags + column, 8);
-                    if (eight == 0) {
-                        column += 8;
-                        continue;
-                    }
-                }
-                if (flags[column] == 0) {
-                    ++column;
-                    continue;
-                }
-                std::size_t end = column + 1;
-                while (end < kMaxColumns && flags[end] != 0) ++end;
-                std::uint8_t* p = pixels_.data() + tileRow * 8 * width + column * 8;
-                const std::size_t bytes = (end - column) * 8;
-                // Whether anything was drawn is known once one pixel is seen.
-                for (int y = 0; y < 8 && seen == 0; ++y) {
-                    for (std::size_t i = 0; i < bytes; i += 8) {
-                        std::uint64_t word;
-                        std::memcpy(&word, p + static_cast<std::size_t>(y) * width + i, 8);
-                        seen |= word;
-                    }
-                }
-                if (bytes == 8) {
-                    constexpr std::uint64_t kZero = 0;
-                    for (int y = 0; y < 8; ++y, p += width) std::memcpy(p, &kZero, 8);
-                } else {
-                    for (int y = 0; y < 8; ++y, p += width) std::memset(p, 0, bytes);
-                }
-                column = end;
+        // A visible change only if a pixel was lit; a drawn screen shows one
+        // in its first words.
+        for (std::size_t i = 0; i < raster_.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, raster_.data() + i, 8);
+            if (word != 0) {
+                dirty_ = true;
+                break;
             }
-            std::memset(flags, 0, kMaxColumns);
         }
-        if (seen != 0) dirty_ = true;
+        raster_.fill(0);
     }
     blankCells();
     row_ = 1;
@@ -254,41 +215,33 @@ void VirtualScreen::drawCharCell(int row, int column, char32_t ch) {
         return;
     }
     cell = next;
-    // The cell lies wholly on the screen: each glyph row is written as one
-    // run of eight pixels.
+    // The cell lies wholly on the screen: each glyph row is written as the
+    // one byte (mode 2) or two bytes (mode 1) its eight pixels take.
     const FontGlyph& glyph = fontGlyph(ch);
-    const auto fg = static_cast<std::uint64_t>(maskColour(foregroundColour()));
-    std::uint8_t* p =
-        pixels_.data() + static_cast<std::size_t>((row - 1) * 8 * width_ + (column - 1) * 8);
-    std::uint8_t& tile = ink_[static_cast<std::size_t>((row - 1) * kMaxColumns + column - 1)];
-    if (tile == 0) {
-        // The cell is blank already (a cleared screen): a blank changes
-        // nothing, any other glyph only adds its ink.
-        std::uint64_t bits;
-        static_assert(sizeof(FontGlyph) == 8);
-        std::memcpy(&bits, glyph.data(), 8);
-        if (bits == 0 || fg == 0) return;
-        for (std::size_t gy = 0; gy < 8; ++gy, p += width_) {
-            const std::uint64_t want = kSpreadRows[glyph[gy]] * fg;
-            std::memcpy(p, &want, 8);
+    const auto fg = static_cast<unsigned>(maskColour(foregroundColour()));
+    unsigned changed = 0;
+    if (mode_ == 2) {
+        std::uint8_t* p = raster_.data() + static_cast<std::size_t>((row - 1) * 8 * kRowBytes + column - 1);
+        const unsigned ink = fg != 0 ? 0xFFu : 0u;
+        for (std::size_t gy = 0; gy < 8; ++gy, p += kRowBytes) {
+            const auto want = static_cast<std::uint8_t>(glyph[gy] & ink);
+            changed |= static_cast<unsigned>(*p ^ want);
+            *p = want;
         }
-        dirty_ = true;
-        tile = 1;
-        return;
-    }
-    std::uint64_t changed = 0;
-    std::uint64_t ink = 0;
-    for (std::size_t gy = 0; gy < 8; ++gy, p += width_) {
-        // Bytes of 0 or 1 times a colour of 0..3: no byte carries into the next.
-        const std::uint64_t want = kSpreadRows[glyph[gy]] * fg;
-        std::uint64_t have;
-        std::memcpy(&have, p, 8);
-        changed |= have ^ want;
-        ink |= want;
-        std::memcpy(p, &want, 8);
+    } else {
+        std::uint8_t* p =
+            raster_.data() + static_cast<std::size_t>((row - 1) * 8 * kRowBytes + 2 * (column - 1));
+        for (std::size_t gy = 0; gy < 8; ++gy, p += kRowBytes) {
+            // Fields of 0 or 1 times a colour of 0..3: no field carries into the next.
+            const unsigned want = kDoubledBits[glyph[gy]] * fg;
+            const auto high = static_cast<std::uint8_t>(want >> 8);
+            const auto low = static_cast<std::uint8_t>(want & 0xFFu);
+            changed |= static_cast<unsigned>((p[0] ^ high) | (p[1] ^ low));
+            p[0] = high;
+            p[1] = low;
+        }
     }
     if (changed != 0) dirty_ = true;
-    if (ink != 0) tile = 1;
 }
 
 void VirtualScreen::printChar(char32_t ch) {
@@ -359,15 +312,10 @@ void VirtualScreen::scrollUp() {
         cellAt(kScrollRows, column) = blank;
     }
     if (mode_ != 0) {
-        const auto rowBytes = static_cast<std::ptrdiff_t>(width_ * 8);
+        const auto rowBytes = static_cast<std::ptrdiff_t>(kRowBytes * 8);
         const auto scrolled = rowBytes * kScrollRows;
-        std::copy(pixels_.begin() + rowBytes, pixels_.begin() + scrolled, pixels_.begin());
-        std::fill(pixels_.begin() + scrolled - rowBytes, pixels_.begin() + scrolled, 0);
-        // The tiles move with the rows; the last scrolled row is blank.
-        std::copy(ink_.begin() + kMaxColumns, ink_.begin() + kMaxColumns * kScrollRows,
-                  ink_.begin());
-        std::fill(ink_.begin() + kMaxColumns * (kScrollRows - 1),
-                  ink_.begin() + kMaxColumns * kScrollRows, 0);
+        std::copy(raster_.begin() + rowBytes, raster_.begin() + scrolled, raster_.begin());
+        std::fill(raster_.begin() + scrolled - rowBytes, raster_.begin() + scrolled, 0);
     }
     dirty_ = true;
 }
@@ -386,13 +334,7 @@ inline void VirtualScreen::plot(int x, int y, int colour) {
     if (mode_ == 0 || x < 0 || y < 0 || x >= width_ || y >= kDisplayHeight) {
         return;
     }
-    std::uint8_t& p = pixels_[static_cast<std::size_t>(y * width_ + x)];
-    const auto c = static_cast<std::uint8_t>(maskColour(colour));
-    if (p != c) {
-        p = c;
-        dirty_ = true;
-        if (c != 0) markInk(x, y);
-    }
+    if (put(x, y, maskColour(colour))) dirty_ = true;
 }
 
 void VirtualScreen::pset(double x, double y, std::optional<int> colour) {
@@ -410,7 +352,7 @@ void VirtualScreen::preset(double x, double y) {
 
 void VirtualScreen::line(int x1, int y1, int x2, int y2, int colour) {
     if (mode_ == 0) return;
-    const auto c = static_cast<std::uint8_t>(maskColour(colour));
+    const int c = maskColour(colour);
     const int dx = std::abs(x2 - x1);
     const int dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1;
@@ -419,13 +361,8 @@ void VirtualScreen::line(int x1, int y1, int x2, int y2, int colour) {
     int x = x1;
     int y = y1;
     while (true) {
-        if (x >= 0 && y >= 0 && x < width_ && y < kDisplayHeight) {
-            std::uint8_t& p = pixels_[static_cast<std::size_t>(y * width_ + x)];
-            if (p != c) {
-                p = c;
-                dirty_ = true;
-                if (c != 0) markInk(x, y);
-            }
+        if (x >= 0 && y >= 0 && x < width_ && y < kDisplayHeight && put(x, y, c)) {
+            dirty_ = true;
         }
         if (x == x2 && y == y2) {
             break;
@@ -472,18 +409,17 @@ void VirtualScreen::circle(double x, double y, double r, std::optional<int> colo
         if (cx - shape.reachX >= 0 && cx + shape.reachX < width_ && cy - shape.reachY >= 0 &&
             cy + shape.reachY < kDisplayHeight) {
             // Wholly on the screen (the horizon at every chart): no clipping.
-            const auto ink = static_cast<std::uint8_t>(maskColour(c));
-            shape.place(cx, cy, width_);
-            std::uint8_t* pixels = pixels_.data();
-            bool changed = false;
-            for (const std::size_t i : shape.pixelIndices) {
-                changed |= pixels[i] != ink;
-                pixels[i] = ink;
+            const auto ink = static_cast<unsigned>(maskColour(c));
+            const unsigned fill = mode_ == 1 ? ink * 0x55u : (ink != 0 ? 0xFFu : 0u);
+            shape.place(cx, cy, kRowBytes, mode_ == 1 ? 2 : 1);
+            unsigned changed = 0;
+            for (const RasterBits& b : shape.placedBits) {
+                std::uint8_t& byte = raster_[b.byte];
+                const auto next = static_cast<std::uint8_t>((byte & ~b.mask) | (fill & b.mask));
+                changed |= static_cast<unsigned>(byte ^ next);
+                byte = next;
             }
-            if (changed) dirty_ = true;
-            if (ink != 0) {
-                for (const std::size_t t : shape.tileIndices) ink_[t] = 1;
-            }
+            if (changed != 0) dirty_ = true;
         } else {
             for (const EllipsePoint& o : outline) {
                 plot(cx + o.dx, cy + o.dy, c);
@@ -553,7 +489,7 @@ void VirtualScreen::paint(double x, double y, int paintColour, std::optional<int
     if (pixel(sx, sy) == border) {
         return;
     }
-    std::vector<bool> visited(pixels_.size(), false);
+    std::vector<bool> visited(static_cast<std::size_t>(width_ * kDisplayHeight), false);
     std::vector<std::pair<int, int>> pending{{sx, sy}};
     visited[static_cast<std::size_t>(sy * width_ + sx)] = true;
     while (!pending.empty()) {
@@ -567,7 +503,7 @@ void VirtualScreen::paint(double x, double y, int paintColour, std::optional<int
                 continue;
             }
             const auto index = static_cast<std::size_t>(ny * width_ + nx);
-            if (visited[index] || pixels_[index] == border) {
+            if (visited[index] || at(nx, ny) == border) {
                 continue;
             }
             visited[index] = true;
@@ -596,7 +532,7 @@ void VirtualScreen::getBlock(int x1, int y1, int x2, int y2, ScreenBlock& block)
     block.pixels.reserve(static_cast<std::size_t>(block.width * block.height));
     for (int y = y1; y <= y2; ++y) {
         for (int x = x1; x <= x2; ++x) {
-            block.pixels.push_back(pixels_[static_cast<std::size_t>(y * width_ + x)]);
+            block.pixels.push_back(static_cast<std::uint8_t>(at(x, y)));
         }
     }
     // The whole text cells inside the rectangle.
@@ -662,7 +598,7 @@ void VirtualScreen::putBlock(int x, int y, const ScreenBlock& block) {
         for (int bx = 0; bx < block.width; ++bx) {
             const int px = x + bx;
             if (px < 0 || px >= width_) continue;
-            const int old = pixels_[static_cast<std::size_t>(py * width_ + px)];
+            const int old = at(px, py);
             plot(px, py, old ^ block.pixels[static_cast<std::size_t>(by * block.width + bx)]);
         }
     }
@@ -676,7 +612,7 @@ int VirtualScreen::pixel(int x, int y) const {
     if (mode_ == 0 || x < 0 || y < 0 || x >= width_ || y >= kDisplayHeight) {
         return -1;
     }
-    return pixels_[static_cast<std::size_t>(y * width_ + x)];
+    return at(x, y);
 }
 
 const TextCell& VirtualScreen::cell(int row, int column) const {

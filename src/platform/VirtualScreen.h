@@ -106,19 +106,34 @@ private:
     void blankCells();
     void commit();  // counts one visible change if anything was touched
     void restoreCells(int x, int y, const ScreenBlock& block);
-    // The 8 x 8 tile (a text cell's place) holding pixel (x, y) may now hold
-    // pixels other than 0.
-    void markInk(int x, int y) {
-        ink_[static_cast<std::size_t>((y >> 3) * kMaxColumns + (x >> 3))] = 1;
+    // The colour of pixel (x, y), and setting it to a colour already masked
+    // to the mode (true when that changed it); (x, y) must lie on the screen
+    // of a graphics mode.
+    int at(int x, int y) const {
+        const std::uint8_t b = raster_[rasterByte(x, y)];
+        return mode_ == 1 ? b >> (6 - 2 * (x & 3)) & 3 : b >> (7 - (x & 7)) & 1;
+    }
+    bool put(int x, int y, int colour) {
+        std::uint8_t& b = raster_[rasterByte(x, y)];
+        const int shift = mode_ == 1 ? 6 - 2 * (x & 3) : 7 - (x & 7);
+        const int field = mode_ == 1 ? 3 : 1;
+        const auto next = static_cast<std::uint8_t>((b & ~(field << shift)) | (colour << shift));
+        if (next == b) return false;
+        b = next;
+        return true;
+    }
+    std::size_t rasterByte(int x, int y) const {
+        return static_cast<std::size_t>(y * kRowBytes + (mode_ == 1 ? x >> 2 : x >> 3));
     }
 
     int mode_ = 0;
     int width_ = 640;
-    std::vector<std::uint8_t> pixels_;  // width_ * 200 colour indices
-    // One flag per 8 x 8 tile, row by row: every pixel of an unflagged tile
-    // is 0, so that cls clears only where something was drawn.
+    // The pixels as the adapter keeps them: 80 bytes a row, 200 rows; in mode
+    // 2 one bit a pixel, in mode 1 two bits, the leftmost pixel in the highest
+    // bits of its byte. In mode 0 it stays clear.
+    static constexpr int kRowBytes = 80;
     static constexpr int kMaxColumns = 80;
-    std::array<std::uint8_t, static_cast<std::size_t>(kRows * kMaxColumns)> ink_{};
+    std::array<std::uint8_t, static_cast<std::size_t>(kRowBytes * kDisplayHeight)> raster_{};
     EllipseOutlines outlines_;
     std::vector<TextCell> cells_;       // 25 * 80
     // Outside columns writtenFirst_..writtenEnd_ - 1 (0-based) a row holds only

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -115,14 +116,32 @@ TEST(ScreenEllipse, KeptOutlinesStayRightAcrossEvictionAndPlacement) {
     EllipseShape& shape = kept.outline(2, 1);
     EXPECT_EQ(shape.reachX, 2);
     EXPECT_EQ(shape.reachY, 1);
-    shape.place(10, 9, 640);
-    ASSERT_EQ(shape.pixelIndices.size(), shape.points.size());
-    EXPECT_EQ(shape.pixelIndices.front(), static_cast<std::size_t>(9 * 640 + 8));  // (-2, 0)
-    // Columns 8..12 of rows 8..10: tiles (1, 1) only.
-    EXPECT_EQ(shape.tileIndices, (std::vector<std::size_t>{81}));
-    shape.place(7, 8, 640);  // moved: columns 5..9, rows 7..9 cross four tiles
-    EXPECT_EQ(shape.pixelIndices.front(), static_cast<std::size_t>(8 * 640 + 5));
-    EXPECT_EQ(shape.tileIndices, (std::vector<std::size_t>{0, 1, 80, 81}));
+    // The bits each byte of a packed raster takes, worked out point by point.
+    const auto bitsOf = [&](int cx, int cy, int bitsPerPixel) {
+        std::map<std::size_t, unsigned> bytes;
+        const int perByte = 8 / bitsPerPixel;
+        for (const EllipsePoint& p : shape.points) {
+            const int x = cx + p.dx;
+            const int y = cy + p.dy;
+            const int shift = 8 - bitsPerPixel * (x % perByte + 1);
+            bytes[static_cast<std::size_t>(y * 80 + x / perByte)] |=
+                ((1u << bitsPerPixel) - 1) << shift;
+        }
+        std::vector<RasterBits> out;
+        for (const auto& [byte, mask] : bytes) out.push_back({byte, static_cast<std::uint8_t>(mask)});
+        return out;
+    };
+    // One bit a pixel: x 8..12 of rows 8..10 all fall in byte 1 of their rows.
+    shape.place(10, 9, 80, 1);
+    EXPECT_EQ(shape.placedBits, bitsOf(10, 9, 1));
+    ASSERT_EQ(shape.placedBits.size(), 3u);
+    EXPECT_EQ(shape.placedBits[1], (RasterBits{9 * 80 + 1, 0x88}));  // (-2, 0) and (2, 0)
+    // Moved, two bits a pixel: x 5..9 cross bytes 1 and 2 of rows 7..9.
+    shape.place(7, 8, 80, 2);
+    EXPECT_EQ(shape.placedBits, bitsOf(7, 8, 2));
+    ASSERT_EQ(shape.placedBits.size(), 6u);
+    EXPECT_EQ(shape.placedBits[2], (RasterBits{8 * 80 + 1, 0x30}));  // (-2, 0): x 5
+    EXPECT_EQ(shape.placedBits[3], (RasterBits{8 * 80 + 2, 0x30}));  // (2, 0): x 9, the second of x 8..11
 }
 
 TEST(ScreenEllipse, ArcAnglesAndTheirRange) {
