@@ -53,17 +53,6 @@ void plotGlyph(Program& program, int glyph, double left, double top, std::option
 
 }  // namespace
 
-StarSymbol starSymbol(const Tables& tables, int level, int object) {
-    const auto L = static_cast<std::size_t>(level);
-    const double magnitude =
-        tables.astro[static_cast<std::size_t>(object)].magnitudeHundredths / 100.0;
-    StarSymbol symbol;
-    symbol.right = magnitude < tables.symbolLimitRight[L];
-    symbol.left = symbol.right && magnitude < tables.symbolLimitLeft[L];
-    symbol.ring = symbol.left && object <= 7 && level >= 2;
-    return symbol;
-}
-
 void drawStarSymbol(Platform& io, const StarSymbol& symbol, double x, double y,
                     std::optional<int> colour) {
     if (symbol.right) io.pset(x + 1, y, colour);

@@ -2,6 +2,7 @@
 // Sun's and the Moon's symbols, and the 8 x 8 glyphs.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "state/Program.h"
@@ -17,7 +18,17 @@ struct StarSymbol {
     bool left = false;
     bool ring = false;
 };
-StarSymbol starSymbol(const Tables& tables, int level, int object);
+// In the header, so that the chart pass has the three answers in registers.
+inline StarSymbol starSymbol(const Tables& tables, int level, int object) {
+    const auto L = static_cast<std::size_t>(level);
+    const double magnitude =
+        tables.astro[static_cast<std::size_t>(object)].magnitudeHundredths / 100.0;
+    StarSymbol symbol;
+    symbol.right = magnitude < tables.symbolLimitRight[L];
+    symbol.left = symbol.right && magnitude < tables.symbolLimitLeft[L];
+    symbol.ring = symbol.left && object <= 7 && level >= 2;
+    return symbol;
+}
 
 // Draws the symbol's added pixels around (x, y), in the foreground colour
 // when no colour is given.

@@ -108,17 +108,31 @@ OrbitalElements saturnElements(double centuries, double longPeriodA) {
     return el;
 }
 
-// Radius vector and true longitude on a Keplerian ellipse. Kepler's equation
-// E = M + e sin E is iterated exactly ten times from E = M, with no other test.
-// In: a (AU), e, M and varpi (radians). Out: r in AU, l in radians (not reduced).
-Orbit solveOrbit(double a, double e, double meanAnomaly, double perihelionLongitude) {
-    double eccentricAnomaly = meanAnomaly;
-    for (int n = 0; n < 10; ++n) eccentricAnomaly = meanAnomaly + e * std::sin(eccentricAnomaly);
+namespace {
+
+// Radius vector and true longitude from the eccentric anomaly E.
+// In: a (AU), e, E and varpi (radians). Out: r in AU, l in radians (not reduced).
+Orbit orbitAt(double a, double e, double eccentricAnomaly, double perihelionLongitude) {
     Orbit orbit;
     orbit.radius = a - a * e * std::cos(eccentricAnomaly);
     orbit.trueLongitude = 2 * atn(std::tan(eccentricAnomaly / 2) * std::sqrt((1 + e) / (1 - e))) +
                           perihelionLongitude;
     return orbit;
+}
+
+constexpr int kKeplerSteps = 10;
+
+}  // namespace
+
+// Radius vector and true longitude on a Keplerian ellipse. Kepler's equation
+// E = M + e sin E is iterated exactly ten times from E = M, with no other test.
+// In: a (AU), e, M and varpi (radians). Out: r in AU, l in radians (not reduced).
+Orbit solveOrbit(double a, double e, double meanAnomaly, double perihelionLongitude) {
+    double eccentricAnomaly = meanAnomaly;
+    for (int n = 0; n < kKeplerSteps; ++n) {
+        eccentricAnomaly = meanAnomaly + e * std::sin(eccentricAnomaly);
+    }
+    return orbitAt(a, e, eccentricAnomaly, perihelionLongitude);
 }
 
 // Ecliptic to equatorial coordinates with a given obliquity.
@@ -247,11 +261,27 @@ Equatorial computeMoon(double centuries, const SunState& sun) {
 
 namespace {
 
-Equatorial planetPosition(const OrbitalElements& el, const SunState& sun) {
-    const Orbit orbit =
-        solveOrbit(el.semiMajorAxis, el.eccentricity, el.meanAnomaly, el.perihelionLongitude);
-    const Ecliptic ecl = planetToEcliptic(orbit, el.inclination, el.nodeLongitude, sun);
-    return eclipticToEquatorial(ecl.longitude, ecl.latitude, sun.cosEps, sun.sinEps);
+// The orbits of several planets, each exactly as solveOrbit gives it; the
+// planets' ten steps of Kepler's equation are taken side by side, so that
+// their chains of sines overlap in the processor instead of waiting on one
+// another.
+template <std::size_t N>
+std::array<Orbit, N> solveOrbits(const std::array<OrbitalElements, N>& elements) {
+    std::array<double, N> eccentricAnomaly;
+    for (std::size_t p = 0; p < N; ++p) eccentricAnomaly[p] = elements[p].meanAnomaly;
+    for (int n = 0; n < kKeplerSteps; ++n) {
+        for (std::size_t p = 0; p < N; ++p) {
+            eccentricAnomaly[p] =
+                elements[p].meanAnomaly + elements[p].eccentricity * std::sin(eccentricAnomaly[p]);
+        }
+    }
+    std::array<Orbit, N> orbits;
+    for (std::size_t p = 0; p < N; ++p) {
+        const OrbitalElements& el = elements[p];
+        orbits[p] = orbitAt(el.semiMajorAxis, el.eccentricity, eccentricAnomaly[p],
+                            el.perihelionLongitude);
+    }
+    return orbits;
 }
 
 }  // namespace
@@ -261,13 +291,17 @@ Equatorial planetPosition(const OrbitalElements& el, const SunState& sun) {
 // Reference: Keplerian orbits with linearly varying elements (Jupiter and Saturn
 // also with periodic terms in one long-period argument), epoch 1900 January 0.5.
 std::array<Equatorial, 5> computePlanets(double centuries, const SunState& sun) {
-    std::array<Equatorial, 5> result;
-    result[0] = planetPosition(mercuryElements(centuries), sun);
-    result[1] = planetPosition(venusElements(centuries), sun);
-    result[2] = planetPosition(marsElements(centuries), sun);
     const double longPeriodA = longPeriodArgument(centuries);
-    result[3] = planetPosition(jupiterElements(centuries, longPeriodA), sun);
-    result[4] = planetPosition(saturnElements(centuries, longPeriodA), sun);
+    const std::array<OrbitalElements, 5> elements = {
+        mercuryElements(centuries), venusElements(centuries), marsElements(centuries),
+        jupiterElements(centuries, longPeriodA), saturnElements(centuries, longPeriodA)};
+    const std::array<Orbit, 5> orbits = solveOrbits(elements);
+    std::array<Equatorial, 5> result;
+    for (std::size_t p = 0; p < 5; ++p) {
+        const Ecliptic ecl =
+            planetToEcliptic(orbits[p], elements[p].inclination, elements[p].nodeLongitude, sun);
+        result[p] = eclipticToEquatorial(ecl.longitude, ecl.latitude, sun.cosEps, sun.sinEps);
+    }
     return result;
 }
 

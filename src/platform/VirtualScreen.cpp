@@ -59,28 +59,6 @@ TextCell& VirtualScreen::cellAt(int row, int column) {
     return cells_[static_cast<std::size_t>((row - 1) * kMaxColumns + column - 1)];
 }
 
-void VirtualScreen::commit() {
-    if (dirty_) {
-        ++changes_;
-        dirty_ = false;
-    }
-}
-
-int VirtualScreen::maskColour(int colour) const {
-    switch (mode_) {
-        case 1:
-            return colour & 3;
-        case 2:
-            return colour & 1;
-        default:
-            return colour & 15;
-    }
-}
-
-int VirtualScreen::foregroundColour() const {
-    return mode_ == 1 ? 3 : mode_ == 2 ? 1 : textForeground_;
-}
-
 // --- modes and colours -------------------------------------------------------
 
 void VirtualScreen::setScreen(int mode, std::optional<int> colourBurst) {
@@ -217,7 +195,8 @@ void VirtualScreen::drawCharCell(int row, int column, char32_t ch) {
     cell = next;
     // The cell lies wholly on the screen: each glyph row is written as the
     // one byte (mode 2) or two bytes (mode 1) its eight pixels take.
-    const FontGlyph& glyph = fontGlyph(ch);
+    // A copy, so that the stores below cannot be taken to change it.
+    const FontGlyph glyph = fontGlyph(ch);
     const auto fg = static_cast<unsigned>(maskColour(foregroundColour()));
     unsigned changed = 0;
     if (mode_ == 2) {
@@ -330,29 +309,13 @@ void VirtualScreen::printUsing(std::string_view format, double v) {
 
 // --- graphics ----------------------------------------------------------------
 
-inline void VirtualScreen::plot(int x, int y, int colour) {
-    if (mode_ == 0 || x < 0 || y < 0 || x >= width_ || y >= kDisplayHeight) {
-        return;
-    }
-    if (put(x, y, maskColour(colour))) dirty_ = true;
-}
-
-void VirtualScreen::pset(double x, double y, std::optional<int> colour) {
-    const int px = toPixel(x);
-    const int py = toPixel(y);
-    plot(px, py, colour ? *colour : foregroundColour());
-    lastX_ = px;
-    lastY_ = py;
-    commit();
-}
-
-void VirtualScreen::preset(double x, double y) {
-    pset(x, y, 0);
-}
-
 void VirtualScreen::line(int x1, int y1, int x2, int y2, int colour) {
     if (mode_ == 0) return;
     const int c = maskColour(colour);
+    const bool twoBits = mode_ == 1;
+    const int width = width_;
+    std::uint8_t* const raster = raster_.data();
+    bool changed = false;
     const int dx = std::abs(x2 - x1);
     const int dy = -std::abs(y2 - y1);
     const int sx = x1 < x2 ? 1 : -1;
@@ -361,8 +324,8 @@ void VirtualScreen::line(int x1, int y1, int x2, int y2, int colour) {
     int x = x1;
     int y = y1;
     while (true) {
-        if (x >= 0 && y >= 0 && x < width_ && y < kDisplayHeight && put(x, y, c)) {
-            dirty_ = true;
+        if (x >= 0 && y >= 0 && x < width && y < kDisplayHeight) {
+            changed |= putIn(raster, twoBits, x, y, c);
         }
         if (x == x2 && y == y2) {
             break;
@@ -377,6 +340,7 @@ void VirtualScreen::line(int x1, int y1, int x2, int y2, int colour) {
             y += sy;
         }
     }
+    if (changed) dirty_ = true;
 }
 
 void VirtualScreen::circle(double x, double y, double r, std::optional<int> colour,

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Ellipse.h"
+#include "platform/Pixels.h"
 
 namespace nv {
 
@@ -59,7 +60,9 @@ public:
     int width() const { return width_; }  // pixels across in the current mode
     int height() const { return kDisplayHeight; }
     int columns() const { return mode_ == 1 ? 40 : 80; }
-    int foregroundColour() const;  // 3 in mode 1, 1 in mode 2
+    int foregroundColour() const {  // 3 in mode 1, 1 in mode 2
+        return mode_ == 1 ? 3 : mode_ == 2 ? 1 : textForeground_;
+    }
 
     // --- text ---------------------------------------------------------------
     void locate(int row, int column);
@@ -75,8 +78,15 @@ public:
     // --- graphics -----------------------------------------------------------
     // Coordinates are rounded to the nearest pixel (halves to even); points
     // outside the screen are silently dropped.
-    void pset(double x, double y, std::optional<int> colour = {});
-    void preset(double x, double y);
+    void pset(double x, double y, std::optional<int> colour = {}) {
+        const int px = toPixel(x);
+        const int py = toPixel(y);
+        plot(px, py, colour ? *colour : foregroundColour());
+        lastX_ = px;
+        lastY_ = py;
+        commit();
+    }
+    void preset(double x, double y) { pset(x, y, 0); }
     void circle(double x, double y, double r, std::optional<int> colour = {},
                 std::optional<double> start = {}, std::optional<double> end = {},
                 std::optional<double> aspect = {});
@@ -96,35 +106,49 @@ public:
     std::uint64_t changeCount() const { return changes_; }  // bumps on every visible change
 
 private:
-    void plot(int x, int y, int colour);
+    void plot(int x, int y, int colour) {
+        if (mode_ != 0 && x >= 0 && y >= 0 && x < width_ && y < kDisplayHeight &&
+            put(x, y, maskColour(colour))) {
+            dirty_ = true;
+        }
+    }
     void drawCharCell(int row, int column, char32_t ch);
     void printChar(char32_t ch);
     void scrollUp();
     void line(int x1, int y1, int x2, int y2, int colour);
-    int maskColour(int colour) const;
+    int maskColour(int colour) const { return colour & (mode_ == 1 ? 3 : mode_ == 2 ? 1 : 15); }
     TextCell& cellAt(int row, int column);
     void blankCells();
-    void commit();  // counts one visible change if anything was touched
+    void commit() {  // counts one visible change if anything was touched
+        if (dirty_) {
+            ++changes_;
+            dirty_ = false;
+        }
+    }
     void restoreCells(int x, int y, const ScreenBlock& block);
     // The colour of pixel (x, y), and setting it to a colour already masked
     // to the mode (true when that changed it); (x, y) must lie on the screen
-    // of a graphics mode.
-    int at(int x, int y) const {
-        const std::uint8_t b = raster_[rasterByte(x, y)];
-        return mode_ == 1 ? b >> (6 - 2 * (x & 3)) & 3 : b >> (7 - (x & 7)) & 1;
+    // of a graphics mode. The static forms take the raster and its layout
+    // (two bits a pixel or one) as values, for loops: a store to the bytes
+    // could otherwise be taken to change the members.
+    static std::size_t rasterByte(bool twoBits, int x, int y) {
+        return static_cast<std::size_t>(y * kRowBytes + (twoBits ? x >> 2 : x >> 3));
     }
-    bool put(int x, int y, int colour) {
-        std::uint8_t& b = raster_[rasterByte(x, y)];
-        const int shift = mode_ == 1 ? 6 - 2 * (x & 3) : 7 - (x & 7);
-        const int field = mode_ == 1 ? 3 : 1;
+    static int pixelIn(const std::uint8_t* raster, bool twoBits, int x, int y) {
+        const std::uint8_t b = raster[rasterByte(twoBits, x, y)];
+        return twoBits ? b >> (6 - 2 * (x & 3)) & 3 : b >> (7 - (x & 7)) & 1;
+    }
+    static bool putIn(std::uint8_t* raster, bool twoBits, int x, int y, int colour) {
+        std::uint8_t& b = raster[rasterByte(twoBits, x, y)];
+        const int shift = twoBits ? 6 - 2 * (x & 3) : 7 - (x & 7);
+        const int field = twoBits ? 3 : 1;
         const auto next = static_cast<std::uint8_t>((b & ~(field << shift)) | (colour << shift));
         if (next == b) return false;
         b = next;
         return true;
     }
-    std::size_t rasterByte(int x, int y) const {
-        return static_cast<std::size_t>(y * kRowBytes + (mode_ == 1 ? x >> 2 : x >> 3));
-    }
+    int at(int x, int y) const { return pixelIn(raster_.data(), mode_ == 1, x, y); }
+    bool put(int x, int y, int colour) { return putIn(raster_.data(), mode_ == 1, x, y, colour); }
 
     int mode_ = 0;
     int width_ = 640;
