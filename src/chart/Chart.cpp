@@ -118,11 +118,12 @@ void chartPass(Program& program) {
     }
     projectObjects(site, jobs.data(), count);
 
+    const SymbolLimits wholeSky(program.tables, 0);
     std::size_t next = 0;
     for (int i = s.firstObject; i <= s.chartObjectCount; ++i) {
         AstroObject& object = program.tables.astro[static_cast<std::size_t>(i)];
         // The whole-sky chart: only the pixel on the right is added.
-        const bool bright = starSymbol(program.tables, 0, i).right;
+        const bool bright = wholeSky.of(i).right;
         if (lapsing && object.chartX != kNotOnChart && (i < 46 || firstLapseStep)) {
             const ScreenPoint p = toScreen(object.chartX, object.chartY, scale);
             io.preset(p.x, p.y);

@@ -2,7 +2,10 @@
 // Sun's and the Moon's symbols, and the 8 x 8 glyphs.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "state/Program.h"
@@ -18,16 +21,48 @@ struct StarSymbol {
     bool left = false;
     bool ring = false;
 };
-// In the header, so that the chart pass has the three answers in registers.
+// The magnitudes, in hundredths, below a limit: m / 100.0 < limit exactly
+// when m < hundredthsBelow(limit), for every int m (the division is
+// monotonic). A NaN limit has none below it.
+inline std::int64_t hundredthsBelow(double limit) {
+    constexpr double kFar = 1e12;  // far beyond the hundredths of any int
+    if (!(limit > -kFar)) return std::numeric_limits<std::int64_t>::min();
+    if (limit > kFar) return std::numeric_limits<std::int64_t>::max();
+    auto bound = static_cast<std::int64_t>(std::ceil(limit * 100));
+    while (static_cast<double>(bound - 1) / 100.0 >= limit) --bound;
+    while (static_cast<double>(bound) / 100.0 < limit) ++bound;
+    return bound;
+}
+
+// The rule at one zoom level, its two limits turned into whole hundredths
+// once, so that each object costs two integer comparisons (the chart and the
+// zoom ask it for hundreds of objects).
+class SymbolLimits {
+public:
+    SymbolLimits(const Tables& tables, int level)
+        : tables_(tables),
+          level_(level),
+          rightBelow_(hundredthsBelow(tables.symbolLimitRight[static_cast<std::size_t>(level)])),
+          leftBelow_(hundredthsBelow(tables.symbolLimitLeft[static_cast<std::size_t>(level)])) {}
+
+    StarSymbol of(int object) const {
+        const int m = tables_.astro[static_cast<std::size_t>(object)].magnitudeHundredths;
+        StarSymbol symbol;
+        symbol.right = m < rightBelow_;
+        symbol.left = symbol.right && m < leftBelow_;
+        symbol.ring = symbol.left && object <= 7 && level_ >= 2;
+        return symbol;
+    }
+
+private:
+    const Tables& tables_;
+    int level_;
+    std::int64_t rightBelow_;
+    std::int64_t leftBelow_;
+};
+
 inline StarSymbol starSymbol(const Tables& tables, int level, int object) {
-    const auto L = static_cast<std::size_t>(level);
-    const double magnitude =
-        tables.astro[static_cast<std::size_t>(object)].magnitudeHundredths / 100.0;
-    StarSymbol symbol;
-    symbol.right = magnitude < tables.symbolLimitRight[L];
-    symbol.left = symbol.right && magnitude < tables.symbolLimitLeft[L];
-    symbol.ring = symbol.left && object <= 7 && level >= 2;
-    return symbol;
+    return SymbolLimits(tables, level).of(object);
 }
 
 // Draws the symbol's added pixels around (x, y), in the foreground colour

@@ -173,12 +173,17 @@ struct ProjectionJob {
     int chartX;
     int chartY;
 };
-// Projects every job to exactly the result of projectObjectExactly, two at a
-// time in vector registers with a polynomial cosine and arctangent; an object
-// whose result those could change (near the horizon, the zenith, the meridian,
-// the pole, or a coordinate near a half) takes the exact path. Returns how
-// many did.
-std::size_t projectObjects(const ProjectionSite& site, ProjectionJob* jobs, std::size_t count);
+// Projects every job to exactly the result of projectObjectExactly, several
+// at a time in vector registers with a polynomial cosine and arctangent; an
+// object whose result those could change (near the horizon, the zenith, the
+// meridian, the pole, or a coordinate near a half) takes the exact path.
+// Returns how many did. The vectors hold four objects where the processor
+// has AVX2 (quadBatchAvailable) and two otherwise, or two when asked; the
+// results are the same.
+enum class BatchWidth { widest, pairs };
+bool quadBatchAvailable();
+std::size_t projectObjects(const ProjectionSite& site, ProjectionJob* jobs, std::size_t count,
+                           BatchWidth width = BatchWidth::widest);
 // One object by the library's cos and atan, the reference of the batch.
 void projectObjectExactly(const ProjectionSite& site, double rightAscension,
                           const DeclinationTrig& dec, int& chartX, int& chartY);

@@ -1,7 +1,7 @@
 // Polynomial cosine and zenith angle for the chart projection's fast path,
 // with bounds on their errors. Each routine works on one double or on a Pair
-// of doubles (a GCC/Clang vector: two lanes per SSE2 instruction, plain
-// scalar code where there is no vector unit). No library calls, no tables,
+// or a Quad of doubles (GCC/Clang vectors: two lanes per SSE2 instruction,
+// four per AVX2 one, plain scalar code where there is no vector unit). No library calls, no tables,
 // no branches, so a batch runs lane by lane in vector registers.
 #pragma once
 
@@ -12,52 +12,79 @@
 #include <emmintrin.h>
 #endif
 
+// The Quad forms take and give 32-byte vectors; GCC warns that passing them
+// between functions built with and without AVX differs, which never happens
+// here: every routine is inlined into its caller.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 namespace nv::fasttrig {
 
+// Two lanes (16 bytes) and four (32 bytes). A Quad is only computed inside
+// functions built for AVX2 (Projection.cpp picks them at run time), where the
+// routines below, all inlined, run lane by lane in 256-bit registers.
 using Pair = double __attribute__((vector_size(16)));
 using PairMask = long long __attribute__((vector_size(16)));  // per lane all ones or 0
+using Quad = double __attribute__((vector_size(32)));
+using QuadMask = long long __attribute__((vector_size(32)));
 
-inline double squareRoot(double v) { return std::sqrt(v); }
-inline Pair squareRoot(Pair v) {
+#define NV_FAST_INLINE [[gnu::always_inline]] inline
+
+// The constant c in every lane.
+template <class T>
+NV_FAST_INLINE constexpr T broadcast(double c) {
+    if constexpr (std::is_same_v<T, double>) {
+        return c;
+    } else {
+        return T{} + c;
+    }
+}
+
+NV_FAST_INLINE double squareRoot(double v) { return std::sqrt(v); }
+NV_FAST_INLINE Pair squareRoot(Pair v) {
 #if defined(__SSE2__)
     return _mm_sqrt_pd(v);
 #else
     return Pair{std::sqrt(v[0]), std::sqrt(v[1])};
 #endif
 }
-
-// The constant c in every lane.
-template <class T>
-constexpr T broadcast(double c) {
-    if constexpr (std::is_same_v<T, double>) {
-        return c;
-    } else {
-        return T{c, c};
-    }
+NV_FAST_INLINE Quad squareRoot(Quad v) {
+    // Two halves by the Pair form: the square root of a lane is exact in
+    // every form, so the lanes agree with the scalar routine.
+    const Pair low = squareRoot(Pair{v[0], v[1]});
+    const Pair high = squareRoot(Pair{v[2], v[3]});
+    return Quad{low[0], low[1], high[0], high[1]};
 }
 
-// The larger and the smaller of two numbers (neither NaN).
-inline double larger(double a, double b) { return a < b ? b : a; }
-inline double smaller(double a, double b) { return a < b ? a : b; }
-inline Pair larger(Pair a, Pair b) {
+// The larger and the smaller of two numbers, as the SSE2 instructions give
+// them (the second when either is NaN).
+NV_FAST_INLINE double larger(double a, double b) { return a > b ? a : b; }
+NV_FAST_INLINE double smaller(double a, double b) { return a < b ? a : b; }
+NV_FAST_INLINE Pair larger(Pair a, Pair b) {
 #if defined(__SSE2__)
     return _mm_max_pd(a, b);
 #else
-    return a < b ? b : a;
+    return a > b ? a : b;
 #endif
 }
-inline Pair smaller(Pair a, Pair b) {
+NV_FAST_INLINE Pair smaller(Pair a, Pair b) {
 #if defined(__SSE2__)
     return _mm_min_pd(a, b);
 #else
     return a < b ? a : b;
 #endif
 }
+NV_FAST_INLINE Quad larger(Quad a, Quad b) { return a > b ? a : b; }
+NV_FAST_INLINE Quad smaller(Quad a, Quad b) { return a < b ? a : b; }
 
-inline double magnitude(double v) { return std::fabs(v); }
-inline Pair magnitude(Pair v) {
-    constexpr PairMask kNoSign = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
-    return reinterpret_cast<Pair>(reinterpret_cast<PairMask>(v) & kNoSign);
+NV_FAST_INLINE double magnitude(double v) { return std::fabs(v); }
+template <class T>
+NV_FAST_INLINE T magnitude(T v) {
+    using Mask = decltype(v < v);
+    const Mask noSign = Mask{} + 0x7fffffffffffffffLL;
+    return reinterpret_cast<T>(reinterpret_cast<Mask>(v) & noSign);
 }
 
 // The largest distance, over the whole domain, between cosine(h) below and
@@ -76,7 +103,7 @@ inline constexpr double kCosineHigh = 6.2932;
 // Reference: Cody and Waite, Software Manual for the Elementary Functions
 // (reduction by a constant in two parts).
 template <class T>
-T cosine(T h) {
+NV_FAST_INLINE T cosine(T h) {
     constexpr double kPiHi = 3.141592653589793;
     constexpr double kPiLo = 1.2246467991473532e-16;
     constexpr double kHalfPiHi = 1.5707963267948966;
@@ -107,7 +134,7 @@ inline constexpr double kZenithError = 1e-15;
 // of (atan(sqrt v)/sqrt v - 1)/v on 0..0.41422^2. Reference: the half-angle
 // tangent, tan(a/2) = sin a / (1 + cos a).
 template <class T>
-T zenithAngle(T s, T c) {
+NV_FAST_INLINE T zenithAngle(T s, T c) {
     constexpr double kHalfPi = 1.5707963267948966;
     const T x = larger(s, c);
     const T y = smaller(s, c);
@@ -128,3 +155,7 @@ T zenithAngle(T s, T c) {
 }
 
 }  // namespace nv::fasttrig
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

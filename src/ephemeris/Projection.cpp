@@ -9,12 +9,26 @@
 #include "ephemeris/Ephemeris.h"
 #include "ephemeris/FastTrig.h"
 
+// The batch in fours is built where the compiler can target AVX2 for one
+// function and the processor can be asked for it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+#define NV_QUAD_BATCH 1
+#else
+#define NV_QUAD_BATCH 0
+#endif
+
+// As in FastTrig.h: the 32-byte vectors below never cross a function
+// boundary, so GCC's note on their passing convention does not apply.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 namespace nv {
 
 namespace {
 
 using fasttrig::Pair;
-using fasttrig::PairMask;
+using fasttrig::Quad;
 
 constexpr double kHalfTurnQuarter = 1.5707963267948966;  // a right angle, to double precision
 constexpr double kNeverRisesMargin = 1e-9;
@@ -73,83 +87,88 @@ double hourAngle(double siderealAngle, double rightAscension) {
     return h - 2 * basicInt(h / (2 * PI)) * PI;
 }
 
-// The observer's values in both lanes.
-struct SitePair {
-    Pair siderealAngle, latitude, sinLatitude, cosLatitude;
+// The observer's values in every lane.
+template <class V>
+struct SiteLanes {
+    V siderealAngle, latitude, sinLatitude, cosLatitude;
 };
 
-// The fast path's working values for a block of objects, two per Pair.
-constexpr std::size_t kBlockPairs = 32;
+// The fast path's working values for a block of 64 objects, kLanes per vector.
+constexpr std::size_t kBlockObjects = 64;
+template <class V>
 struct Block {
+    static constexpr std::size_t kLanes = sizeof(V) / sizeof(double);
+    static constexpr std::size_t kVectors = kBlockObjects / kLanes;
     // In: the right ascension, the declination with its sine and cosine (radians).
-    Pair rightAscension[kBlockPairs], declination[kBlockPairs], sinDec[kBlockPairs],
-        cosDec[kBlockPairs];
+    V rightAscension[kVectors], declination[kVectors], sinDec[kVectors], cosDec[kVectors];
     // Between the steps; NaN marks an object left to the exact path.
-    Pair hourAngle[kBlockPairs], sinAlt[kBlockPairs], cosAlt[kBlockPairs], zenith[kBlockPairs];
+    V hourAngle[kVectors], sinAlt[kVectors], cosAlt[kVectors], zenith[kVectors];
     // Out: chartX and chartY as projectObjectExactly leaves them (chartX
     // kNotOnChart below the horizon, chartY then meaningless), or NaN in both
     // when the exact path might give another answer.
-    Pair chartX[kBlockPairs], chartY[kBlockPairs];
+    V chartX[kVectors], chartY[kVectors];
 };
 
-// Chart positions of the first `pairs` pairs of a block by the fast path: the
-// spherical triangle of projectObjectExactly with FastTrig.h's cosine and
+// Chart positions of the first `vectors` vectors of a block by the fast path:
+// the spherical triangle of projectObjectExactly with FastTrig.h's cosine and
 // zenith angle, and the error bounds above. Each step runs over the whole
-// block before the next, so that the pairs' long chains of dependent
-// operations overlap.
-void projectBlock(const SitePair& site, Block& b, std::size_t pairs) {
+// block before the next, so that the lanes' long chains of dependent
+// operations overlap. The same operations in every width, so each lane's
+// result is the same in all of them.
+template <class V>
+NV_FAST_INLINE void projectBlock(const SiteLanes<V>& site, Block<V>& b, std::size_t vectors) {
     using fasttrig::broadcast;
     using fasttrig::magnitude;
     using fasttrig::squareRoot;
-    const Pair undecided = broadcast<Pair>(std::numeric_limits<double>::quiet_NaN());
-    for (std::size_t p = 0; p < pairs; ++p) {
+    const V undecided = broadcast<V>(std::numeric_limits<double>::quiet_NaN());
+    for (std::size_t p = 0; p < vectors; ++p) {
         // The hour angle as hourAngle forms it, with floor as the nearest
         // integer less one where that is above (exact below 2^51). Below
         // 2^40 turns the result lies within 0.002 of 0..2 PI, in the domain
         // of the cosine.
-        const Pair h = site.siderealAngle - b.rightAscension[p];
-        const Pair turns = h / (2 * PI);
-        const Pair nearest = (turns + kRoundingBias) - kRoundingBias;
-        const Pair whole = nearest - (nearest > turns ? broadcast<Pair>(1) : broadcast<Pair>(0));
+        const V h = site.siderealAngle - b.rightAscension[p];
+        const V turns = h / (2 * PI);
+        const V nearest = (turns + kRoundingBias) - kRoundingBias;
+        const V whole = nearest - (nearest > turns ? broadcast<V>(1) : broadcast<V>(0));
         b.hourAngle[p] = magnitude(turns) < 0x1p40 ? h - 2 * whole * PI : undecided;
     }
-    for (std::size_t p = 0; p < pairs; ++p) {
+    for (std::size_t p = 0; p < vectors; ++p) {
         b.sinAlt[p] = site.cosLatitude * b.cosDec[p] * fasttrig::cosine(b.hourAngle[p]) +
                       site.sinLatitude * b.sinDec[p];
     }
-    for (std::size_t p = 0; p < pairs; ++p) {
+    for (std::size_t p = 0; p < vectors; ++p) {
         // Past 1 (at the zenith, by rounding) the root is NaN: left undecided.
-        const Pair sinAlt = b.sinAlt[p];
+        const V sinAlt = b.sinAlt[p];
         b.cosAlt[p] = squareRoot(1 - sinAlt * sinAlt);
         b.zenith[p] = fasttrig::zenithAngle(sinAlt, b.cosAlt[p]);
     }
-    for (std::size_t p = 0; p < pairs; ++p) {
-        const Pair sinAlt = b.sinAlt[p];
-        const Pair cosAlt = b.cosAlt[p];
-        const Pair k = site.cosLatitude * cosAlt;
-        const Pair cosAz = (b.sinDec[p] - site.sinLatitude * sinAlt) / k;
-        const Pair sinAz = squareRoot(1 - cosAz * cosAz);  // NaN past 1
-        const Pair distance = b.zenith[p] * (1 / PI);
-        const Pair across = (sinAz * distance + 0.5) * 10000;
-        const Pair down = (cosAz * distance + 0.5) * 10000;
-        const Pair roundX = (across + kRoundingBias) - kRoundingBias;
-        const Pair roundY = (down + kRoundingBias) - kRoundingBias;
+    for (std::size_t p = 0; p < vectors; ++p) {
+        const V sinAlt = b.sinAlt[p];
+        const V cosAlt = b.cosAlt[p];
+        const V k = site.cosLatitude * cosAlt;
+        const V cosAz = (b.sinDec[p] - site.sinLatitude * sinAlt) / k;
+        const V sinAz = squareRoot(1 - cosAz * cosAz);  // NaN past 1
+        const V distance = b.zenith[p] * (1 / PI);
+        const V across = (sinAz * distance + 0.5) * 10000;
+        const V down = (cosAz * distance + 0.5) * 10000;
+        const V roundX = (across + kRoundingBias) - kRoundingBias;
+        const V roundY = (down + kRoundingBias) - kRoundingBias;
         // Both coordinates must lie further than the bound from a half,
         // where the rounding to an integer changes; spread is NaN or below
         // kMinSpread near the zenith, the pole and the meridian.
-        const Pair spread = cosAlt * k * sinAz;
-        const Pair bound = kRoundingSlack * spread + kPropagated;
-        const Pair offset = fasttrig::larger(magnitude(across - roundX), magnitude(down - roundY));
-        const PairMask placed = (sinAlt > kSinAlt) & (spread >= kMinSpread) &
+        const V spread = cosAlt * k * sinAz;
+        const V bound = kRoundingSlack * spread + kPropagated;
+        const V offset = fasttrig::larger(magnitude(across - roundX), magnitude(down - roundY));
+        const auto placed = (sinAlt > kSinAlt) & (spread >= kMinSpread) &
                                 ((0.5 - offset) * spread > bound);
         // Below the horizon by sinAlt, or by neverRises (which also holds
         // declinations beyond a right angle, where sinAlt may be positive).
-        const Pair apart = magnitude(site.latitude - b.declination[p]);
-        const PairMask below = (sinAlt < -kSinAlt) |
+        const V apart = magnitude(site.latitude - b.declination[p]);
+        const auto below = (sinAlt < -kSinAlt) |
                                ((apart > kNeverRises) &
                                 (apart < 3 * kHalfTurnQuarter - kNeverRisesMargin));
-        const Pair x = b.hourAngle[p] > PI ? 10000 - roundX : roundX;  // east: left half
-        b.chartX[p] = below ? broadcast<Pair>(kNotOnChart) : (placed ? x : undecided);
+        const V x = b.hourAngle[p] > PI ? 10000 - roundX : roundX;  // east: left half
+        b.chartX[p] = below ? broadcast<V>(kNotOnChart) : (placed ? x : undecided);
         b.chartY[p] = placed ? roundY : undecided;
     }
 }
@@ -211,44 +230,84 @@ void projectObjectExactly(const ProjectionSite& site, double rightAscension,
     chartY = y;
 }
 
-// The batch: the objects go two by two through projectBlock, a block at a
-// time (an odd count's last pair takes the last object twice); an object it
-// leaves undecided takes the exact path.
-std::size_t projectObjects(const ProjectionSite& site, ProjectionJob* jobs, std::size_t count) {
-    const SitePair sitePair{fasttrig::broadcast<Pair>(site.siderealAngle),
-                            fasttrig::broadcast<Pair>(site.latitude),
-                            fasttrig::broadcast<Pair>(site.sinLatitude),
-                            fasttrig::broadcast<Pair>(site.cosLatitude)};
+namespace {
+
+// The batch in vectors of V: the objects go a block at a time through
+// projectBlock (a count that does not fill the last vector repeats its last
+// object); an object it leaves undecided takes the exact path.
+template <class V>
+NV_FAST_INLINE std::size_t projectInLanes(const ProjectionSite& site, ProjectionJob* jobs,
+                                          std::size_t count) {
+    using fasttrig::broadcast;
+    using B = Block<V>;
+    const SiteLanes<V> lanes{broadcast<V>(site.siderealAngle), broadcast<V>(site.latitude),
+                             broadcast<V>(site.sinLatitude), broadcast<V>(site.cosLatitude)};
     std::size_t exactly = 0;
-    Block block;
-    for (std::size_t start = 0; start < count; start += 2 * kBlockPairs) {
-        const std::size_t lanes = std::min(count - start, 2 * kBlockPairs);
-        const std::size_t pairs = (lanes + 1) / 2;
+    B block;
+    for (std::size_t start = 0; start < count; start += kBlockObjects) {
+        const std::size_t objects = std::min(count - start, kBlockObjects);
+        const std::size_t vectors = (objects + B::kLanes - 1) / B::kLanes;
         ProjectionJob* const first = jobs + start;
-        for (std::size_t p = 0; p < pairs; ++p) {
-            const ProjectionJob& a = first[2 * p];
-            const ProjectionJob& b = first[std::min(2 * p + 1, lanes - 1)];
-            block.rightAscension[p] = Pair{a.rightAscension, b.rightAscension};
-            block.declination[p] = Pair{a.declination->declination, b.declination->declination};
-            block.sinDec[p] = Pair{a.declination->sinDeclination, b.declination->sinDeclination};
-            block.cosDec[p] = Pair{a.declination->cosDeclination, b.declination->cosDeclination};
+        for (std::size_t v = 0; v < vectors; ++v) {
+            for (std::size_t l = 0; l < B::kLanes; ++l) {
+                const ProjectionJob& j = first[std::min(v * B::kLanes + l, objects - 1)];
+                block.rightAscension[v][l] = j.rightAscension;
+                block.declination[v][l] = j.declination->declination;
+                block.sinDec[v][l] = j.declination->sinDeclination;
+                block.cosDec[v][l] = j.declination->cosDeclination;
+            }
         }
-        projectBlock(sitePair, block, pairs);
-        for (std::size_t l = 0; l < lanes; ++l) {
-            ProjectionJob& job = first[l];
-            const double x = block.chartX[l / 2][l % 2];
+        projectBlock(lanes, block, vectors);
+        for (std::size_t i = 0; i < objects; ++i) {
+            ProjectionJob& job = first[i];
+            const double x = block.chartX[i / B::kLanes][i % B::kLanes];
             if (std::isnan(x)) {
                 projectObjectExactly(site, job.rightAscension, *job.declination, job.chartX,
                                      job.chartY);
                 ++exactly;
             } else {
-                const int y = x < 0 ? job.chartY : static_cast<int>(block.chartY[l / 2][l % 2]);
+                const int y =
+                    x < 0 ? job.chartY : static_cast<int>(block.chartY[i / B::kLanes][i % B::kLanes]);
                 job.chartX = static_cast<int>(x);
                 job.chartY = y;
             }
         }
     }
     return exactly;
+}
+
+std::size_t projectInPairs(const ProjectionSite& site, ProjectionJob* jobs, std::size_t count) {
+    return projectInLanes<Pair>(site, jobs, count);
+}
+
+#if NV_QUAD_BATCH
+// The same in fours, built for AVX2 without FMA: a fused multiply-add would
+// round differently from the bounds' separate steps.
+__attribute__((target("avx2"))) std::size_t projectInQuads(const ProjectionSite& site,
+                                                           ProjectionJob* jobs, std::size_t count) {
+    return projectInLanes<Quad>(site, jobs, count);
+}
+#endif
+
+}  // namespace
+
+bool quadBatchAvailable() {
+#if NV_QUAD_BATCH
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+#else
+    return false;
+#endif
+}
+
+std::size_t projectObjects(const ProjectionSite& site, ProjectionJob* jobs, std::size_t count,
+                           BatchWidth width) {
+#if NV_QUAD_BATCH
+    if (width != BatchWidth::pairs && quadBatchAvailable()) return projectInQuads(site, jobs, count);
+#else
+    (void)width;
+#endif
+    return projectInPairs(site, jobs, count);
 }
 
 // One object alone takes the exact path: the fast path gains by overlapping

@@ -82,6 +82,7 @@ void enlargeChart(Program& program) {
     const double scale = tables.scale.horizontalScale;
     const double latitude = program.time.latitudeRad;
     const int firstNew = s.chartObjectCount - tables.zoomExtraObjects[L] + 1;
+    const SymbolLimits symbols(tables, level);
     for (int i = 1; i <= s.chartObjectCount; ++i) {
         AstroObject& object = tables.astro[static_cast<std::size_t>(i)];
         // Never above the horizon at this latitude: no projection needed.
@@ -107,7 +108,7 @@ void enlargeChart(Program& program) {
             drawSunMoonSymbol(program, i, p.x, p.y, false);
             continue;
         }
-        drawStarSymbol(io, starSymbol(tables, level, i), p.x, p.y);
+        drawStarSymbol(io, symbols.of(i), p.x, p.y);
     }
 }
 

@@ -1,6 +1,9 @@
 // A star's symbol by zoom level, from the built-in limits, and its pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <ostream>
 
 #include "catalogue/Catalogue.h"
@@ -55,6 +58,28 @@ INSTANTIATE_TEST_SUITE_P(Levels, StarSymbolRule,
                                            SymbolCase{10, 5, 399, true, false, false},
                                            SymbolCase{10, 5, 254, true, true, true},
                                            SymbolCase{10, 8, 400, false, false, false}));
+
+// The limits in whole hundredths agree with the division they replace for
+// every magnitude near them, including limits that are not whole hundredths
+// in binary (0.29 x 100 is 28.999999999999996) and ones no magnitude reaches.
+TEST(StarSymbolLimits, HundredthsBelowAgreeWithTheDivision) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double limit : {1.0, 2.55, -25.0, 1.25, 0.29, 0.07, -0.29, 3.5, 0.0, -0.0,
+                               0.005, 1e-300, std::nextafter(2.55, 0.0), std::nextafter(2.55, 9.0),
+                               1e15, -1e15, inf, -inf, nan}) {
+        const std::int64_t below = hundredthsBelow(limit);
+        const auto centre = std::isfinite(limit) && std::fabs(limit) < 1e6
+                                ? static_cast<std::int64_t>(limit * 100)
+                                : 0;
+        for (std::int64_t m = centre - 300; m <= centre + 300; ++m) {
+            ASSERT_EQ(m < below, static_cast<double>(m) / 100.0 < limit) << limit << " at " << m;
+        }
+        for (const int m : {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+            ASSERT_EQ(m < below, m / 100.0 < limit) << limit << " at " << m;
+        }
+    }
+}
 
 TEST(StarSymbolDrawing, AddsOnlyThePixelsOfTheSymbol) {
     test::Harness h("");

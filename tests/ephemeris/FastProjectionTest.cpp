@@ -100,24 +100,36 @@ struct Outcome {
     std::size_t exactly = 0;
 };
 
+// Both widths of the batch where the processor has the wider one: each
+// must match the exact path, and the two send the same objects to it.
 Outcome compare(const ProjectionSite& site, const Sky& sky) {
-    std::vector<ProjectionJob> jobs;
-    for (std::size_t i = 0; i < sky.trig.size(); ++i) {
-        // A chartY to keep for objects below the horizon.
-        jobs.push_back(ProjectionJob{sky.rightAscension[i], &sky.trig[i], -77,
-                                     static_cast<int>(i % 9000)});
-    }
     Outcome out;
-    out.exactly = projectObjects(site, jobs.data(), jobs.size());
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        int x = -77, y = static_cast<int>(i % 9000);
-        projectObjectExactly(site, sky.rightAscension[i], sky.trig[i], x, y);
-        if (x != jobs[i].chartX || y != jobs[i].chartY) {
-            if (out.differences++ < 5) {
-                ADD_FAILURE() << "ra " << sky.rightAscension[i] << " dec "
-                              << sky.trig[i].declination << " sidereal " << site.siderealAngle
-                              << " latitude " << site.latitude << ": batch " << jobs[i].chartX
-                              << "," << jobs[i].chartY << " exact " << x << "," << y;
+    std::vector<BatchWidth> widths{BatchWidth::pairs};
+    if (quadBatchAvailable()) widths.push_back(BatchWidth::widest);
+    for (std::size_t w = 0; w < widths.size(); ++w) {
+        std::vector<ProjectionJob> jobs;
+        for (std::size_t i = 0; i < sky.trig.size(); ++i) {
+            // A chartY to keep for objects below the horizon.
+            jobs.push_back(ProjectionJob{sky.rightAscension[i], &sky.trig[i], -77,
+                                         static_cast<int>(i % 9000)});
+        }
+        const std::size_t exactly = projectObjects(site, jobs.data(), jobs.size(), widths[w]);
+        if (w == 0) {
+            out.exactly = exactly;
+        } else {
+            EXPECT_EQ(exactly, out.exactly) << "the widths disagree on the exact path";
+        }
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            int x = -77, y = static_cast<int>(i % 9000);
+            projectObjectExactly(site, sky.rightAscension[i], sky.trig[i], x, y);
+            if (x != jobs[i].chartX || y != jobs[i].chartY) {
+                if (out.differences++ < 5) {
+                    ADD_FAILURE() << (w == 0 ? "pairs" : "quads") << ": ra "
+                                  << sky.rightAscension[i] << " dec " << sky.trig[i].declination
+                                  << " sidereal " << site.siderealAngle << " latitude "
+                                  << site.latitude << ": batch " << jobs[i].chartX << ","
+                                  << jobs[i].chartY << " exact " << x << "," << y;
+                }
             }
         }
     }
