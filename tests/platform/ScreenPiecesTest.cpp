@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,11 +221,23 @@ TEST(ScreenPixels, RoundsToTheNearestWithHalvesToEven) {
     };
     for (const Case c : {Case{0.5, 0}, Case{1.5, 2}, Case{2.5, 2}, Case{-0.5, 0}, Case{-1.5, -2},
                          Case{2.4999, 2}, Case{-2.6, -3}, Case{1e9, 1000000}, Case{-1e9, -1000000},
-                         Case{std::nan(""), 1000000}, Case{0.49999999999999994, 0}}) {
+                         Case{std::nan(""), 1000000}, Case{0.49999999999999994, 0},
+                         Case{999998.5, 999998}, Case{999999.5, 1000000}, Case{-999999.5, -1000000},
+                         Case{1e6, 1000000}, Case{-1e6, -1000000}, Case{-0.0, 0},
+                         Case{-0.49999999999999994, 0}, Case{HUGE_VAL, 1000000},
+                         Case{-HUGE_VAL, 1000000}, Case{-std::nan(""), 1000000}}) {
         EXPECT_EQ(toPixel(c.v), c.pixel) << c.v;
         if (std::isfinite(c.v) && std::fabs(c.v) < kFarAway) {
             EXPECT_EQ(toPixel(c.v), static_cast<int>(std::nearbyint(c.v))) << c.v;
         }
+    }
+    // Quarters and random values across the whole range agree with the
+    // library's rounding (to nearest, ties to even).
+    std::mt19937_64 random(21);
+    std::uniform_real_distribution<double> wide(-kFarAway, kFarAway);
+    for (int i = 0; i < 200000; ++i) {
+        const double v = i % 2 == 0 ? wide(random) : (i - 100000) * 0.25;
+        ASSERT_EQ(toPixel(v), static_cast<int>(std::nearbyint(v))) << v;
     }
 }
 
