@@ -6,8 +6,8 @@
 
 #include "base/Numeric.h"
 #include "chart/Symbols.h"
+#include "help/FindStarHelp.h"
 #include "help/HelpViewer.h"
-#include "options/Options.h"
 
 namespace nv {
 

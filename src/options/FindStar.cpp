@@ -9,6 +9,7 @@
 #include "base/Numeric.h"
 #include "chart/Symbols.h"
 #include "entry/LineEditor.h"
+#include "help/FindStarHelp.h"
 #include "options/MainMenu.h"
 #include "options/Options.h"
 #include "platform/Utf8.h"
@@ -173,41 +174,6 @@ void blinkObject(Program& program, int k) {
     // Back to the object's look on this chart.
     if (!symbol.right) io.preset(p.x + 1, p.y);
     if (level == 0 && k > kWholeSkyObjects) io.preset(p.x, p.y);
-}
-
-void showFindStarHelp(Program& program, bool withIntroduction) {
-    Platform& io = program.io;
-    for (int i = withIntroduction ? 1 : 7; i <= 23; ++i) {
-        io.printText(program.shared.helpLines[static_cast<std::size_t>(i)]);
-        io.newLine();
-    }
-    if (io.waitKey()[0] == 27) showGreekAlphabet(program);
-    io.cls();
-}
-
-void showGreekAlphabet(Program& program) {
-    Platform& io = program.io;
-    io.cls();
-    io.printText("ALFABETO GRIEGO Y TECLA QUE HAY QUE PULSAR PARA OBTENER CADA LETRA:");
-    io.newLine();
-    io.printText("  a, b, c, d, e, q, g, h, i, k, l, m, n, j, o, p, r, s, t, v, f, x, u, w");
-    io.newLine();
-    for (int i = 1; i <= 24; ++i) {
-        drawGlyph(program, program.tables.greekOrderToGlyph[static_cast<std::size_t>(i)],
-                  24 * i - 17, 7);
-    }
-    io.openFile('I', 1, "TEXTO7");
-    io.locate(3, 1);
-    auto& lines = program.shared.greekScreenLines;
-    for (int i = 1; i <= 21; ++i) lines[static_cast<std::size_t>(i)] = io.lineInput(1);
-    io.closeAll();
-    for (int i = 1; i <= 21; ++i) {
-        io.printText(lines[static_cast<std::size_t>(i)]);
-        io.newLine();
-    }
-    drawGlyph(program, 1, 574, 175);
-    io.printAt(25, 20, "PULSA UNA TECLA PARA CONTINUAR");
-    io.waitKey();
 }
 
 void findStarByName(Program& program) {

@@ -11,8 +11,4 @@ void identifyObject(Program& program);       // 2
 void zoomIntoZone(Program& program);         // 3
 void locateConstellation(Program& program);  // 4
 
-// Pieces of option 1 used by the help topics.
-void showFindStarHelp(Program& program, bool withIntroduction);
-void showGreekAlphabet(Program& program);
-
 }  // namespace nv

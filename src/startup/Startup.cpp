@@ -12,7 +12,7 @@
 #include "chart/Chart.h"
 #include "chart/Symbols.h"
 #include "entry/ObservationEntry.h"
-#include "help/Calibration.h"
+#include "startup/Calibration.h"
 #include "help/HelpViewer.h"
 #include "options/MainMenu.h"
 #include "platform/Errors.h"

@@ -1,7 +1,7 @@
 // The screen-aspect calibration: three ellipses of the same height and
 // different widths; the one the user finds roundest gives the screen scale,
 // which is kept in "ESCL" for later runs.
-#include "help/Calibration.h"
+#include "startup/Calibration.h"
 
 #include <array>
 #include <string>
