@@ -33,26 +33,11 @@ const std::string kBlinkSnaps =
     "b5 ";
 constexpr int kBlinkSnapCount = 6;
 
-Observation madridSeptember() {
-    Observation obs = test::madrid1988();
-    obs.day = 5;
-    obs.month = 9;
-    obs.hour = 22;
-    obs.minute = 0;
-    return obs;
-}
+Observation madridSeptember() { return madridAt(5, 9, 1988, 22, 0); }
 
-struct Pixel {
-    int x, y;
-    bool operator<(const Pixel& o) const { return y != o.y ? y < o.y : x < o.x; }
-};
+using Pixel = ChartPixel;
 
-// Where an object is plotted, and the pixel one left of it that blinks.
-Pixel plotted(const Program& p, int i) {
-    const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
-    const ScreenPoint s = toScreen(o.chartX, o.chartY, p.tables.scale.horizontalScale);
-    return {cint(s.x), cint(s.y)};
-}
+// The pixel one left of an object that blinks.
 Pixel blinkPixel(const Program& p, int i) {
     const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
     const ScreenPoint s = toScreen(o.chartX, o.chartY, p.tables.scale.horizontalScale);
@@ -139,7 +124,7 @@ TEST(ConstellationFlow, OrionBlinksOneLeftOfEveryMemberAndTheChartIsLeftAsItWas)
     for (int i : fainterUp) {
         blinking.insert(blinkPixel(p, i));
         // The fainter members are not on the whole-sky chart and stay off it.
-        const Pixel at = plotted(p, i);
+        const Pixel at = plottedPixel(p, i);
         EXPECT_EQ(savedPixel(p, at.x, at.y), 0) << i;
         EXPECT_EQ(h->pixel(at.x, at.y), 0) << i;
     }

@@ -29,13 +29,6 @@ void expectGlyph(const Snapshot& s, const Tables& t, int glyph, int left, int to
     }
 }
 
-// Where object k was plotted.
-std::pair<int, int> pixelOf(const Program& p, int k) {
-    const AstroObject& o = p.tables.astro[static_cast<std::size_t>(k)];
-    const ScreenPoint s = toScreen(o.chartX, o.chartY, p.tables.scale.horizontalScale);
-    return {cint(s.x), cint(s.y)};
-}
-
 // The blink lasts 18 half-cycles of 30 ms; the snapshots after "found" fall
 // in the middle of the second (off) and third (on) half-cycle.
 constexpr const char* kBlinkSnaps =
@@ -48,7 +41,7 @@ TEST(FindStarFlow, GreekKeyFindsSiriusAndBlinksIt) {
     const Program& p = h->program();
     const Tables& t = p.tables;
     ASSERT_NE(p.tables.astro[8].chartX, kNotOnChart);
-    const auto [x, y] = pixelOf(p, 8);
+    const auto [x, y] = plottedPixel(p, 8);
 
     // The key "a" shows alpha in column 30; the typing goes on in column 31.
     const Snapshot& typed = snap(*h, "typed");
@@ -107,7 +100,7 @@ TEST(FindStarFlow, GreekFiveCharacterNameIsFoundWithIndexOneAndShownAsTyped) {
     const Snapshot& found = snap(*h, "found");
     EXPECT_EQ(found.rows[24], "  LEO ES EL QUE ESTA INTERMITENTE");
     expectGlyph(found, p.tables, 3, 0, 191);
-    const auto [x, y] = pixelOf(p, 58);
+    const auto [x, y] = plottedPixel(p, 58);
     EXPECT_FALSE(lit(snap(*h, "off"), x, y));
     EXPECT_TRUE(lit(snap(*h, "on"), x, y));
     // Magnitude 2.01: one pixel on the chart, two while blinking, one after.
@@ -133,7 +126,7 @@ TEST(FindStarFlow, StarOfTheSearchRangeOffTheWholeSkyChartIsProjectedBlinkedAndT
     const Program& p = h->program();
     ASSERT_EQ(p.tables.astro[151].aliasName, "ALCIONE");
     ASSERT_NE(p.tables.astro[151].chartX, kNotOnChart);
-    const auto [x, y] = pixelOf(p, 151);
+    const auto [x, y] = plottedPixel(p, 151);
     ASSERT_EQ(savedPixel(p, x, y), 0);
     ASSERT_EQ(savedPixel(p, x + 1, y), 0);
     EXPECT_EQ(snap(*h, "found").rows[24], "ALCIONE ES EL QUE ESTA INTERMITENTE");
@@ -278,7 +271,7 @@ TEST(FindStarFlow, EnlargedChartSearchesAllObjectsAndSaysWhenOutsideTheZone) {
     EXPECT_EQ(snap(*h, "found").rows[24], "WASAT ES EL QUE ESTA INTERMITENTE");
     EXPECT_EQ(snap(*h, "asked").rows[24], kQuestion);
     // Magnitude 3.50 is not below the level's limit 3.5: one pixel, blinking as two.
-    const auto [x, y] = pixelOf(p, 294);
+    const auto [x, y] = plottedPixel(p, 294);
     EXPECT_FALSE(lit(snap(*h, "off"), x, y));
     EXPECT_TRUE(lit(snap(*h, "on"), x + 1, y));
     EXPECT_EQ(h->pixel(x, y), 1);
@@ -295,7 +288,7 @@ TEST(FindStarFlow, BodyOnAChartEnlargedTwiceBlinksWithItsCircle) {
         "\"-\" RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT RIGHT \"+\" UP UP \"-\" UP \"0\" "
         "WAIT 200 \"0\" WAIT 200 SPACE \"VENUS\" ENTER" +
         std::string(kBlinkSnaps) + "\"N\"");
-    const auto [vx, vy] = pixelOf(h->program(), 4);
+    const auto [vx, vy] = plottedPixel(h->program(), 4);
     ASSERT_EQ(vx, 460);
     ASSERT_EQ(vy, 70);
     for (int level = 1; level <= 2; ++level) {
@@ -307,7 +300,7 @@ TEST(FindStarFlow, BodyOnAChartEnlargedTwiceBlinksWithItsCircle) {
     const Program& p = h->program();
     ASSERT_EQ(p.shared.zoomLevel, 2);
     ASSERT_NE(p.tables.astro[4].chartX, kNotOnChart);
-    const auto [x, y] = pixelOf(p, 4);
+    const auto [x, y] = plottedPixel(p, 4);
     EXPECT_EQ(snap(*h, "found").rows[24], "VENUS ES EL QUE ESTA INTERMITENTE");
     const Snapshot& off = snap(*h, "off");
     const Snapshot& on = snap(*h, "on");

@@ -19,12 +19,6 @@ namespace {
 const std::string kInstruction =
     "UNA VEZ SITUADO EL CIRCULO, PULSA LA TECLA  0  PARA OBTENER LOS DATOS DEL ASTRO";
 
-std::pair<int, int> pixelOf(const Program& p, int k) {
-    const AstroObject& o = p.tables.astro[static_cast<std::size_t>(k)];
-    const ScreenPoint s = toScreen(o.chartX, o.chartY, p.tables.scale.horizontalScale);
-    return {cint(s.x), cint(s.y)};
-}
-
 // Arrow keys from one centre to another: single steps first, then steps of 12.
 std::string moveKeys(int fromX, int fromY, int toX, int toY) {
     std::string keys;
@@ -90,7 +84,7 @@ TEST(IdentifyFlow, PlanetUnderTheCircleIsNamedWithItsCoordinates) {
     auto h = chartAndMenu("SPACE SNAP start " + moveKeys(319, 95, 460, 70) + "\"0\"" + kBlinkSnaps +
                           "ESC SPACE SPACE SPACE SNAP back \"N\"");
     {
-        const auto [x, y] = pixelOf(h->program(), 4);
+        const auto [x, y] = plottedPixel(h->program(), 4);
         ASSERT_EQ(x, 460);
         ASSERT_EQ(y, 70);
     }
@@ -136,7 +130,7 @@ TEST(IdentifyFlow, MissThenStarWithGlyphMagnitudeAndSouthernDeclination) {
                      kBlinkSnaps + "\"s\" SNAP again RIGHT \"0\" SNAP result2 WAIT 500 \"n\"");
     {
         const Program& p = h->program();
-        const auto [x, y] = pixelOf(p, 8);
+        const auto [x, y] = plottedPixel(p, 8);
         ASSERT_EQ(x, 310);
         ASSERT_EQ(y, 153);
         for (int i = 1; i <= 120; ++i) {

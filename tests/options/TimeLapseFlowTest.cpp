@@ -24,16 +24,6 @@ std::string at(int column, const std::string& text) {
     return std::string(column - 1, ' ') + text;
 }
 
-Observation madridAt(double day, double month, double year, double hour, double minute) {
-    Observation obs = test::madrid1988();
-    obs.day = day;
-    obs.month = month;
-    obs.year = year;
-    obs.hour = hour;
-    obs.minute = minute;
-    return obs;
-}
-
 // Steps come 500 ms apart; the snapshots fall inside the pauses after the
 // first and the second step.
 constexpr const char* kStepSnaps = " SNAP start WAIT 250 SNAP step1 WAIT 500 SNAP step2 ";

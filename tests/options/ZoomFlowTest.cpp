@@ -52,15 +52,6 @@ void expectChartWithFrame(const Snapshot& s, const Program& p, int zoneX, int zo
     EXPECT_EQ(wrong, 0);
 }
 
-struct Pixel {
-    int x, y;
-};
-
-Pixel pixelOf(const Program& p, int chartX, int chartY) {
-    const ScreenPoint s = toScreen(chartX, chartY, p.tables.scale.horizontalScale);
-    return {cint(s.x), cint(s.y)};
-}
-
 // Where the pixel formula of the zoom takes a point: the zone's centre to
 // (320, 95), distances doubled.
 ScreenPoint zoomPixel(ScreenPoint before, double zoneX, double zoneY) {
@@ -78,7 +69,7 @@ void expectPlaced(Harness& h, int i, ScreenPoint want) {
     const bool outside = want.x < -1 || want.x > 641 || want.y < -1 || want.y > 191;
     if (inside) {
         ASSERT_NE(o.chartX, kNotOnChart);
-        const Pixel at = pixelOf(h.program(), o.chartX, o.chartY);
+        const ChartPixel at = chartPixel(h.program(), o.chartX, o.chartY);
         EXPECT_LE(std::abs(at.x - want.x), 1);
         EXPECT_LE(std::abs(at.y - want.y), 1);
         EXPECT_EQ(h.pixel(at.x, at.y), 1);
@@ -148,7 +139,7 @@ TEST(ZoomFlow, FirstUseShowsTheHelpThenTheRectangleAndZeroEnlargesAroundTheCentr
     for (int i = 1; i <= p.shared.chartObjectCount; ++i) {
         const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
         if (o.chartX == kNotOnChart) continue;
-        const Pixel at = pixelOf(p, o.chartX, o.chartY);
+        const ChartPixel at = chartPixel(p, o.chartX, o.chartY);
         const int reach = i <= 2 ? 7 : 1;
         for (int y = at.y - 3; y <= at.y + 3; ++y) {
             for (int x = at.x - reach; x <= at.x + reach; ++x) {
@@ -238,7 +229,7 @@ TEST(ZoomFlow, LevelTwoPassesNewStarsThroughBothZonesAndRingsThePlanets) {
         SCOPED_TRACE(p.tables.astro[static_cast<std::size_t>(i)].objectName);
         const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
         ASSERT_NE(o.chartX, kNotOnChart);
-        const Pixel at = pixelOf(p, o.chartX, o.chartY);
+        const ChartPixel at = chartPixel(p, o.chartX, o.chartY);
         for (int dx = -3; dx <= 3; ++dx) {
             EXPECT_EQ(h->pixel(at.x + dx, at.y), std::abs(dx) <= 2 ? 1 : 0) << dx;
             EXPECT_EQ(h->pixel(at.x + dx, at.y - 1), std::abs(dx) <= 1 ? 1 : 0) << dx;
@@ -247,7 +238,7 @@ TEST(ZoomFlow, LevelTwoPassesNewStarsThroughBothZonesAndRingsThePlanets) {
             EXPECT_EQ(h->pixel(at.x + dx, at.y + 2), 0) << dx;
         }
         const Position& b = level1[static_cast<std::size_t>(i)];
-        const Pixel was = pixelOf(p, b.chartX, b.chartY);
+        const ChartPixel was = chartPixel(p, b.chartX, b.chartY);
         for (int dx = -2; dx <= 2; ++dx) {
             EXPECT_EQ(savedPixel(p, was.x + dx, was.y), std::abs(dx) <= 1 ? 1 : 0) << dx;
             EXPECT_EQ(savedPixel(p, was.x + dx, was.y - 1), 0) << dx;
@@ -422,7 +413,7 @@ TEST_P(ZoomSymbols, FollowTheLevelsMagnitudeLimits) {
                                         << " magnitude " << s.magnitudeHundredths);
         const AstroObject& o = p.tables.astro[static_cast<std::size_t>(s.object)];
         ASSERT_NE(o.chartX, kNotOnChart);
-        const Pixel at = pixelOf(p, o.chartX, o.chartY);
+        const ChartPixel at = chartPixel(p, o.chartX, o.chartY);
         EXPECT_LE(std::abs(at.x - (60 + 100 * static_cast<int>(n))), 1);
         for (int dx = -3; dx <= 3; ++dx) {
             const bool want = s.ring ? std::abs(dx) <= 2 : (dx >= s.leftmost && dx <= s.rightmost);
@@ -473,8 +464,8 @@ TEST(ZoomFlow, SunAndMoonKeepTheirSymbolsAndGetNoRing) {
         o.chartY = 5000;
     }
     ASSERT_TRUE(h->run(enlargeChart));
-    const Pixel moon = pixelOf(p, p.tables.astro[1].chartX, p.tables.astro[1].chartY);
-    const Pixel sun = pixelOf(p, p.tables.astro[2].chartX, p.tables.astro[2].chartY);
+    const ChartPixel moon = plottedPixel(p, 1);
+    const ChartPixel sun = plottedPixel(p, 2);
     // The full Moon's disc: rows of 4, 8, 8, 4 pixels, nothing around it.
     for (int dy = -2; dy <= 3; ++dy) {
         for (int dx = -5; dx <= 6; ++dx) {

@@ -1,5 +1,7 @@
 #include "support/Harness.h"
 
+#include "base/Numeric.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -159,6 +161,16 @@ std::vector<std::string> fileLines(const char* name) {
         lines.push_back(line);
     }
     return lines;
+}
+
+ChartPixel chartPixel(const Program& p, int chartX, int chartY) {
+    const ScreenPoint s = toScreen(chartX, chartY, p.tables.scale.horizontalScale);
+    return {cint(s.x), cint(s.y)};
+}
+
+ChartPixel plottedPixel(const Program& p, int k) {
+    const AstroObject& o = p.tables.astro[static_cast<std::size_t>(k)];
+    return chartPixel(p, o.chartX, o.chartY);
 }
 
 }  // namespace nv::test

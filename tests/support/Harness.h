@@ -94,6 +94,16 @@ const Snapshot& snap(const Harness& h, const std::string& name);
 bool lit(const Snapshot& s, int x, int y);
 // A pixel of the chart the menu saved.
 int savedPixel(const Program& p, int x, int y);
+
+// A whole pixel of the screen, ordered row by row (for sets of them).
+struct ChartPixel {
+    int x, y;
+    bool operator<(const ChartPixel& o) const { return y != o.y ? y < o.y : x < o.x; }
+    bool operator==(const ChartPixel& o) const = default;
+};
+// Where the chart plots a chart position, and where it plotted object k.
+ChartPixel chartPixel(const Program& p, int chartX, int chartY);
+ChartPixel plottedPixel(const Program& p, int k);
 // The lines of a data file, without their ends and trailing blanks.
 std::vector<std::string> fileLines(const char* name);
 

@@ -21,4 +21,15 @@ inline Observation madrid1988() {
     return obs;
 }
 
+// The same place at another date and solar time.
+inline Observation madridAt(double day, double month, double year, double hour, double minute) {
+    Observation obs = madrid1988();
+    obs.day = day;
+    obs.month = month;
+    obs.year = year;
+    obs.hour = hour;
+    obs.minute = minute;
+    return obs;
+}
+
 }  // namespace nv::test
