@@ -103,8 +103,6 @@ constexpr FontTable buildTable() {
 
 constexpr FontTable kTable = buildTable();
 
-constexpr FontGlyph kEmpty{};
-
 // Drawn for any character the font lacks: a small hollow square.
 constexpr FontGlyph kBox{0x00, 0x7C, 0x44, 0x44, 0x44, 0x7C, 0x00, 0x00};
 
@@ -120,12 +118,20 @@ const FontGlyph* findGlyph(char32_t ch) {
     return nullptr;
 }
 
+// Character 0 keeps the empty cell; an ASCII character the font lacks shows the box.
+constexpr std::array<FontGlyph, 128> shownAscii() {
+    std::array<FontGlyph, 128> shown{};
+    for (std::size_t ch = 1; ch < 128; ++ch) {
+        shown[ch] = kTable.asciiReal[ch] ? kTable.ascii[ch] : kBox;
+    }
+    return shown;
+}
+
 }  // namespace
 
-const FontGlyph& fontGlyph(char32_t ch) {
-    if (ch == U'\0') {
-        return kEmpty;
-    }
+constexpr std::array<FontGlyph, 128> kAsciiGlyphs = shownAscii();
+
+const FontGlyph& glyphBeyondAscii(char32_t ch) {
     const FontGlyph* glyph = findGlyph(ch);
     return glyph != nullptr ? *glyph : kBox;
 }
