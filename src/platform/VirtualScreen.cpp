@@ -232,6 +232,10 @@ void VirtualScreen::printChar(char32_t ch) {
         }
     }
     drawCharCell(row_, column_, ch == U'\0' ? U' ' : ch);
+    advanceCursor();
+}
+
+void VirtualScreen::advanceCursor() {
     ++column_;
     if (column_ > columns()) {
         column_ = 1;
@@ -245,9 +249,48 @@ void VirtualScreen::printChar(char32_t ch) {
     }
 }
 
+std::size_t VirtualScreen::printAsciiRun(std::string_view s) {
+    // The chart's panel and every prompt print plain ASCII in mode 2: the
+    // characters up to the row's end go straight into their cells and, a
+    // glyph row a byte, into the raster, with one visible-change test for
+    // the run. Whatever needs more (another mode, a wrap or scroll waiting,
+    // other characters) is left to printChar.
+    if (mode_ != 2 || wrapPending_) return 0;
+    const std::size_t room = static_cast<std::size_t>(kMaxColumns - column_ + 1);
+    std::size_t n = 0;
+    while (n < s.size() && n < room && static_cast<unsigned char>(s[n]) < 0x80) ++n;
+    if (n == 0) return 0;
+    const auto row = static_cast<std::size_t>(row_ - 1);
+    const auto first = static_cast<std::size_t>(column_ - 1);
+    TextCell* cell = cells_.data() + row * kMaxColumns + first;
+    std::uint8_t* p = raster_.data() + row * 8 * kRowBytes + first;
+    unsigned changed = 0;
+    for (std::size_t k = 0; k < n; ++k, ++cell, ++p) {
+        const char32_t ch = s[k] == '\0' ? U' ' : static_cast<char32_t>(s[k]);
+        *cell = TextCell{ch, 1, 0};
+        const FontGlyph glyph = fontGlyph(ch);
+        for (std::size_t gy = 0; gy < 8; ++gy) {
+            std::uint8_t& b = p[gy * kRowBytes];
+            changed |= static_cast<unsigned>(b ^ glyph[gy]);
+            b = glyph[gy];
+        }
+    }
+    if (changed != 0) dirty_ = true;
+    if (first < writtenFirst_[row]) writtenFirst_[row] = static_cast<std::uint8_t>(first);
+    if (first + n > writtenEnd_[row]) writtenEnd_[row] = static_cast<std::uint8_t>(first + n);
+    column_ += static_cast<int>(n) - 1;
+    advanceCursor();
+    return n;
+}
+
 void VirtualScreen::printText(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
+        const std::size_t run = printAsciiRun(s.substr(i));
+        if (run > 0) {
+            i += run;
+            continue;
+        }
         const auto b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) {
             ++i;

@@ -114,6 +114,8 @@ private:
     }
     void drawCharCell(int row, int column, char32_t ch);
     void printChar(char32_t ch);
+    void advanceCursor();  // past the character just printed: wraps at the row's end
+    std::size_t printAsciiRun(std::string_view s);  // how many characters it printed
     void scrollUp();
     void line(int x1, int y1, int x2, int y2, int colour);
     int maskColour(int colour) const { return colour & (mode_ == 1 ? 3 : mode_ == 2 ? 1 : 15); }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/Font.h"
@@ -75,6 +76,18 @@ TEST(ScreenText, WrapsAtTheLastColumnOfTheMode) {
     EXPECT_EQ(s.textRow(4), "GHIJ" + repeated(' ', 76));
     EXPECT_EQ(s.cursorRow(), 4);
     EXPECT_EQ(s.cursorColumn(), 5);
+    // The pictures follow the cells: F in the last cell of row 3, G in the
+    // first of row 4.
+    for (const auto& [ch, left, top] : {std::tuple{U'F', 632, 16}, std::tuple{U'G', 0, 24}}) {
+        const FontGlyph& glyph = fontGlyph(ch);
+        for (int gy = 0; gy < 8; ++gy) {
+            for (int gx = 0; gx < 8; ++gx) {
+                const int ink = (glyph[static_cast<std::size_t>(gy)] >> (7 - gx)) & 1;
+                ASSERT_EQ(s.pixel(left + gx, top + gy), ink)
+                    << static_cast<char>(ch) << " " << gx << "," << gy;
+            }
+        }
+    }
 
     VirtualScreen m1 = screenInMode(1);
     m1.locate(3, 38);
