@@ -355,6 +355,15 @@ void VirtualScreen::printUsing(std::string_view format, double v) {
 void VirtualScreen::line(int x1, int y1, int x2, int y2, int colour) {
     if (mode_ == 0) return;
     const int c = maskColour(colour);
+    if (y1 == y2) {
+        // Across a row: whole bytes at a time (the compass, the panels' rules).
+        const int from = std::max(std::min(x1, x2), 0);
+        const int to = std::min(std::max(x1, x2), width_ - 1);
+        if (y1 >= 0 && y1 < kDisplayHeight && from <= to && fillRow(y1, from, to, c)) {
+            dirty_ = true;
+        }
+        return;
+    }
     const bool twoBits = mode_ == 1;
     const int width = width_;
     std::uint8_t* const raster = raster_.data();
@@ -384,6 +393,27 @@ void VirtualScreen::line(int x1, int y1, int x2, int y2, int colour) {
         }
     }
     if (changed) dirty_ = true;
+}
+
+bool VirtualScreen::fillRow(int y, int from, int to, int colour) {
+    const int bits = mode_ == 1 ? 2 : 1;
+    const int perByte = 8 / bits;
+    const auto fill = static_cast<unsigned>(mode_ == 1 ? colour * 0x55 : (colour != 0 ? 0xFF : 0));
+    unsigned changed = 0;
+    for (int x = from; x <= to;) {
+        const int byteX = x / perByte;
+        const int last = std::min(to, byteX * perByte + perByte - 1);
+        // The bits of pixels x..last: below bit `high`, from bit `low` up.
+        const int high = 8 - bits * (x % perByte);
+        const int low = 8 - bits * (last % perByte + 1);
+        const unsigned mask = ((1u << high) - 1) & ~((1u << low) - 1);
+        std::uint8_t& b = raster_[static_cast<std::size_t>(y * kRowBytes + byteX)];
+        const auto next = static_cast<std::uint8_t>((b & ~mask) | (fill & mask));
+        changed |= static_cast<unsigned>(b ^ next);
+        b = next;
+        x = last + 1;
+    }
+    return changed != 0;
 }
 
 void VirtualScreen::circle(double x, double y, double r, std::optional<int> colour,

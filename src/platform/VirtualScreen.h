@@ -118,6 +118,9 @@ private:
     std::size_t printAsciiRun(std::string_view s);  // how many characters it printed
     void scrollUp();
     void line(int x1, int y1, int x2, int y2, int colour);
+    // Pixels from..to of row y (all on the screen) in a masked colour; true
+    // when that changed one.
+    bool fillRow(int y, int from, int to, int colour);
     int maskColour(int colour) const { return colour & (mode_ == 1 ? 3 : mode_ == 2 ? 1 : 15); }
     TextCell& cellAt(int row, int column);
     void blankCells();

@@ -411,6 +411,41 @@ TEST(ScreenDraw, LinesAreAlwaysInTheForegroundColour) {
               std::vector<std::string>({".....", ".333.", "..3..", ".3...", "....."}));
 }
 
+TEST(ScreenDraw, RowsKeepTheirNeighboursInEveryByteAndClipAtTheEdges) {
+    // A row drawn across a patterned band, against the same row set pixel by
+    // pixel: spans inside one byte, across bytes, off either edge.
+    struct Span {
+        int from, to;
+    };
+    for (const int mode : {1, 2}) {
+        const int width = mode == 1 ? 320 : 640;
+        for (const Span span : {Span{5, 6}, Span{7, 8}, Span{3, 21}, Span{12, 12}, Span{-5, 3},
+                                Span{width - 9, width + 40}, Span{30, 17}, Span{40, 13},
+                                Span{45, 9}}) {
+            VirtualScreen s = screenInMode(mode);
+            for (int y = 9; y <= 11; ++y) {
+                // Every colour of the mode around each pixel of the row.
+                for (int x = 0; x < width; ++x) {
+                    s.pset(x, y, mode == 1 ? (x + x / 4 + y) % 4 : (x + x / 8 + y) % 3 == 0 ? 1 : 0);
+                }
+            }
+            VirtualScreen want = s;
+            for (int x = std::min(span.from, span.to); x <= std::max(span.from, span.to); ++x) {
+                want.pset(x, 10, mode == 1 ? 3 : 1);
+            }
+            s.pset(span.from, 10, mode == 1 ? 3 : 1);
+            s.draw("M" + std::to_string(span.to) + ",10");
+            for (int y = 8; y <= 12; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    ASSERT_EQ(s.pixel(x, y), want.pixel(x, y))
+                        << "mode " << mode << " span " << span.from << ".." << span.to << " at "
+                        << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 // --- paint ---------------------------------------------------------------------
 
 TEST(ScreenPaint, FillsUpToTheBorderAndNoFurther) {
