@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "base/Numeric.h"
@@ -199,9 +201,8 @@ inline ScreenPoint toScreen(double chartX, double chartY, double horizontalScale
 }
 
 inline const DeclinationTrig& refresh(DeclinationTrig& trig, double declination) {
-    // Compared with its sign, so that -0 and 0 keep their own sines.
-    if (trig.declination != declination ||
-        std::signbit(trig.declination) != std::signbit(declination)) {
+    // Compared bit for bit: one test, and -0 and 0 keep their own sines.
+    if (std::bit_cast<std::uint64_t>(trig.declination) != std::bit_cast<std::uint64_t>(declination)) {
         trig.declination = declination;
         trig.sinDeclination = std::sin(declination);
         trig.cosDeclination = std::cos(declination);

@@ -248,14 +248,14 @@ NV_FAST_INLINE std::size_t projectInLanes(const ProjectionSite& site, Projection
         const std::size_t objects = std::min(count - start, kBlockObjects);
         const std::size_t vectors = (objects + B::kLanes - 1) / B::kLanes;
         ProjectionJob* const first = jobs + start;
-        for (std::size_t v = 0; v < vectors; ++v) {
-            for (std::size_t l = 0; l < B::kLanes; ++l) {
-                const ProjectionJob& j = first[std::min(v * B::kLanes + l, objects - 1)];
-                block.rightAscension[v][l] = j.rightAscension;
-                block.declination[v][l] = j.declination->declination;
-                block.sinDec[v][l] = j.declination->sinDeclination;
-                block.cosDec[v][l] = j.declination->cosDeclination;
-            }
+        for (std::size_t i = 0; i < vectors * B::kLanes; ++i) {
+            const ProjectionJob& j = first[std::min(i, objects - 1)];
+            const std::size_t v = i / B::kLanes;
+            const std::size_t l = i % B::kLanes;
+            block.rightAscension[v][l] = j.rightAscension;
+            block.declination[v][l] = j.declination->declination;
+            block.sinDec[v][l] = j.declination->sinDeclination;
+            block.cosDec[v][l] = j.declination->cosDeclination;
         }
         projectBlock(lanes, block, vectors);
         for (std::size_t i = 0; i < objects; ++i) {
