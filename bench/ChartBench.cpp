@@ -4,6 +4,7 @@
 // that the observation and the month table are what a user's run has.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -147,11 +148,13 @@ BENCHMARK(projectChartObjectsExactly)->Unit(benchmark::kMicrosecond);
 // The sky of one instant from scratch, the work bench/peer/ times in another
 // library: the time base, the seven bodies' right ascensions and
 // declinations, and the chart position (altitude and azimuth) of the seven
-// bodies and the 515 stars, every sine worked out anew.
+// bodies and the 515 stars by the chart's batch, every sine worked out anew.
 void skyAtOneInstant(benchmark::State& state) {
     Fixture f;
     nv::Program& p = *f.program;
     const nv::Observation& obs = p.observation;
+    std::vector<nv::DeclinationTrig> trig(nv::kObjectCount);
+    std::vector<nv::ProjectionJob> jobs(nv::kObjectCount);
     for (auto _ : state) {
         nv::TimeBase time;
         time.equinoxDays = nv::computeEquinoxDays(obs, p.tables.monthTable);
@@ -172,12 +175,16 @@ void skyAtOneInstant(benchmark::State& state) {
             astro[3 + i].rightAscension = planets[i].rightAscension;
             astro[3 + i].declination = planets[i].declination;
         }
-        for (int i = 1; i <= nv::kObjectCount; ++i) {
-            nv::AstroObject& o = astro[static_cast<std::size_t>(i)];
-            nv::projectObject(o.rightAscension, o.declination, time.siderealAngle,
-                              time.latitudeRad, o.chartX, o.chartY);
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            const nv::AstroObject& o = astro[i + 1];
+            trig[i].declination = o.declination;
+            trig[i].sinDeclination = std::sin(o.declination);
+            trig[i].cosDeclination = std::cos(o.declination);
+            jobs[i] = nv::ProjectionJob{o.rightAscension, &trig[i], 0, 0};
         }
-        benchmark::DoNotOptimize(astro[1].chartX);
+        nv::projectObjects(nv::projectionSite(time.siderealAngle, time.latitudeRad), jobs.data(),
+                           jobs.size());
+        benchmark::DoNotOptimize(jobs.data());
     }
     state.SetLabel("7 bodies, 522 objects");
 }
