@@ -202,7 +202,8 @@ inline ScreenPoint toScreen(double chartX, double chartY, double horizontalScale
 
 inline const DeclinationTrig& refresh(DeclinationTrig& trig, double declination) {
     // Compared bit for bit: one test, and -0 and 0 keep their own sines.
-    if (std::bit_cast<std::uint64_t>(trig.declination) != std::bit_cast<std::uint64_t>(declination)) {
+    if (std::bit_cast<std::uint64_t>(trig.declination) !=
+        std::bit_cast<std::uint64_t>(declination)) {
         trig.declination = declination;
         trig.sinDeclination = std::sin(declination);
         trig.cosDeclination = std::cos(declination);

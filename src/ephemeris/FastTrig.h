@@ -1,8 +1,9 @@
 // Polynomial cosine and zenith angle for the chart projection's fast path,
 // with bounds on their errors. Each routine works on one double or on a Pair
 // or a Quad of doubles (GCC/Clang vectors: two lanes per SSE2 instruction,
-// four per AVX2 one, plain scalar code where there is no vector unit). No library calls, no tables,
-// no branches, so a batch runs lane by lane in vector registers.
+// four per AVX2 one, plain scalar code where there is no vector unit). No
+// library calls, no tables, no branches, so a batch runs lane by lane in
+// vector registers.
 #pragma once
 
 #include <cmath>

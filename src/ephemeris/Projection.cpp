@@ -266,10 +266,10 @@ NV_FAST_INLINE std::size_t projectInLanes(const ProjectionSite& site, Projection
                                      job.chartY);
                 ++exactly;
             } else {
-                const int y =
-                    x < 0 ? job.chartY : static_cast<int>(block.chartY[i / B::kLanes][i % B::kLanes]);
+                const double y = block.chartY[i / B::kLanes][i % B::kLanes];
+                const int keptY = x < 0 ? job.chartY : static_cast<int>(y);
                 job.chartX = static_cast<int>(x);
-                job.chartY = y;
+                job.chartY = keptY;
             }
         }
     }
@@ -303,7 +303,9 @@ bool quadBatchAvailable() {
 std::size_t projectObjects(const ProjectionSite& site, ProjectionJob* jobs, std::size_t count,
                            BatchWidth width) {
 #if NV_QUAD_BATCH
-    if (width != BatchWidth::pairs && quadBatchAvailable()) return projectInQuads(site, jobs, count);
+    if (width != BatchWidth::pairs && quadBatchAvailable()) {
+        return projectInQuads(site, jobs, count);
+    }
 #else
     (void)width;
 #endif

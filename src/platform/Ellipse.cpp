@@ -89,7 +89,8 @@ void EllipseShape::place(int centreX, int centreY, int rowBytes, int bitsPerPixe
     std::size_t kept = 0;
     for (const RasterBits& b : placedBits) {
         if (kept > 0 && placedBits[kept - 1].byte == b.byte) {
-            placedBits[kept - 1].mask = static_cast<std::uint8_t>(placedBits[kept - 1].mask | b.mask);
+            RasterBits& last = placedBits[kept - 1];
+            last.mask = static_cast<std::uint8_t>(last.mask | b.mask);
         } else {
             placedBits[kept++] = b;
         }

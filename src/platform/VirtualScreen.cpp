@@ -194,13 +194,14 @@ void VirtualScreen::drawCharCell(int row, int column, char32_t ch) {
     }
     cell = next;
     // The cell lies wholly on the screen: each glyph row is written as the
-    // one byte (mode 2) or two bytes (mode 1) its eight pixels take.
-    // A copy, so that the stores below cannot be taken to change it.
+    // one byte (mode 2) or two bytes (mode 1) its eight pixels take. The
+    // glyph is copied, so that those stores cannot be taken to change it.
     const FontGlyph glyph = fontGlyph(ch);
     const auto fg = static_cast<unsigned>(maskColour(foregroundColour()));
     unsigned changed = 0;
     if (mode_ == 2) {
-        std::uint8_t* p = raster_.data() + static_cast<std::size_t>((row - 1) * 8 * kRowBytes + column - 1);
+        std::uint8_t* p =
+            raster_.data() + static_cast<std::size_t>((row - 1) * 8 * kRowBytes + column - 1);
         const unsigned ink = fg != 0 ? 0xFFu : 0u;
         for (std::size_t gy = 0; gy < 8; ++gy, p += kRowBytes) {
             const auto want = static_cast<std::uint8_t>(glyph[gy] & ink);
@@ -398,7 +399,7 @@ void VirtualScreen::line(int x1, int y1, int x2, int y2, int colour) {
 bool VirtualScreen::fillRow(int y, int from, int to, int colour) {
     const int bits = mode_ == 1 ? 2 : 1;
     const int perByte = 8 / bits;
-    const auto fill = static_cast<unsigned>(mode_ == 1 ? colour * 0x55 : (colour != 0 ? 0xFF : 0));
+    const unsigned fill = filledByte(colour);
     unsigned changed = 0;
     for (int x = from; x <= to;) {
         const int byteX = x / perByte;
@@ -446,8 +447,7 @@ void VirtualScreen::circle(double x, double y, double r, std::optional<int> colo
         if (cx - shape.reachX >= 0 && cx + shape.reachX < width_ && cy - shape.reachY >= 0 &&
             cy + shape.reachY < kDisplayHeight) {
             // Wholly on the screen (the horizon at every chart): no clipping.
-            const auto ink = static_cast<unsigned>(maskColour(c));
-            const unsigned fill = mode_ == 1 ? ink * 0x55u : (ink != 0 ? 0xFFu : 0u);
+            const unsigned fill = filledByte(maskColour(c));
             shape.place(cx, cy, kRowBytes, mode_ == 1 ? 2 : 1);
             unsigned changed = 0;
             for (const RasterBits& b : shape.placedBits) {

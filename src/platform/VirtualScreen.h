@@ -152,6 +152,10 @@ private:
         b = next;
         return true;
     }
+    // A byte whose every pixel has the masked colour.
+    unsigned filledByte(int colour) const {
+        return static_cast<unsigned>(mode_ == 1 ? colour * 0x55 : (colour != 0 ? 0xFF : 0));
+    }
     int at(int x, int y) const { return pixelIn(raster_.data(), mode_ == 1, x, y); }
     bool put(int x, int y, int colour) { return putIn(raster_.data(), mode_ == 1, x, y, colour); }
 

@@ -426,7 +426,8 @@ TEST(ScreenDraw, RowsKeepTheirNeighboursInEveryByteAndClipAtTheEdges) {
             for (int y = 9; y <= 11; ++y) {
                 // Every colour of the mode around each pixel of the row.
                 for (int x = 0; x < width; ++x) {
-                    s.pset(x, y, mode == 1 ? (x + x / 4 + y) % 4 : (x + x / 8 + y) % 3 == 0 ? 1 : 0);
+                    const int colour = mode == 1 ? (x + x / 4 + y) % 4 : (x + x / 8 + y) % 3 == 0;
+                    s.pset(x, y, colour);
                 }
             }
             VirtualScreen want = s;

@@ -129,7 +129,9 @@ TEST(ScreenEllipse, KeptOutlinesStayRightAcrossEvictionAndPlacement) {
                 ((1u << bitsPerPixel) - 1) << shift;
         }
         std::vector<RasterBits> out;
-        for (const auto& [byte, mask] : bytes) out.push_back({byte, static_cast<std::uint8_t>(mask)});
+        for (const auto& [byte, mask] : bytes) {
+            out.push_back({byte, static_cast<std::uint8_t>(mask)});
+        }
         return out;
     };
     // One bit a pixel: x 8..12 of rows 8..10 all fall in byte 1 of their rows.
@@ -142,7 +144,8 @@ TEST(ScreenEllipse, KeptOutlinesStayRightAcrossEvictionAndPlacement) {
     EXPECT_EQ(shape.placedBits, bitsOf(7, 8, 2));
     ASSERT_EQ(shape.placedBits.size(), 6u);
     EXPECT_EQ(shape.placedBits[2], (RasterBits{8 * 80 + 1, 0x30}));  // (-2, 0): x 5
-    EXPECT_EQ(shape.placedBits[3], (RasterBits{8 * 80 + 2, 0x30}));  // (2, 0): x 9, the second of x 8..11
+    // (2, 0): x 9, the second pixel of the byte holding x 8..11.
+    EXPECT_EQ(shape.placedBits[3], (RasterBits{8 * 80 + 2, 0x30}));
 }
 
 TEST(ScreenEllipse, ArcAnglesAndTheirRange) {
