@@ -3,10 +3,10 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/Numeric.h"
@@ -202,8 +202,11 @@ inline ScreenPoint toScreen(double chartX, double chartY, double horizontalScale
 
 inline const DeclinationTrig& refresh(DeclinationTrig& trig, double declination) {
     // Compared bit for bit: one test, and -0 and 0 keep their own sines.
-    if (std::bit_cast<std::uint64_t>(trig.declination) !=
-        std::bit_cast<std::uint64_t>(declination)) {
+    std::uint64_t kept;
+    std::uint64_t next;
+    std::memcpy(&kept, &trig.declination, sizeof kept);
+    std::memcpy(&next, &declination, sizeof next);
+    if (kept != next) {
         trig.declination = declination;
         trig.sinDeclination = std::sin(declination);
         trig.cosDeclination = std::cos(declination);
