@@ -13,10 +13,13 @@
 #include <emmintrin.h>
 #endif
 
-// The Quad forms take and give 32-byte vectors; GCC warns that passing them
-// between functions built with and without AVX differs, which never happens
-// here: every routine is inlined into its caller.
-#if defined(__GNUC__) && !defined(__clang__)
+// The Quad forms take and give 32-byte vectors; the compilers warn that
+// passing them between functions built with and without AVX differs, which
+// never happens here: every routine is inlined into its caller.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wpsabi"
+#elif defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
@@ -157,6 +160,8 @@ NV_FAST_INLINE T zenithAngle(T s, T c) {
 
 }  // namespace nv::fasttrig
 
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif

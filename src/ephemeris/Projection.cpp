@@ -18,8 +18,10 @@
 #endif
 
 // As in FastTrig.h: the 32-byte vectors below never cross a function
-// boundary, so GCC's note on their passing convention does not apply.
-#if defined(__GNUC__) && !defined(__clang__)
+// boundary, so the compilers' note on their passing convention does not apply.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wpsabi"
+#elif defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
