@@ -435,7 +435,7 @@ TEST(ScreenDraw, RowsKeepTheirNeighboursInEveryByteAndClipAtTheEdges) {
                 want.pset(x, 10, mode == 1 ? 3 : 1);
             }
             s.pset(span.from, 10, mode == 1 ? 3 : 1);
-            s.draw("M" + std::to_string(span.to) + ",10");
+            s.draw(std::string("M").append(std::to_string(span.to)).append(",10"));
             for (int y = 8; y <= 12; ++y) {
                 for (int x = 0; x < width; ++x) {
                     ASSERT_EQ(s.pixel(x, y), want.pixel(x, y))

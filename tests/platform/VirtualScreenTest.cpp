@@ -105,7 +105,7 @@ TEST(ScreenText, LineEndRightAfterAWrapAddsNoRow) {
     s.newLine();
     EXPECT_EQ(s.cursorRow(), 6);
     s.printText("y");
-    EXPECT_EQ(s.textRow(6), "y" + repeated(' ', 79));
+    EXPECT_EQ(s.textRow(6), std::string("y").append(79, ' '));
 
     s.locate(8, 1);
     s.printText(repeated('x', 79));
@@ -118,7 +118,7 @@ TEST(ScreenText, LineEndRightAfterAWrapAddsNoRow) {
 void markRows(VirtualScreen& s) {
     for (int row : {1, 2, 24, 25}) {
         s.locate(row, 1);
-        s.printText("R" + std::to_string(row));
+        s.printText(std::string("R").append(std::to_string(row)));
     }
 }
 
@@ -153,7 +153,7 @@ TEST(ScreenText, BottomRowHoldsEightyCharactersAndTheNextOneScrolls) {
     s.printText("Q");
     EXPECT_EQ(s.textRow(1).substr(0, 3), "R2 ");
     EXPECT_EQ(s.textRow(23).substr(0, 3), "R24");
-    EXPECT_EQ(s.textRow(24), "Q" + repeated(' ', 79));
+    EXPECT_EQ(s.textRow(24), std::string("Q").append(79, ' '));
     EXPECT_EQ(s.textRow(25), repeated('z', 80));
 
     VirtualScreen t = screenInMode(2);  // a line end on row 25 scrolls too

@@ -19,7 +19,7 @@
 namespace nv::test {
 
 std::string typed(std::string_view text) {
-    return "\"" + std::string(text) + "\" ENTER ";
+    return std::string("\"").append(text).append("\" ENTER ");
 }
 
 std::string observationKeys(double day, double month, double year, double hour, double minute,
