@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Utf8.h"
+#include "support/TestNames.h"
 
 namespace nv {
 namespace {
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Bytes that start no sequence.
         Utf8Case{"\xFF" "a", 2, 1, 2, 1, {0xFF, 'a'}, 0, 0, false},
         Utf8Case{"\xF8\x80\x80\x80\x80", 1, 5, 5, 0, {0xF8, 0x80, 0x80, 0x80, 0x80}, 0, 0,
-                 false}));
+                 false}),
+    [](const auto& testCase) { return test::bytesName(testCase.param.text); });
 
 TEST(Utf8Empty, HasNoCharacters) {
     EXPECT_EQ(characterCount(""), 0u);
