@@ -4,7 +4,7 @@
 #   scripts/web.sh [PORT]     (default 8080)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" web
 emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build-web" -j"$(nproc)" --target noctivisora-site
 exec node "$root/scripts/serve-web.mjs" "$root/build-web/site" "${1:-8080}"
