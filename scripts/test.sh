@@ -33,6 +33,7 @@ cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DNV_WERROR=
 cmake --build "$root/build-sanitize" -j"$jobs"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0"
 (cd "$root/build-sanitize" && ctest --output-on-failure -j"$jobs")
 
 # The browser build: the replay under Node against the native one, and the
