@@ -45,6 +45,9 @@ if [ -n "$window" ]; then
   no_display "WAYLAND_DISPLAY without a compositor" \
     "noctivisora: no display answers at WAYLAND_DISPLAY=nv-none (no Wayland compositor accepts a connection there)$offscreen" \
     WAYLAND_DISPLAY=nv-none XDG_RUNTIME_DIR="$work"
+  no_display "WAYLAND_DISPLAY as a path" \
+    "noctivisora: no display answers at WAYLAND_DISPLAY=$work/wayland-0 (no Wayland compositor accepts a connection there)$offscreen" \
+    WAYLAND_DISPLAY="$work/wayland-0"
   no_display "WAYLAND_DISPLAY without XDG_RUNTIME_DIR" \
     "noctivisora: no display answers at DISPLAY=:$n (no X server accepts a connection there) nor at WAYLAND_DISPLAY=nv-none (XDG_RUNTIME_DIR, the folder of its socket, is not set)$offscreen" \
     DISPLAY=":$n" WAYLAND_DISPLAY=nv-none
