@@ -13,7 +13,7 @@
 #include "chart/Chart.h"
 #include "entry/ObservationEntry.h"
 #include "platform/Errors.h"
-#include "platform/Numbers.h"
+#include "screen/Numbers.h"
 #include "startup/Startup.h"
 
 namespace nv::test {

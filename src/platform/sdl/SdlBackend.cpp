@@ -19,14 +19,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Display.h"
+#include "image/Png.h"
 #include "platform/Errors.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
-#include "platform/ShownScreen.h"
-#include "platform/Utf8.h"
-#include "platform/VirtualScreen.h"
-#include "platform/headless/Png.h"
+#include "screen/Display.h"
+#include "screen/ShownScreen.h"
+#include "screen/Utf8.h"
+#include "screen/VirtualScreen.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>

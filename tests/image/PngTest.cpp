@@ -1,6 +1,6 @@
 // The snapshot PNG encoder: signature, chunk layout and CRCs, palette or RGB
 // by the number of colours, and pixels that come back exactly when read.
-#include "platform/headless/Png.h"
+#include "image/Png.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/Snapshot.h"
+#include "screen/Snapshot.h"
 #include "support/PngDecode.h"
 
 namespace nv {

@@ -2,7 +2,7 @@
 // text cells hold colour indices only; the palette is applied when the screen
 // is rendered (ScreenRender.cpp), so a palette change recolours the picture
 // already on the screen, as on the real adapter.
-#include "platform/VirtualScreen.h"
+#include "screen/VirtualScreen.h"
 
 #include <algorithm>
 #include <array>
@@ -12,12 +12,12 @@
 #include <utility>
 
 #include "base/Numeric.h"
-#include "platform/DrawCommands.h"
-#include "platform/Ellipse.h"
-#include "platform/Font.h"
-#include "platform/Numbers.h"
-#include "platform/Pixels.h"
-#include "platform/Utf8.h"
+#include "screen/DrawCommands.h"
+#include "screen/Ellipse.h"
+#include "screen/Font.h"
+#include "screen/Numbers.h"
+#include "screen/Pixels.h"
+#include "screen/Utf8.h"
 
 namespace nv {
 

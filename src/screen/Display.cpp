@@ -1,5 +1,5 @@
 // Window sizes, the 4:3 layout, the enlarged picture and the pictures folder.
-#include "platform/Display.h"
+#include "screen/Display.h"
 
 #include <algorithm>
 #include <cmath>

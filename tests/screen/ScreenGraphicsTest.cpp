@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/Numeric.h"
-#include "platform/ScreenTestSupport.h"
-#include "platform/VirtualScreen.h"
+#include "screen/ScreenTestSupport.h"
+#include "screen/VirtualScreen.h"
 
 namespace nv {
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Ellipse.h"
-#include "platform/Pixels.h"
+#include "screen/Ellipse.h"
+#include "screen/Pixels.h"
 
 namespace nv {
 

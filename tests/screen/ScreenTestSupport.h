@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/VirtualScreen.h"
+#include "screen/VirtualScreen.h"
 
 namespace nv::test {
 

@@ -2,7 +2,7 @@
 // the folder of saved pictures.
 #include <gtest/gtest.h>
 
-#include "platform/Display.h"
+#include "screen/Display.h"
 
 namespace nv {
 namespace {
