@@ -21,6 +21,7 @@
 
 #include "image/Png.h"
 #include "platform/Errors.h"
+#include "platform/Pictures.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "screen/Display.h"
