@@ -285,16 +285,29 @@ TEST(ScreenBlockReference, CornersInEitherOrderAndRectanglesOffTheScreen) {
     }
 }
 
+// A clear screen with text at the top left, and the block of its first
+// cells, as taken and as the reference reads it.
+struct TextBlock {
+    VirtualScreen source;
+    ScreenBlock block;
+    Reference ref;
+};
+
+TextBlock textBlock(int mode, const std::string& text) {
+    TextBlock t;
+    t.source.setScreen(mode);
+    t.source.printText(text);
+    const int right = 8 * static_cast<int>(text.size()) - 1;
+    t.source.getBlock(0, 0, right, 7, t.block);
+    t.ref = referenceGet(t.source, 0, 0, right, 7);
+    return t;
+}
+
 // A cell whose picture comes back but for one pixel, wherever that pixel
 // lies in the cell, keeps the text the screen had there.
 TEST(ScreenBlockReference, ACellThatComesBackButForOnePixelKeepsItsText) {
     for (int mode : {1, 2}) {
-        VirtualScreen source;
-        source.setScreen(mode);
-        source.printText("AB");
-        ScreenBlock b;
-        source.getBlock(0, 0, 15, 7, b);
-        const Reference ref = referenceGet(source, 0, 0, 15, 7);
+        const TextBlock ab = textBlock(mode, "AB");
         for (int gy : {0, 3, 7}) {
             for (int gx = 0; gx < 8; ++gx) {
                 const std::string label = "mode " + std::to_string(mode) + ", pixel " +
@@ -302,7 +315,7 @@ TEST(ScreenBlockReference, ACellThatComesBackButForOnePixelKeepsItsText) {
                 VirtualScreen t;
                 t.setScreen(mode);
                 t.pset(8 + gx, gy, 1);  // in the second cell
-                putAndCheck(t, 0, 0, b, ref, source, label);
+                putAndCheck(t, 0, 0, ab.block, ab.ref, ab.source, label);
                 EXPECT_EQ(t.textRow(1).substr(0, 2), "A ") << label;
             }
         }
@@ -313,19 +326,14 @@ TEST(ScreenBlockReference, ACellThatComesBackButForOnePixelKeepsItsText) {
 // screen touch no cell at the end of the row above.
 TEST(ScreenBlockReference, CellsOffTheLeftEdgeLeaveTheRowAboveAlone) {
     for (int mode : {1, 2}) {
-        VirtualScreen source;
-        source.setScreen(mode);
-        source.printText("ABC");
-        ScreenBlock b;
-        source.getBlock(0, 0, 23, 7, b);
-        const Reference ref = referenceGet(source, 0, 0, 23, 7);
+        const TextBlock abc = textBlock(mode, "ABC");
         for (int x : {-8, -16, -24}) {
             VirtualScreen t;
             t.setScreen(mode);
             t.locate(1, t.columns());
             t.printText("Z");
             const std::string label = "mode " + std::to_string(mode);
-            putAndCheck(t, x, 8, b, ref, source, label);
+            putAndCheck(t, x, 8, abc.block, abc.ref, abc.source, label);
             EXPECT_EQ(t.textRow(1).back(), 'Z') << label << " put at " << x;
         }
     }
