@@ -7,7 +7,7 @@
 
 #include "base/Numeric.h"
 #include "platform/Errors.h"
-#include "platform/Utf8.h"
+#include "screen/Utf8.h"
 
 namespace nv {
 

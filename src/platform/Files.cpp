@@ -16,7 +16,7 @@
 #include <utility>
 
 #include "platform/Errors.h"
-#include "platform/Numbers.h"
+#include "screen/Numbers.h"
 
 namespace nv {
 

@@ -13,7 +13,7 @@
 #include "chart/Chart.h"
 #include "entry/ObservationEntry.h"
 #include "platform/Errors.h"
-#include "platform/Numbers.h"
+#include "screen/Numbers.h"
 #include "startup/Startup.h"
 
 namespace nv::test {
@@ -148,8 +148,7 @@ const Snapshot& snap(const Harness& h, const std::string& name) {
 bool lit(const Snapshot& s, int x, int y) { return s.pixel(x, y) != 0; }
 
 int savedPixel(const Program& p, int x, int y) {
-    const ScreenBlock& b = p.shared.savedChart;
-    return b.pixels[static_cast<std::size_t>(y * b.width + x)];
+    return p.shared.savedChart.pixel(x, y);
 }
 
 std::vector<std::string> fileLines(const char* name) {

@@ -19,14 +19,15 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Display.h"
+#include "image/Png.h"
 #include "platform/Errors.h"
+#include "platform/Pictures.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
-#include "platform/ShownScreen.h"
-#include "platform/Utf8.h"
-#include "platform/VirtualScreen.h"
-#include "platform/headless/Png.h"
+#include "screen/Display.h"
+#include "screen/ShownScreen.h"
+#include "screen/Utf8.h"
+#include "screen/VirtualScreen.h"
 #include "platform/sdl/NoDisplay.h"
 
 #define SDL_MAIN_HANDLED

@@ -1,5 +1,5 @@
 // Reading typed text as a number and the printed forms of numbers.
-#include "platform/Numbers.h"
+#include "screen/Numbers.h"
 
 #include <gtest/gtest.h>
 

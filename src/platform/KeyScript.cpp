@@ -1,6 +1,6 @@
 // Reading key scripts: strings of typed characters, named keys, waits,
 // snapshots and comments.
-#include "platform/headless/KeyScript.h"
+#include "platform/KeyScript.h"
 
 #include <array>
 #include <cctype>
@@ -8,7 +8,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Platform.h"
-#include "platform/Utf8.h"
+#include "screen/Utf8.h"
 
 namespace nv {
 

@@ -1,8 +1,7 @@
-// The window's size and layout, the picture enlarged to 4:3, the names and
-// the folder of saved pictures.
+// The window's size and layout, the picture enlarged to 4:3.
 #include <gtest/gtest.h>
 
-#include "platform/Display.h"
+#include "screen/Display.h"
 
 namespace nv {
 namespace {
@@ -102,31 +101,6 @@ TEST(IconFromScreen, AreaMeansOverASquareRegionAt4By3) {
     // Half a pixel down, the white row takes half of the last band of rows.
     const auto shifted = squareFromScreen(rgb, 112, 10.5, 24, 1);
     EXPECT_EQ(shifted[0], 0x060606u);  // 12 x 0.5 white of 24 x 10: 255 / 40 = 6.4
-}
-
-TEST(SavedPictures, NameCarriesTheLocalTime) {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 11;
-    t.tm_mday = 4;
-    t.tm_hour = 7;
-    t.tm_min = 5;
-    t.tm_sec = 9;
-    EXPECT_EQ(screenshotName(t), "noctivisora-20261204-070509.png");
-}
-
-TEST(SavedPictures, PicturesFolderFromUserDirs) {
-    const std::string home = "/home/ana";
-    EXPECT_EQ(xdgPicturesDir("# comment\nXDG_DESKTOP_DIR=\"$HOME/Escritorio\"\n"
-                             "XDG_PICTURES_DIR=\"$HOME/Imágenes\"\n",
-                             home),
-              std::filesystem::path("/home/ana/Imágenes"));
-    EXPECT_EQ(xdgPicturesDir("  XDG_PICTURES_DIR=\"/srv/fotos\"\r\n", home),
-              std::filesystem::path("/srv/fotos"));
-    EXPECT_EQ(xdgPicturesDir("XDG_PICTURES_DIR=\"$HOME/\"\n", home), std::nullopt);
-    EXPECT_EQ(xdgPicturesDir("XDG_PICTURES_DIR=\"relative\"\n", home), std::nullopt);
-    EXPECT_EQ(xdgPicturesDir("XDG_PICTURES_DIR=$HOME/x\n", home), std::nullopt);
-    EXPECT_EQ(xdgPicturesDir("XDG_MUSIC_DIR=\"$HOME/Music\"\n", home), std::nullopt);
 }
 
 }  // namespace

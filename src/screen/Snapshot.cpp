@@ -1,12 +1,12 @@
 // Taking and writing snapshots, and the object list written beside them.
-#include "platform/headless/Snapshot.h"
+#include "screen/Snapshot.h"
 
 #include <cstdio>
 #include <fstream>
 
-#include "platform/VirtualScreen.h"
+#include "screen/VirtualScreen.h"
 #ifndef NV_NO_PNG
-#include "platform/headless/Png.h"
+#include "image/Png.h"
 #endif
 
 namespace nv {

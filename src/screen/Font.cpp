@@ -1,7 +1,7 @@
 // The 8 x 8 text font. The glyphs live in FontGlyphs.inc as rows of '#' and
 // '.', and are turned into bit rows at compile time; a malformed row or a
 // character listed twice stops the build.
-#include "platform/Font.h"
+#include "screen/Font.h"
 
 #include <cstddef>
 
@@ -15,7 +15,7 @@ struct GlyphSource {
 };
 
 constexpr GlyphSource kSources[] = {
-#include "platform/FontGlyphs.inc"
+#include "screen/FontGlyphs.inc"
 };
 
 constexpr std::size_t kSourceCount = sizeof(kSources) / sizeof(kSources[0]);

@@ -1,6 +1,6 @@
 // The text font: coverage of the characters the program prints, distinct
 // bitmaps, and the layout rules that keep text readable on the screen.
-#include "platform/Font.h"
+#include "screen/Font.h"
 
 #include <gtest/gtest.h>
 

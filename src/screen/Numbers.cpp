@@ -7,7 +7,7 @@
 #pragma GCC diagnostic ignored "-Wrestrict"
 #endif
 
-#include "platform/Numbers.h"
+#include "screen/Numbers.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/Ellipse.h"
+#include "screen/Ellipse.h"
 
 #include <algorithm>
 #include <cmath>

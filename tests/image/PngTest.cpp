@@ -1,6 +1,6 @@
 // The snapshot PNG encoder: signature, chunk layout and CRCs, palette or RGB
 // by the number of colours, and pixels that come back exactly when read.
-#include "platform/headless/Png.h"
+#include "image/Png.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/Snapshot.h"
+#include "screen/Snapshot.h"
 #include "support/PngDecode.h"
 
 namespace nv {
@@ -62,7 +62,7 @@ std::string inflated(const std::string& packed, std::size_t expectedSize) {
     return raw;
 }
 
-TEST(HeadlessPngTest, FewColoursMakeAPaletteImageWithIndicesPackedFromTheHighBits) {
+TEST(PngTest, FewColoursMakeAPaletteImageWithIndicesPackedFromTheHighBits) {
     // 3 x 2 pixels of 5 colours, each channel different so a swap of R and
     // B, of two pixels, of two nibbles or of the rows shows.
     const std::vector<std::uint32_t> rgb = {0x102030, 0xFF0001, 0x00FF7F,
@@ -97,7 +97,7 @@ TEST(HeadlessPngTest, FewColoursMakeAPaletteImageWithIndicesPackedFromTheHighBit
     EXPECT_EQ(decoded.rgb, rgb);
 }
 
-TEST(HeadlessPngTest, PaletteDepthFollowsTheNumberOfColours) {
+TEST(PngTest, PaletteDepthFollowsTheNumberOfColours) {
     struct Case {
         int colours;
         int depth;
@@ -120,7 +120,7 @@ TEST(HeadlessPngTest, PaletteDepthFollowsTheNumberOfColours) {
     }
 }
 
-TEST(HeadlessPngTest, ManyColoursMakeAnRgbImageThatRoundTripsAndWritesTheSameBytes) {
+TEST(PngTest, ManyColoursMakeAnRgbImageThatRoundTripsAndWritesTheSameBytes) {
     std::vector<std::uint32_t> rgb(640 * 200);
     for (std::size_t i = 0; i < rgb.size(); ++i) {
         rgb[i] = static_cast<std::uint32_t>((i * 2654435761u) & 0xFFFFFF);
@@ -160,7 +160,7 @@ TEST(HeadlessPngTest, ManyColoursMakeAnRgbImageThatRoundTripsAndWritesTheSameByt
 
 // The reader the recorded replays compare pictures with: every row filter
 // undone, so that an encoder that filters would still compare by pixels.
-TEST(HeadlessPngTest, TheTestReaderUndoesEveryRowFilter) {
+TEST(PngTest, TheTestReaderUndoesEveryRowFilter) {
     // 2 x 5 RGB pixels, one row per filter type 0..4.
     const std::vector<std::uint32_t> expected = {0x0A141E, 0x28323C, 0x050F19, 0x37414B,
                                                  0xFF0080, 0x01FE7F, 0x102030, 0x302010,
@@ -227,12 +227,12 @@ TEST(HeadlessPngTest, TheTestReaderUndoesEveryRowFilter) {
     EXPECT_FALSE(test::decodePng(damaged, decoded, problem));
 }
 
-TEST(HeadlessPngTest, RefusesAPixelCountThatDoesNotMatch) {
+TEST(PngTest, RefusesAPixelCountThatDoesNotMatch) {
     EXPECT_THROW(encodePng(3, 2, std::vector<std::uint32_t>(5)), std::invalid_argument);
     EXPECT_THROW(encodePng(0, 2, {}), std::invalid_argument);
 }
 
-TEST(HeadlessObjectsCsvTest, QuotesNamesThatNeedIt) {
+TEST(ObjectsCsvTest, QuotesNamesThatNeedIt) {
     const std::string csv = objectsCsv({{1, "LUNA", 0.5, -0.25, 0, -5, 0},
                                         {8, "AALPCMA", 1.767793, -0.291751, -146, 4711, 302},
                                         {9, "X,Y", 0, 0, 0, 0, 0},

@@ -1,7 +1,7 @@
 // Night colours: each palette colour becomes a red of its brightness, the
 // sixteen stay distinct and in their order; the replay's snapshots follow
 // the switch and are untouched without it.
-#include "platform/NightColours.h"
+#include "screen/NightColours.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/VirtualScreen.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/Snapshot.h"
+#include "screen/Snapshot.h"
+#include "screen/VirtualScreen.h"
 
 namespace nv {
 namespace {

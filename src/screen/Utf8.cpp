@@ -1,4 +1,4 @@
-#include "platform/Utf8.h"
+#include "screen/Utf8.h"
 
 namespace nv {
 

@@ -2,7 +2,7 @@
 // text cells hold colour indices only; the palette is applied when the screen
 // is rendered (ScreenRender.cpp), so a palette change recolours the picture
 // already on the screen, as on the real adapter.
-#include "platform/VirtualScreen.h"
+#include "screen/VirtualScreen.h"
 
 #include <algorithm>
 #include <array>
@@ -12,12 +12,12 @@
 #include <utility>
 
 #include "base/Numeric.h"
-#include "platform/DrawCommands.h"
-#include "platform/Ellipse.h"
-#include "platform/Font.h"
-#include "platform/Numbers.h"
-#include "platform/Pixels.h"
-#include "platform/Utf8.h"
+#include "screen/DrawCommands.h"
+#include "screen/Ellipse.h"
+#include "screen/Font.h"
+#include "screen/Numbers.h"
+#include "screen/Pixels.h"
+#include "screen/Utf8.h"
 
 namespace nv {
 
@@ -546,99 +546,6 @@ void VirtualScreen::paint(double x, double y, int paintColour, std::optional<int
             pending.emplace_back(nx, ny);
         }
     }
-    commit();
-}
-
-void VirtualScreen::getBlock(int x1, int y1, int x2, int y2, ScreenBlock& block) const {
-    block = ScreenBlock{};
-    if (mode_ == 0) {
-        return;
-    }
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    x1 = std::max(x1, 0);
-    y1 = std::max(y1, 0);
-    x2 = std::min(x2, width_ - 1);
-    y2 = std::min(y2, kDisplayHeight - 1);
-    if (x1 > x2 || y1 > y2) {
-        return;
-    }
-    block.width = x2 - x1 + 1;
-    block.height = y2 - y1 + 1;
-    block.pixels.reserve(static_cast<std::size_t>(block.width * block.height));
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) {
-            block.pixels.push_back(static_cast<std::uint8_t>(at(x, y)));
-        }
-    }
-    // The whole text cells inside the rectangle.
-    const int firstColumn = (x1 + 7) / 8;
-    const int firstRow = (y1 + 7) / 8;
-    block.cellColumns = std::max(0, (x2 + 1) / 8 - firstColumn);
-    block.cellRows = std::max(0, (y2 + 1) / 8 - firstRow);
-    block.cellLeft = firstColumn * 8 - x1;
-    block.cellTop = firstRow * 8 - y1;
-    for (int row = 0; row < block.cellRows; ++row) {
-        for (int column = 0; column < block.cellColumns; ++column) {
-            block.cells.push_back(cell(firstRow + row + 1, firstColumn + column + 1));
-        }
-    }
-}
-
-void VirtualScreen::restoreCells(int x, int y, const ScreenBlock& block) {
-    if (block.cells.size() < static_cast<std::size_t>(block.cellColumns * block.cellRows)) {
-        return;
-    }
-    const int left = x + block.cellLeft;
-    const int top = y + block.cellTop;
-    if (left % 8 != 0 || top % 8 != 0) {
-        return;  // the cells do not land on the text grid
-    }
-    const TextCell blank{};
-    for (int row = 0; row < block.cellRows; ++row) {
-        const int screenRow = top / 8 + row + 1;
-        if (screenRow < 1 || screenRow > kRows) continue;
-        for (int column = 0; column < block.cellColumns; ++column) {
-            const int screenColumn = left / 8 + column + 1;
-            if (screenColumn < 1 || screenColumn > columns()) continue;
-            // The cell's picture now, against the picture it had when taken.
-            bool asTaken = true;
-            bool empty = true;
-            for (int gy = 0; gy < 8; ++gy) {
-                for (int gx = 0; gx < 8; ++gx) {
-                    const int bx = block.cellLeft + column * 8 + gx;
-                    const int by = block.cellTop + row * 8 + gy;
-                    const int now = pixel(left + column * 8 + gx, top + row * 8 + gy);
-                    asTaken = asTaken &&
-                              now == block.pixels[static_cast<std::size_t>(by * block.width + bx)];
-                    empty = empty && now == 0;
-                }
-            }
-            if (asTaken) {
-                cellAt(screenRow, screenColumn) =
-                    block.cells[static_cast<std::size_t>(row * block.cellColumns + column)];
-            } else if (empty) {
-                cellAt(screenRow, screenColumn) = blank;
-            }
-        }
-    }
-}
-
-void VirtualScreen::putBlock(int x, int y, const ScreenBlock& block) {
-    if (mode_ == 0 || block.pixels.size() < static_cast<std::size_t>(block.width * block.height)) {
-        return;
-    }
-    for (int by = 0; by < block.height; ++by) {
-        const int py = y + by;
-        if (py < 0 || py >= kDisplayHeight) continue;
-        for (int bx = 0; bx < block.width; ++bx) {
-            const int px = x + bx;
-            if (px < 0 || px >= width_) continue;
-            const int old = at(px, py);
-            plot(px, py, old ^ block.pixels[static_cast<std::size_t>(by * block.width + bx)]);
-        }
-    }
-    restoreCells(x, y, block);
     commit();
 }
 

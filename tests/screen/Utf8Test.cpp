@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Utf8.h"
+#include "screen/Utf8.h"
 #include "support/TestNames.h"
 
 namespace nv {

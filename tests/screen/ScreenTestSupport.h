@@ -1,13 +1,14 @@
 // Small helpers for the screen tests: a picture of a screen region as text,
-// and the set of lit pixels.
+// the set of lit pixels, a block's colours.
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/VirtualScreen.h"
+#include "screen/VirtualScreen.h"
 
 namespace nv::test {
 
@@ -45,6 +46,17 @@ inline std::vector<int> allPixels(const VirtualScreen& s) {
     for (int y = 0; y < s.height(); ++y) {
         for (int x = 0; x < s.width(); ++x) {
             all.push_back(s.pixel(x, y));
+        }
+    }
+    return all;
+}
+
+// A block's colour indices, row by row.
+inline std::vector<std::uint8_t> blockColours(const ScreenBlock& b) {
+    std::vector<std::uint8_t> all;
+    for (int y = 0; y < b.height; ++y) {
+        for (int x = 0; x < b.width; ++x) {
+            all.push_back(static_cast<std::uint8_t>(b.pixel(x, y)));
         }
     }
     return all;

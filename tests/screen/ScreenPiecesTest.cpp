@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/DrawCommands.h"
-#include "platform/Ellipse.h"
-#include "platform/Pixels.h"
-#include "platform/Utf8.h"
+#include "screen/DrawCommands.h"
+#include "screen/Ellipse.h"
+#include "screen/Pixels.h"
+#include "screen/Utf8.h"
 
 namespace nv {
 namespace {

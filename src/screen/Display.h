@@ -1,14 +1,9 @@
 // Pure pieces of showing the 640 x 200 screen on a real display: the window's
 // whole-number scale, the 4:3 place of the picture in any output size, the
-// picture enlarged to 4:3 for saving, and where saved pictures go.
+// picture enlarged to 4:3 for saving (platform/Pictures.h says where it goes).
 #pragma once
 
 #include <cstdint>
-#include <ctime>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace nv {
@@ -41,17 +36,5 @@ std::vector<std::uint32_t> enlargeToFourByThree(const std::vector<std::uint32_t>
 // screen pixels it covers (for icons drawn from the screen).
 std::vector<std::uint32_t> squareFromScreen(const std::vector<std::uint32_t>& rgb, double left,
                                             double top, double width, int size);
-
-// "noctivisora-20261224-075012.png" for a local time.
-std::string screenshotName(const std::tm& local);
-
-// XDG_PICTURES_DIR from the text of a user-dirs.dirs file, with $HOME
-// replaced by home; nothing when the file does not name one.
-std::optional<std::filesystem::path> xdgPicturesDir(std::string_view userDirs,
-                                                    const std::string& home);
-
-// Where the window saves its pictures: the user's pictures folder when one
-// exists (user-dirs.dirs, then ~/Pictures), otherwise the current folder.
-std::filesystem::path picturesFolder();
 
 }  // namespace nv

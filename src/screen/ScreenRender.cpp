@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Font.h"
-#include "platform/VirtualScreen.h"
+#include "screen/Font.h"
+#include "screen/VirtualScreen.h"
 
 namespace nv {
 

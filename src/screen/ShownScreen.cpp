@@ -1,7 +1,7 @@
-#include "platform/ShownScreen.h"
+#include "screen/ShownScreen.h"
 
-#include "platform/NightColours.h"
-#include "platform/VirtualScreen.h"
+#include "screen/NightColours.h"
+#include "screen/VirtualScreen.h"
 
 namespace nv {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "base/Numeric.h"
-#include "platform/ScreenTestSupport.h"
-#include "platform/VirtualScreen.h"
+#include "screen/ScreenTestSupport.h"
+#include "screen/VirtualScreen.h"
 
 namespace nv {
 namespace {
@@ -514,10 +514,10 @@ TEST(ScreenBlocks, GetBlockReadsTheRectangleRowByRowClippedToTheScreen) {
     s.getBlock(-4, -3, 2, 1, b);
     EXPECT_EQ(b.width, 3);
     EXPECT_EQ(b.height, 2);
-    EXPECT_EQ(b.pixels, (std::vector<std::uint8_t>{0, 1, 2, 3, 0, 1}));
+    EXPECT_EQ(test::blockColours(b), (std::vector<std::uint8_t>{0, 1, 2, 3, 0, 1}));
 
     s.getBlock(2, 1, 0, 0, b);  // corners in either order
-    EXPECT_EQ(b.pixels, (std::vector<std::uint8_t>{0, 1, 2, 3, 0, 1}));
+    EXPECT_EQ(test::blockColours(b), (std::vector<std::uint8_t>{0, 1, 2, 3, 0, 1}));
     s.getBlock(318, 198, 330, 210, b);
     EXPECT_EQ(b.width, 2);
     EXPECT_EQ(b.height, 2);
@@ -546,9 +546,7 @@ TEST(ScreenBlocks, PutBlockCombinesByExclusiveOrAndASecondPutRestores) {
                 const bool inside =
                     xx >= x && xx < x + mark.width && yy >= y && yy < y + mark.height;
                 const int old = start.pixel(xx, yy);
-                const int expected = inside ? old ^ mark.pixels[static_cast<std::size_t>(
-                                                        (yy - y) * mark.width + (xx - x))]
-                                            : old;
+                const int expected = inside ? old ^ mark.pixel(xx - x, yy - y) : old;
                 ASSERT_EQ(t.pixel(xx, yy), expected) << xx << "," << yy;
             }
         }

@@ -1,5 +1,5 @@
 // Modes, text printing with wrapping and scrolling, and the rendered colours.
-#include "platform/VirtualScreen.h"
+#include "screen/VirtualScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/Font.h"
-#include "platform/ScreenTestSupport.h"
+#include "screen/Font.h"
+#include "screen/ScreenTestSupport.h"
 
 namespace nv {
 namespace {

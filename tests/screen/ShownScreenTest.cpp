@@ -1,7 +1,7 @@
 // What a display shows of the screen: its own colours by day; at night every
 // pixel and the border a red of its brightness, the sixteen text colours
 // sixteen reds.
-#include "platform/ShownScreen.h"
+#include "screen/ShownScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <set>
 #include <vector>
 
-#include "platform/NightColours.h"
-#include "platform/VirtualScreen.h"
+#include "screen/NightColours.h"
+#include "screen/VirtualScreen.h"
 
 namespace nv {
 namespace {

@@ -1,6 +1,6 @@
 // PNG encoding: signature, IHDR, PLTE for a palette image, one IDAT with the
 // zlib stream, IEND; each chunk closed by the CRC of its type and data.
-#include "platform/headless/Png.h"
+#include "image/Png.h"
 
 #include <zlib.h>
 

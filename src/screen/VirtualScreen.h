@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Ellipse.h"
-#include "platform/Pixels.h"
+#include "screen/Ellipse.h"
+#include "screen/Pixels.h"
 
 namespace nv {
 
@@ -23,11 +23,25 @@ struct TextCell {
     std::uint8_t background = 0;
 };
 
-// A rectangle of colour indices taken by getBlock and combined back by putBlock.
+// A rectangle of the screen taken by getBlock and combined back by putBlock,
+// its pixels packed as the screen packs them: each row starts on a byte with
+// the block's first pixel in the highest bits, and the bits after its last
+// pixel are clear.
 struct ScreenBlock {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;  // row-major, width * height
+    int bitsPerPixel = 0;            // 2 when taken in mode 1, 1 in mode 2
+    std::vector<std::uint8_t> bits;  // height rows of rowBytes() bytes
+    std::size_t rowBytes() const {
+        return static_cast<std::size_t>((width * bitsPerPixel + 7) / 8);
+    }
+    // The colour index of the block's pixel (x, y), both inside the block.
+    int pixel(int x, int y) const {
+        const int bit = x * bitsPerPixel;
+        const std::uint8_t b = bits[static_cast<std::size_t>(y) * rowBytes() +
+                                    static_cast<std::size_t>(bit >> 3)];
+        return b >> (8 - bitsPerPixel - (bit & 7)) & ((1 << bitsPerPixel) - 1);
+    }
     // The text cells lying wholly inside the rectangle when it was taken: when
     // a put brings a cell's picture back exactly, its text comes back with it.
     int cellLeft = 0;  // offset in pixels of the first whole cell in the block
@@ -131,6 +145,9 @@ private:
         }
     }
     void restoreCells(int x, int y, const ScreenBlock& block);
+    // Combines columns bx0..bx1 - 1 of rows by0..by1 - 1 of a block packed as
+    // the screen is into the raster at (x, y) by exclusive or, a byte at a time.
+    void xorRows(int x, int y, const ScreenBlock& block, int bx0, int bx1, int by0, int by1);
     // The colour of pixel (x, y), and setting it to a colour already masked
     // to the mode (true when that changed it); (x, y) must lie on the screen
     // of a graphics mode. The static forms take the raster and its layout

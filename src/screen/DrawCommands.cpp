@@ -1,9 +1,9 @@
-#include "platform/DrawCommands.h"
+#include "screen/DrawCommands.h"
 
 #include <cctype>
 
-#include "platform/Numbers.h"
-#include "platform/Pixels.h"
+#include "screen/Numbers.h"
+#include "screen/Pixels.h"
 
 namespace nv {
 
