@@ -3,6 +3,9 @@
 set -euo pipefail
 packages=(cmake make g++ pkg-config libsdl2-dev zlib1g-dev libgtest-dev libbenchmark-dev
           clang libclang-rt-14-dev libxml2-utils desktop-file-utils)
+# The exporter's PDF (librsvg drawing into cairo), and the tools its tests
+# read the PDF and the rasterised pages with.
+packages+=(librsvg2-dev libcairo2-dev librsvg2-bin poppler-utils imagemagick)
 # The browser build and its tests: the toolchain, Node with npm, headless Chromium.
 packages+=(emscripten nodejs chromium)
 command -v npm >/dev/null || packages+=(npm)  # some Node builds bring their own npm
