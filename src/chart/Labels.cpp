@@ -51,7 +51,8 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelRequest>& requests,
                                      const LabelBounds& bounds, double gap) {
     std::vector<PlacedLabel> placed;
     // Right, left, above, below, then the four corners, then the same ring
-    // further out: (dx, dy) tell on which side of the symbol the box lies.
+    // further out (four times, or seven for the name of an area): (dx, dy)
+    // tell on which side of the symbol the box lies.
     constexpr std::array<std::array<int, 2>, 8> kSides = {
         {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}}};
     for (std::size_t r = 0; r < requests.size(); ++r) {
@@ -62,7 +63,7 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelRequest>& requests,
         if (q.centred) {
             starts.push_back({q.anchorX - width / 2, q.anchorY + 0.25 * height});
         }
-        for (int ring = 0; ring < 3; ++ring) {
+        for (int ring = 0; ring < (q.centred ? 8 : 5); ++ring) {
             const double d = q.clearance + gap + ring * 0.6 * height;
             for (const auto& side : kSides) {
                 double left = 0;
@@ -76,22 +77,24 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelRequest>& requests,
                 starts.push_back({left, top + 0.75 * height});
             }
         }
-        for (const auto& start : starts) {
-            const LabelBox box = textBox(start[0], start[1], width, height);
-            if (!boxAllowed(box, bounds)) continue;
-            bool free = true;
-            for (const LabelBox& o : obstacles) {
-                if (boxesOverlap(box, o)) {
-                    free = false;
-                    break;
+        for (int pass = 0; pass < (q.overObstacles ? 2 : 1); ++pass) {
+            bool done = false;
+            for (const auto& start : starts) {
+                const LabelBox box = textBox(start[0], start[1], width, height);
+                if (!boxAllowed(box, bounds)) continue;
+                bool free = true;
+                for (std::size_t k = 0; pass == 0 && free && k < obstacles.size(); ++k) {
+                    if (boxesOverlap(box, obstacles[k])) free = false;
                 }
+                for (std::size_t k = 0; free && k < placed.size(); ++k) {
+                    if (boxesOverlap(box, placed[k].box)) free = false;
+                }
+                if (!free) continue;
+                placed.push_back(PlacedLabel{r, start[0], start[1], box});
+                done = true;
+                break;
             }
-            for (std::size_t k = 0; free && k < placed.size(); ++k) {
-                if (boxesOverlap(box, placed[k].box)) free = false;
-            }
-            if (!free) continue;
-            placed.push_back(PlacedLabel{r, start[0], start[1], box});
-            break;
+            if (done) break;
         }
     }
     return placed;

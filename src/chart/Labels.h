@@ -27,6 +27,9 @@ struct LabelRequest {
     double clearance = 0;             // the symbol's radius: the label starts beyond it
     double fontSize = 0;
     bool centred = false;             // try the anchor itself first (names of areas)
+    // With no place clear of the obstacles, take the first clear of the
+    // other labels (names of areas, which may lie over faint symbols).
+    bool overObstacles = false;
 };
 
 struct PlacedLabel {

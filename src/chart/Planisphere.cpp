@@ -218,7 +218,7 @@ constexpr std::array<int, 12> kMonthDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 
 
 // A star's dot on the card, mm.
 double dotRadius(int magnitudeHundredths) {
-    return std::clamp(0.25 + 0.3 * (4.0 - magnitudeHundredths / 100.0), 0.25, 1.9);
+    return std::clamp(0.25 + 0.25 * (4.0 - magnitudeHundredths / 100.0), 0.25, 1.6);
 }
 
 bool memberOf(const std::string& objectName, const std::string& abbreviation) {
@@ -346,6 +346,7 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
 
     // The stars, and obstacles for the names.
     std::vector<LabelBox> dots;
+    std::vector<LabelBox> brightDots;
     out += std::string("<g class=\"stars\" fill=\"") + kInk + "\">\n";
     for (int i = kFirstStar; i <= kObjectCount; ++i) {
         const AstroObject& o = tables.astro[static_cast<std::size_t>(i)];
@@ -355,15 +356,20 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         out += "<circle class=\"star\" data-object=\"" + std::to_string(i) + "\" data-name=\"" +
                escaped(o.objectName) + "\" cx=\"" + mm(cx + p.x) + "\" cy=\"" + mm(cy + p.y) +
                "\" r=\"" + mm(r) + "\"/>\n";
-        dots.push_back(LabelBox{cx + p.x - r - 0.15, cy + p.y - r - 0.15, cx + p.x + r + 0.15,
-                                cy + p.y + r + 0.15});
+        const LabelBox box{cx + p.x - r - 0.15, cy + p.y - r - 0.15, cx + p.x + r + 0.15,
+                           cy + p.y + r + 0.15};
+        if (o.magnitudeHundredths < 350) dots.push_back(box);
+        if (o.magnitudeHundredths < 300) brightDots.push_back(box);
     }
     out += "</g>\n";
 
-    // Names: the bright named stars, brightest first, then the
-    // constellations at the middle of their stars on the wheel.
+    // Names: the bright named stars, brightest first, clear of the dots
+    // brighter than magnitude 3.5 (a name may cover the faintest);
+    // then the constellations at the middle of their stars on the wheel,
+    // clear of the names and if they can of the dots brighter than
+    // magnitude 3.
     std::vector<LabelRequest> requests;
-    std::vector<int> kinds;  // 0 star, 1 constellation
+    std::vector<LabelRequest> constellations;
     for (int i = kFirstStar; i <= kObjectCount; ++i) {
         const AstroObject& o = tables.astro[static_cast<std::size_t>(i)];
         if (o.aliasName.empty() || o.magnitudeHundredths > 200 || !onWheel(g, o.declination)) {
@@ -372,7 +378,6 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         const KitPoint p = wheelPoint(g, o.rightAscension, o.declination);
         requests.push_back(LabelRequest{o.aliasName, cx + p.x, cy + p.y,
                                         dotRadius(o.magnitudeHundredths), 2.1, false});
-        kinds.push_back(0);
     }
     for (int n = 1; n <= kConstellationCount; ++n) {
         const std::string& abbreviation = tables.constellations[static_cast<std::size_t>(n)];
@@ -392,19 +397,23 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         for (const NamedConstellation& c : kConstellationNames) {
             if (abbreviation == c.abbreviation) name = c.name;
         }
-        requests.push_back(LabelRequest{name, cx + sx / count, cy + sy / count, 0, 2.0, true});
-        kinds.push_back(1);
+        constellations.push_back(
+            LabelRequest{name, cx + sx / count, cy + sy / count, 0, 2.0, true, true});
     }
     LabelBounds bounds;
     bounds.box = LabelBox{cx - rs, cy - rs, cx + rs, cy + rs};
     bounds.circleX = cx;
     bounds.circleY = cy;
     bounds.circleRadius = rs - 0.3;
-    const std::vector<PlacedLabel> placed = placeLabels(requests, dots, bounds, 0.35);
+    const std::vector<PlacedLabel> names = placeLabels(requests, dots, bounds, 0.35);
+    std::vector<LabelBox> clear = brightDots;
+    for (const PlacedLabel& l : names) clear.push_back(l.box);
+    const std::vector<PlacedLabel> areas = placeLabels(constellations, clear, bounds, 0.35);
     out += std::string("<g class=\"names\">\n");
-    for (const PlacedLabel& l : placed) {
-        const LabelRequest& q = requests[l.request];
-        const bool constellation = kinds[l.request] == 1;
+    for (std::size_t n = 0; n < names.size() + areas.size(); ++n) {
+        const bool constellation = n >= names.size();
+        const PlacedLabel& l = constellation ? areas[n - names.size()] : names[n];
+        const LabelRequest& q = constellation ? constellations[l.request] : requests[l.request];
         out += "<text class=\"" + std::string(constellation ? "constellation" : "star-name") +
                "\" x=\"" + mm(l.x) + "\" y=\"" + mm(l.y) + "\" font-size=\"" + mm(q.fontSize) +
                "\" fill=\"" + (constellation ? kSoft : kInk) + "\"" +
