@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "base/Numeric.h"
+#include "chart/ChartLabels.h"
 #include "platform/NightColours.h"
 #include "platform/headless/Snapshot.h"
 #include "platform/Utf8.h"
@@ -98,9 +99,11 @@ std::string hexColour(std::uint32_t rgb) {
     return buffer;
 }
 
-std::string starRadius(int magnitudeHundredths) {
-    return n2(std::max(1.0, 1.0 + 0.8 * (5 - magnitudeHundredths / 100.0)));
+double starDot(int magnitudeHundredths) {
+    return std::max(1.0, 1.0 + 0.8 * (5 - magnitudeHundredths / 100.0));
 }
+
+std::string starRadius(int magnitudeHundredths) { return n2(starDot(magnitudeHundredths)); }
 
 }  // namespace
 
@@ -205,7 +208,11 @@ std::string chartSvg(const Program& program, SvgBackground background) {
     std::sort(objects.begin(), objects.end(),
               [](const VisibleObject& a, const VisibleObject& b) { return a.index < b.index; });
     out += "<g class=\"objects\" fill=\"" + ink + "\">\n";
+    std::vector<ChartSymbol> symbols;
     for (const VisibleObject& v : objects) {
+        const double covered = v.index == 2 ? 14.5 : v.index == 1 ? 11 : v.body ? 8.5
+                                                   : starDot(v.magnitudeHundredths) + 1;
+        symbols.push_back(ChartSymbol{v.index, pageX(v.chartX), pageY(v.chartY), covered});
         const std::string x = n2(pageX(v.chartX));
         const std::string y = n2(pageY(v.chartY));
         const std::string tag = "data-object=\"" + std::to_string(v.index) + "\"";
@@ -247,7 +254,11 @@ std::string chartSvg(const Program& program, SvgBackground background) {
                    starRadius(v.magnitudeHundredths) + "\">" + title + "</circle>\n";
         }
     }
-    out += "</g>\n</svg>\n";
+    out += "</g>\n";
+    const ChartPageLayout layout{kPageWidth, kPageHeight, kChartCentreX, kChartCentreY,
+                                 kChartRadius, 58 * kCellWidth};
+    out += chartAnnotationsSvg(program, symbols, layout, ink, white ? "#505050" : ink, starDot);
+    out += "</svg>\n";
     return out;
 }
 

@@ -76,6 +76,17 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelRequest>& requests,
                 else top = q.anchorY - height / 2;
                 starts.push_back({left, top + 0.75 * height});
             }
+            // Beside or above and below, slid along by half the box.
+            const double slideY = height / 2 + d / 2;
+            const double slideX = width / 2;
+            for (const double dy : {-slideY, slideY}) {
+                starts.push_back({q.anchorX + d, q.anchorY + dy + 0.25 * height});
+                starts.push_back({q.anchorX - d - width, q.anchorY + dy + 0.25 * height});
+            }
+            for (const double dx : {-slideX, slideX}) {
+                starts.push_back({q.anchorX - width / 2 + dx, q.anchorY - d - 0.25 * height});
+                starts.push_back({q.anchorX - width / 2 + dx, q.anchorY + d + height * 0.75});
+            }
         }
         for (int pass = 0; pass < (q.overObstacles ? 2 : 1); ++pass) {
             bool done = false;

@@ -393,10 +393,7 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
             ++count;
         }
         if (count == 0) continue;
-        const char* name = abbreviation.c_str();
-        for (const NamedConstellation& c : kConstellationNames) {
-            if (abbreviation == c.abbreviation) name = c.name;
-        }
+        const std::string name = constellationName(abbreviation);
         constellations.push_back(
             LabelRequest{name, cx + sx / count, cy + sy / count, 0, 2.0, true, true});
     }
@@ -554,6 +551,13 @@ std::string textLines(double x, double y, double step, double size,
 }
 
 }  // namespace
+
+std::string constellationName(const std::string& abbreviation) {
+    for (const NamedConstellation& c : kConstellationNames) {
+        if (abbreviation == c.abbreviation) return c.name;
+    }
+    return abbreviation;
+}
 
 double kitStarRadius(Paper paper) {
     const PaperSize p = paperSize(paper);
