@@ -73,6 +73,21 @@ done
 [ "$(pdfinfo "$work/chart.pdf" | sed -n 's/^Pages: *//p')" = 1 ] || fail "chart.pdf: pages"
 [ "$(page_size "$work/chart.pdf")" = "960 720" ] || fail "chart.pdf: $(page_size "$work/chart.pdf")"
 
+# The labels are placed by boxes 0.72 em a character wide and 1 em high:
+# the longest names of the chart, drawn as the SVG draws them, fit theirs.
+xmllint --xpath '//*[@class="label"]/text()' "$work/chart.svg" | tr -s '\n' '\n' |
+  awk '{ print length($0) "\t" $0 }' | sort -rn | head -8 | cut -f2 >"$work/names"
+[ "$(wc -l <"$work/names")" -eq 8 ] || fail "chart labels: $(wc -l <"$work/names") names read"
+while IFS= read -r name; do
+  printf '<svg xmlns="http://www.w3.org/2000/svg" width="400" height="40"><rect width="400" height="40" fill="#fff"/><text x="10" y="30" font-size="13" font-family="DejaVu Sans, Verdana, sans-serif">%s</text></svg>\n' "$name" >"$work/name.svg"
+  rsvg-convert "$work/name.svg" -o "$work/name.png" || fail "cannot draw '$name'"
+  read -r w h x y < <(convert "$work/name.png" -trim -format '%w %h %X %Y' info: | tr '+' ' ')
+  allowed=$(awk -v n="${#name}" 'BEGIN { printf "%d", 0.72 * 13 * n + 1 }')
+  [ "$w" -le "$allowed" ] || fail "'$name' is $w pixels wide, its box $allowed"
+  # From 0.75 em above the baseline (y 20.25) to 0.25 em below it (33.25).
+  [ "$y" -ge 20 ] && [ $((y + h)) -le 34 ] || fail "'$name' rises or falls out of its box: $y $h"
+done <"$work/names"
+
 # A PDF that cannot be written leaves nothing behind and says so.
 "$chart" --planisphere --lat 40 --pdf "$work/none/kit.pdf" 2>"$work/err"; rc=$?
 [ $rc -eq 1 ] && grep -q "cannot write $work/none/kit.pdf" "$work/err" ||
