@@ -6,31 +6,14 @@
 #include <cstdio>
 
 #include "chart/Labels.h"
+#include "chart/SvgText.h"
 #include "chart/Planisphere.h"
 
 namespace nv {
 
 namespace {
 
-std::string n2(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", v);
-    return buffer;
-}
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string n2(double v) { return svgNumber(v); }
 
 LabelBox textBox(double x, double y, const std::string& text, double size, bool centred) {
     const double w = labelWidth(text, size);
@@ -41,7 +24,7 @@ LabelBox textBox(double x, double y, const std::string& text, double size, bool 
 std::string textAt(double x, double y, const std::string& text, double size,
                    const std::string& attributes) {
     return "<text x=\"" + n2(x) + "\" y=\"" + n2(y) + "\" font-size=\"" + n2(size) + "\" " +
-           attributes + ">" + escaped(text) + "</text>\n";
+           attributes + ">" + svgEscaped(text) + "</text>\n";
 }
 
 }  // namespace
@@ -142,7 +125,7 @@ std::string chartAnnotationsSvg(const Program& program, const std::vector<ChartS
     for (const PlacedLabel& l : names) {
         out += "<text class=\"label\" data-for=\"" + std::to_string(order[l.request]->index) +
                "\" x=\"" + n2(l.x) + "\" y=\"" + n2(l.y) + "\" font-size=\"" + n2(size) +
-               "\" fill=\"" + ink + "\">" + escaped(requests[l.request].text) + "</text>\n";
+               "\" fill=\"" + ink + "\">" + svgEscaped(requests[l.request].text) + "</text>\n";
         taken.push_back(l.box);
     }
 
@@ -181,7 +164,7 @@ std::string chartAnnotationsSvg(const Program& program, const std::vector<ChartS
         out += "<text class=\"constellation-name\" data-constellation=\"" +
                abbreviations[l.request] + "\" x=\"" + n2(l.x) + "\" y=\"" + n2(l.y) +
                "\" font-size=\"11\" font-style=\"italic\" fill=\"" + soft + "\">" +
-               escaped(areas[l.request].text) + "</text>\n";
+               svgEscaped(areas[l.request].text) + "</text>\n";
     }
     out += "</g>\n";
     return out;

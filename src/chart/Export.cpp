@@ -8,6 +8,7 @@
 
 #include "base/Numeric.h"
 #include "chart/ChartLabels.h"
+#include "chart/SvgText.h"
 #include "platform/NightColours.h"
 #include "platform/headless/Snapshot.h"
 #include "platform/Utf8.h"
@@ -39,20 +40,6 @@ std::string format(const char* pattern, double v) {
 std::string n2(double v) { return format("%.2f", v); }
 
 double degrees(double radians) { return radians * 180 / std::numbers::pi; }
-
-std::string xmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 // Where a chart position falls on the page.
 double pageX(int chartX) { return kChartCentreX + (chartX - 5000) * kChartRadius / 5000; }
@@ -199,7 +186,7 @@ std::string chartSvg(const Program& program, SvgBackground background) {
                n2((row - 1) * kCellHeight + 21) + "\" textLength=\"" +
                n2(run.length * kCellWidth) +
                "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">" +
-               xmlEscaped(run.text) + "</text>\n";
+               svgEscaped(run.text) + "</text>\n";
     }
     out += "</g>\n";
 
@@ -216,7 +203,7 @@ std::string chartSvg(const Program& program, SvgBackground background) {
         const std::string x = n2(pageX(v.chartX));
         const std::string y = n2(pageY(v.chartY));
         const std::string tag = "data-object=\"" + std::to_string(v.index) + "\"";
-        const std::string title = "<title>" + xmlEscaped(v.name) + "</title>";
+        const std::string title = "<title>" + svgEscaped(v.name) + "</title>";
         if (v.index == 2) {
             // The Sun: a disc with eight rays.
             out += "<g " + tag + " class=\"sun\">" + title + "<circle cx=\"" + x + "\" cy=\"" + y +

@@ -9,6 +9,8 @@
 #include <numbers>
 
 #include "chart/Labels.h"
+#include "chart/SvgText.h"
+#include "platform/headless/Snapshot.h"
 
 namespace nv {
 
@@ -154,31 +156,8 @@ const char* const kGrid = "#8c8c8c";
 const char* const kSoft = "#505050";
 const char* const kFont = "DejaVu Sans, Verdana, sans-serif";
 
-std::string mm(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", v);
-    return buffer;
-}
-
-std::string fine(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.3f", v);
-    return buffer;
-}
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string mm(double v) { return svgNumber(v); }
+std::string fine(double v) { return svgNumber(v, 3); }
 
 struct NamedConstellation {
     const char* abbreviation;
@@ -231,12 +210,12 @@ std::string pageStart(const PaperSize& paper, const std::string& title) {
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + mm(paper.width) +
            "mm\" height=\"" + mm(paper.height) + "mm\" viewBox=\"0 0 " + mm(paper.width) + ' ' +
            mm(paper.height) + "\" font-family=\"" + kFont + "\">\n";
-    out += "<title>" + escaped(title) + "</title>\n";
+    out += "<title>" + svgEscaped(title) + "</title>\n";
     out += "<rect x=\"0\" y=\"0\" width=\"" + mm(paper.width) + "\" height=\"" + mm(paper.height) +
            "\" fill=\"#ffffff\"/>\n";
     out += "<text class=\"title\" x=\"" + mm(paper.width / 2) + "\" y=\"" + mm(kKitMargin + 5) +
            "\" font-size=\"4.2\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"" + kInk +
-           "\">" + escaped(title) + "</text>\n";
+           "\">" + svgEscaped(title) + "</text>\n";
     return out;
 }
 
@@ -249,7 +228,7 @@ std::string ringText(double cx, double cy, const Direction& d, double radius,
     const double angle = degreesOf(std::atan2(d.x, -d.y));
     return "<text x=\"" + mm(x) + "\" y=\"" + mm(y) + "\" font-size=\"" + mm(size) +
            "\" text-anchor=\"middle\" transform=\"rotate(" + mm(angle) + ' ' + mm(x) + ' ' +
-           mm(y) + ")\"" + extra + ">" + escaped(text) + "</text>";
+           mm(y) + ")\"" + extra + ">" + svgEscaped(text) + "</text>";
 }
 
 std::string radialLine(double cx, double cy, const Direction& d, double r0, double r1) {
@@ -354,7 +333,7 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         const KitPoint p = wheelPoint(g, o.rightAscension, o.declination);
         const double r = dotRadius(o.magnitudeHundredths);
         out += "<circle class=\"star\" data-object=\"" + std::to_string(i) + "\" data-name=\"" +
-               escaped(o.objectName) + "\" cx=\"" + mm(cx + p.x) + "\" cy=\"" + mm(cy + p.y) +
+               svgEscaped(o.objectName) + "\" cx=\"" + mm(cx + p.x) + "\" cy=\"" + mm(cy + p.y) +
                "\" r=\"" + mm(r) + "\"/>\n";
         const LabelBox box{cx + p.x - r - 0.15, cy + p.y - r - 0.15, cx + p.x + r + 0.15,
                            cy + p.y + r + 0.15};
@@ -414,7 +393,7 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         out += "<text class=\"" + std::string(constellation ? "constellation" : "star-name") +
                "\" x=\"" + mm(l.x) + "\" y=\"" + mm(l.y) + "\" font-size=\"" + mm(q.fontSize) +
                "\" fill=\"" + (constellation ? kSoft : kInk) + "\"" +
-               (constellation ? " font-style=\"italic\"" : "") + ">" + escaped(q.text) +
+               (constellation ? " font-style=\"italic\"" : "") + ">" + svgEscaped(q.text) +
                "</text>\n";
     }
     out += "</g>\n";
@@ -544,7 +523,7 @@ std::string textLines(double x, double y, double step, double size,
         const bool heading = !line.empty() && line[0] == '#';
         out += "<text x=\"" + mm(x) + "\" y=\"" + mm(y) + "\"" +
                (heading ? " font-weight=\"bold\"" : "") + ">" +
-               escaped(heading ? line.substr(1) : line) + "</text>\n";
+               svgEscaped(heading ? line.substr(1) : line) + "</text>\n";
         y += step;
     }
     return out + "</g>\n";
@@ -632,15 +611,9 @@ std::vector<WindowStar> starsInWindow(const Tables& tables, const PlanisphereGeo
 
 std::string windowStarsCsv(const std::vector<WindowStar>& stars) {
     std::string out = "index,name,alias,magnitude,ra_hours,dec_degrees\n";
-    auto field = [](const std::string& s) {
-        if (s.find_first_of(",\"\n") == std::string::npos) return s;
-        std::string q = "\"";
-        for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
-        return q + '"';
-    };
     char buffer[64];
     for (const WindowStar& s : stars) {
-        out += std::to_string(s.index) + ',' + field(s.name) + ',' + field(s.alias) + ',';
+        out += std::to_string(s.index) + ',' + csvField(s.name) + ',' + csvField(s.alias) + ',';
         std::snprintf(buffer, sizeof buffer, "%.2f,%.4f,%.3f\n", s.magnitudeHundredths / 100.0,
                       s.rightAscension * 12 / kPi, degreesOf(s.declination));
         out += buffer;

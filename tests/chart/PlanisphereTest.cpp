@@ -17,6 +17,7 @@
 #include "chart/Planisphere.h"
 #include "startup/ChartCommand.h"
 #include "startup/PlanisphereCommand.h"
+#include "support/ChartCommandRun.h"
 #include "support/Harness.h"
 
 namespace nv::test {
@@ -239,25 +240,6 @@ TEST(PlanisphereShape, FileNamesAndLatitudeText) {
 // and tested against the window's path. The stars inside are the CSV's and
 // the stars the program's chart of the same observation draws above the
 // horizon, but for those within 1.5 degrees of it.
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CommandRun chartCommand(std::vector<std::string> args) {
-    args.insert(args.begin(), "noctivisora-chart");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    std::ostringstream out;
-    std::ostringstream err;
-    CommandRun run;
-    run.status = runChartCommand(static_cast<int>(argv.size()), argv.data(), out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
-
 struct Point {
     double x, y;
 };
