@@ -9,6 +9,7 @@
 #include <ostream>
 #include <random>
 
+#include "base/Numeric.h"
 #include "chart/Planisphere.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -89,6 +90,20 @@ int writePdfFile(const PdfWriter& pdf, const std::vector<std::string>& pages,
         return 1;
     }
     return 0;
+}
+
+std::vector<std::string> kitPagesForChart(const Program& program, Paper paper) {
+    // The chart step's latitude (0 before the first chart), read back in
+    // degrees by the program's own factor.
+    const double degrees = program.time.latitudeRad / degreesToRadians;
+    if (std::fabs(degrees) < kKitLowestLatitude || std::fabs(degrees) > kKitHighestLatitude) {
+        return {};
+    }
+    KitSettings kit;
+    kit.latitude = program.time.latitudeRad;
+    kit.latitudeText = angleText(degrees, "N", "S");
+    kit.paper = paper;
+    return planisphereKitSvg(program.tables, kit);
 }
 
 int runPlanisphereCommand(const ChartRequest& request, const char* programPath,

@@ -14,6 +14,10 @@ namespace nv {
 int runPlanisphereCommand(const ChartRequest& request, const char* programPath,
                           std::ostream& out, std::ostream& err, const PdfWriter& pdf);
 
+// The kit's pages (wheel, holder) for the latitude of the chart the program
+// last drew; none before a chart or outside the latitudes a card serves.
+std::vector<std::string> kitPagesForChart(const Program& program, Paper paper = Paper::A4);
+
 // The file the holder's page goes to beside the wheel's: "kit.svg" gives
 // "kit-soporte.svg".
 std::string holderPageFile(const std::string& wheelFile);

@@ -433,3 +433,23 @@ TEST(PlanisphereCommand, PdfWithoutAWriterIsRefused) {
 
 }  // namespace
 }  // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+// What the web page offers: the kit for the latitude of the chart drawn.
+TEST(PlanisphereForTheChart, PagesForTheLatitudeOnScreen) {
+    Harness h("");
+    h.loadTables();
+    EXPECT_TRUE(kitPagesForChart(h.program()).empty()) << "no chart yet";
+    h.chart(observation(5, 3, 1988, 21, 30, -33, 52, 151, 13));
+    const std::vector<std::string> pages = kitPagesForChart(h.program());
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[0].find("PLANISFERIO PARA 33\xC2\xB0 52\xE2\x80\xB2 S"), std::string::npos);
+    EXPECT_NE(pages[1].find("<path id=\"window\""), std::string::npos);
+    h.chart(observation(5, 3, 1988, 21, 30, 5, 0, 0, 0));
+    EXPECT_TRUE(kitPagesForChart(h.program()).empty()) << "5 degrees north";
+}
+
+}  // namespace
+}  // namespace nv::test
