@@ -30,12 +30,15 @@
 
   button.addEventListener('click', () => {
     const module = window.Module;
-    if (!module || typeof module._noctivisora_kit_page !== 'function') {
+    if (!module || typeof module._noctivisora_kit_page !== 'function' ||
+        typeof module.UTF8ToString !== 'function') {
       say('El planisferio para imprimir estará listo cuando cargue el programa.');
       return;
     }
-    const wheel = module.ccall('noctivisora_kit_page', 'string', ['number'], [0]);
-    const holder = module.ccall('noctivisora_kit_page', 'string', ['number'], [1]);
+    // Called directly, not through ccall: while the program waits for a
+    // key, ccall would take this call for the start of an asynchronous one.
+    const wheel = module.UTF8ToString(module._noctivisora_kit_page(0));
+    const holder = module.UTF8ToString(module._noctivisora_kit_page(1));
     if (!wheel || !holder) {
       say('Dibuja primero el mapa de un lugar entre 10° y 85° de latitud, norte o sur: ' +
           'el planisferio de cartón se hace para esa latitud.');
