@@ -398,8 +398,8 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         request.pngScale = static_cast<int>(n);
     }
     if (background) {
-        if (request.svgFile.empty()) {
-            error = "--background goes with --svg";
+        if (request.svgFile.empty() && request.pdfFile.empty()) {
+            error = "--background goes with --svg or --pdf";
             return std::nullopt;
         }
         if (*background == "white") {

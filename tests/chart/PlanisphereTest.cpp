@@ -429,6 +429,20 @@ TEST(PlanisphereCommand, PdfWithoutAWriterIsRefused) {
     EXPECT_NE(run.err.find("--pdf " + file + ": this build writes no PDF"), std::string::npos)
         << run.err;
     EXPECT_FALSE(std::filesystem::exists(file));
+
+    // The chart's PDF the same; its background goes with --pdf as with --svg.
+    const CommandRun chart = chartCommand({"--date", "1988-03-05", "--time", "21:30", "--lat",
+                                           "40:25", "--lon", "-3:41", "--pdf", file});
+    EXPECT_EQ(chart.status, 2);
+    EXPECT_NE(chart.err.find("this build writes no PDF"), std::string::npos) << chart.err;
+    std::string error;
+    const auto request = parseChartArguments({"--date", "1988-03-05", "--time", "21:30", "--lat",
+                                              "40:25", "--lon", "-3:41", "--pdf", file,
+                                              "--background", "black"},
+                                             error);
+    ASSERT_TRUE(request.has_value()) << error;
+    EXPECT_EQ(request->background, SvgBackground::Black);
+    EXPECT_EQ(request->pdfFile, file);
 }
 
 }  // namespace
