@@ -499,6 +499,32 @@ std::string drawHolder(const PlanisphereGeometry& g, double cx, double cy, bool 
     return out;
 }
 
+// The pin's reinforcement: a strip cut out and folded in two along its
+// middle, put under the wheel at the pole, where the pin goes through both
+// halves (the marks meet when it is folded). Its top edge at y.
+std::string reinforcement(double cx, double y) {
+    constexpr double kHalfWidth = 25;
+    constexpr double kHeight = 22;
+    constexpr double kPinFromFold = 12.5;
+    const double middle = y + kHeight / 2;
+    std::string out = std::string("<g class=\"reinforcement\" fill=\"none\" stroke=\"") + kInk +
+                      "\" stroke-width=\"0.3\">";
+    out += "<rect class=\"cut\" x=\"" + mm(cx - kHalfWidth) + "\" y=\"" + mm(y) + "\" width=\"" +
+           mm(2 * kHalfWidth) + "\" height=\"" + mm(kHeight) + "\" rx=\"3\"/>";
+    out += "<line class=\"fold\" x1=\"" + mm(cx) + "\" y1=\"" + mm(y) + "\" x2=\"" + mm(cx) +
+           "\" y2=\"" + mm(y + kHeight) + "\" stroke-dasharray=\"2.5 1.5\"/>";
+    for (double x : {cx - kPinFromFold, cx + kPinFromFold}) {
+        out += circle(x, middle, 1.0, "") + "<line x1=\"" + mm(x - 1.8) + "\" y1=\"" +
+               mm(middle) + "\" x2=\"" + mm(x + 1.8) + "\" y2=\"" + mm(middle) + "\"/>";
+    }
+    out += "</g>\n";
+    out += "<text class=\"notes\" x=\"" + mm(cx) + "\" y=\"" + mm(y + kHeight + 5) +
+           "\" font-size=\"3\" text-anchor=\"middle\" fill=\"" + kInk +
+           "\">REFUERZO DEL POLO: recórtalo, dóblalo por la línea de trazos y ponlo bajo la "
+           "rueda</text>\n";
+    return out;
+}
+
 struct KitLayout {
     PaperSize paper;
     PlanisphereGeometry geometry;
@@ -562,8 +588,8 @@ std::vector<std::string> planisphereKitSvg(const Tables& tables, const KitSettin
         "1. Recorta la rueda por su borde exterior, y el soporte (la otra hoja) por su círculo.",
         "2. Recorta la ventana del soporte por su línea continua; deja entera la tira del",
         "   meridiano, entre las dos líneas de puntos: sujeta el polo y marca el cenit.",
-        "3. Pon el soporte sobre la rueda, polo sobre polo (las cruces), y atraviésalos con",
-        "   un encuadernador o una chincheta para que la rueda gire debajo.",
+        "3. Pon el soporte sobre la rueda, polo sobre polo (las cruces), y debajo el refuerzo",
+        "   doblado; atraviesa las capas con un encuadernador para que la rueda gire entre ellas.",
         "#Cómo se usa",
         "4. Gira la rueda hasta que la fecha quede frente a la hora solar local del soporte.",
         "5. Sostenlo sobre la cabeza mirando al " + facing +
@@ -582,8 +608,9 @@ std::vector<std::string> planisphereKitSvg(const Tables& tables, const KitSettin
         "Las horas son de hora solar local media, la que se escribe en noctivisora: el mediodía",
         "es el paso del Sol por el meridiano del lugar.",
     };
-    holder += textLines(kKitMargin + 2, l.centreY - kDateBand + g.starRadius + kHourBand + 9, 4.6,
-                        3.2, holderNotes);
+    const double notesTop = l.centreY - kDateBand + g.starRadius + kHourBand + 9;
+    holder += textLines(kKitMargin + 2, notesTop, 4.6, 3.2, holderNotes);
+    holder += reinforcement(l.centreX, notesTop + 3 * 4.6 + 6);
     holder += "</svg>\n";
     pages.push_back(holder);
     return pages;

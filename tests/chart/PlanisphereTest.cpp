@@ -374,6 +374,7 @@ TEST(PlanisphereCommand, KitPagesAreSheetsInMillimetres) {
         EXPECT_NE(wheel.find("RUEDA DE ESTRELLAS"), std::string::npos);
         EXPECT_NE(wheel.find("mirando al norte"), std::string::npos);
         EXPECT_NE(holder.find("<path id=\"window\""), std::string::npos);
+        EXPECT_NE(holder.find("<line class=\"fold\""), std::string::npos);
         EXPECT_NE(wheel.find(">SEPTIEMBRE</text>"), std::string::npos);
         EXPECT_NE(wheel.find(">CRUZ DEL SUR</text>"), std::string::npos);
         EXPECT_EQ(wheel.find(">OSA MENOR</text>"), std::string::npos);  // never rises at 34 S
