@@ -1,0 +1,115 @@
+// The precise sky of one instant and place, from the routines of Precise.h.
+#include "ephemeris/PreciseSky.h"
+
+#include <cmath>
+
+namespace nv::precise {
+
+namespace {
+
+Vector3 scaled(const Vector3& v, double k) { return {v[0] * k, v[1] * k, v[2] * k}; }
+
+void toSpherical(const Vector3& v, double& rightAscension, double& declination) {
+    double ra = std::atan2(v[1], v[0]);
+    if (ra < 0) ra += kTwoPi;
+    rightAscension = ra;
+    declination = std::atan2(v[2], std::hypot(v[0], v[1]));
+}
+
+// The geocentric position of a body in the true equator of date, AU.
+Vector3 geocentricTrueOfDate(const Site& site, int body) {
+    if (body == 1) {
+        const MoonEcliptic moon = moonEcliptic(site.julianDayTt);
+        const Vector3 u = trueEquatorialFromEcliptic(moon.longitude, moon.latitude, site.nutation,
+                                                     site.meanObliquity);
+        return scaled(u, moon.distanceKm / kAuKm);
+    }
+    static constexpr VsopBody kPlanets[5] = {VsopBody::Mercury, VsopBody::Venus, VsopBody::Mars,
+                                             VsopBody::Jupiter, VsopBody::Saturn};
+    const Vector3 g = body == 2 ? sunGeocentric(site.julianDayTt)
+                                : planetGeocentric(kPlanets[body - 3], site.julianDayTt);
+    const Vector3 apparent = aberrated(g, site.velocityOverC);
+    return scaled(multiply(site.precessionNutation, apparent), lengthOf(g));
+}
+
+}  // namespace
+
+Site makeSite(double julianDayUt, double geodeticLatitude, double longitudeWestDegrees) {
+    Site site;
+    site.julianDayUt = julianDayUt;
+    site.julianDayTt = terrestrialFromUniversal(julianDayUt);
+    site.geodeticLatitude = geodeticLatitude;
+    site.nutation = nutation(site.julianDayTt);
+    site.meanObliquity = meanObliquity(site.julianDayTt);
+    const double gast = greenwichMeanSidereal(julianDayUt, site.julianDayTt) +
+                        equationOfEquinoxes(site.nutation, site.meanObliquity, site.julianDayTt);
+    double last = std::fmod(gast - longitudeWestDegrees * kDegree, kTwoPi);
+    if (last < 0) last += kTwoPi;
+    site.localSidereal = last;
+    site.precessionNutation = precessionNutationMatrix(site.julianDayTt, site.nutation);
+    site.icrsToHorizon =
+        multiply(horizonMatrix(site.localSidereal, geodeticLatitude), site.precessionNutation);
+    site.velocityOverC = scaled(earthVelocity(site.julianDayTt), 1 / kLightAuPerDay);
+    site.aberrationHorizon = multiply(site.icrsToHorizon, site.velocityOverC);
+    site.observerAu = scaled(observerPosition(geodeticLatitude, site.localSidereal), 1 / kAuKm);
+    return site;
+}
+
+Place bodyPlace(const Site& site, int body) {
+    const Vector3 g = geocentricTrueOfDate(site, body);
+    Place place;
+    for (std::size_t i = 0; i < 3; ++i) place.trueOfDate[i] = g[i] - site.observerAu[i];
+    place.distanceAu = lengthOf(place.trueOfDate);
+    toSpherical(place.trueOfDate, place.rightAscension, place.declination);
+    place.horizontal = altAzOf(place.trueOfDate, site.localSidereal, site.geodeticLatitude);
+    return place;
+}
+
+double moonIlluminatedFraction(const Site& site) {
+    const Vector3 moon = geocentricTrueOfDate(site, 1);
+    const Vector3 sun = geocentricTrueOfDate(site, 2);
+    const double moonDistance = lengthOf(moon);
+    const double sunDistance = lengthOf(sun);
+    const double cosElongation =
+        (moon[0] * sun[0] + moon[1] * sun[1] + moon[2] * sun[2]) / (moonDistance * sunDistance);
+    const double elongation = std::acos(std::fmax(-1.0, std::fmin(1.0, cosElongation)));
+    // The phase angle at the Moon (48.3), then k = (1 + cos i) / 2 (48.1).
+    const double phaseAngle = std::atan2(sunDistance * std::sin(elongation),
+                                         moonDistance - sunDistance * std::cos(elongation));
+    return (1 + std::cos(phaseAngle)) / 2;
+}
+
+AltAz starAltAz(const Site& site, double rightAscension, double declination) {
+    const Vector3 u = unitVector(rightAscension, declination);
+    const Vector3 h = multiply(site.icrsToHorizon, u);
+    const double north = h[0] + site.aberrationHorizon[0];
+    const double east = h[1] + site.aberrationHorizon[1];
+    const double up = h[2] + site.aberrationHorizon[2];
+    AltAz result;
+    result.altitude = std::atan2(up, std::hypot(north, east));
+    double az = std::atan2(east, north);
+    if (az < 0) az += kTwoPi;
+    result.azimuth = az;
+    return result;
+}
+
+void starApparent(const Site& site, double rightAscension, double declination,
+                  double& apparentRightAscension, double& apparentDeclination) {
+    const Vector3 u = aberrated(unitVector(rightAscension, declination), site.velocityOverC);
+    toSpherical(multiply(site.precessionNutation, u), apparentRightAscension, apparentDeclination);
+}
+
+void equatorialOfAltAz(const Site& site, const AltAz& place, double& rightAscension,
+                       double& declination) {
+    // (north, east, up) back to the true equator by the transposed turn.
+    const double c = std::cos(place.altitude);
+    const Vector3 h = {c * std::cos(place.azimuth), c * std::sin(place.azimuth),
+                       std::sin(place.altitude)};
+    const Matrix3 m = horizonMatrix(site.localSidereal, site.geodeticLatitude);
+    const Vector3 v = {m[0][0] * h[0] + m[1][0] * h[1] + m[2][0] * h[2],
+                       m[0][1] * h[0] + m[1][1] * h[1] + m[2][1] * h[2],
+                       m[0][2] * h[0] + m[1][2] * h[1] + m[2][2] * h[2]};
+    toSpherical(v, rightAscension, declination);
+}
+
+}  // namespace nv::precise

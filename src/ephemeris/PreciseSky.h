@@ -1,0 +1,60 @@
+// The precise sky of one instant and place: everything a chart needs folded
+// into one site (the Earth's orientation, the observer, the aberration), the
+// apparent topocentric places of the seven bodies and the stars' places.
+#pragma once
+
+#include "ephemeris/Precise.h"
+
+namespace nv::precise {
+
+// One chart's instant and place.
+struct Site {
+    double julianDayUt = 0;      // UT1
+    double julianDayTt = 0;      // TT
+    double geodeticLatitude = 0; // radians
+    double localSidereal = 0;    // local apparent sidereal time, radians 0..2 pi
+    Nutation nutation;
+    double meanObliquity = 0;
+    Matrix3 precessionNutation{};  // ICRS -> true equator and equinox of date
+    Matrix3 icrsToHorizon{};       // ICRS -> (north, east, up)
+    Vector3 velocityOverC{};       // the Earth's velocity / c, ICRS
+    Vector3 aberrationHorizon{};   // the same in the horizon frame
+    Vector3 observerAu{};          // the observer from the Earth's centre, true of date
+};
+
+// In: JD (UT1), geodetic latitude (radians), longitude in degrees WEST positive.
+Site makeSite(double julianDayUt, double geodeticLatitude, double longitudeWestDegrees);
+
+// The bodies as the program numbers them: 1 the Moon, 2 the Sun, 3..7
+// Mercury, Venus, Mars, Jupiter, Saturn.
+inline constexpr int kFirstBody = 1;
+inline constexpr int kLastBody = 7;
+
+struct Place {
+    Vector3 trueOfDate{};       // topocentric, true equator of date, AU
+    double rightAscension = 0;  // topocentric apparent, radians 0..2 pi
+    double declination = 0;     // radians
+    double distanceAu = 0;      // from the observer
+    AltAz horizontal;           // no refraction
+};
+
+// The apparent topocentric place of a body (1..7) for the site.
+Place bodyPlace(const Site& site, int body);
+
+// The Moon's illuminated fraction, 0..1, from the geocentric directions of
+// the Moon and the Sun and their distances. Reference: Meeus ch. 48 (48.1-48.3).
+double moonIlluminatedFraction(const Site& site);
+
+// A star of the catalogue (ICRS/J2000 right ascension and declination, radians)
+// seen from the site: one matrix and one vector for the chart.
+AltAz starAltAz(const Site& site, double rightAscension, double declination);
+// The same star's apparent place on the true equator and equinox of date.
+void starApparent(const Site& site, double rightAscension, double declination,
+                  double& apparentRightAscension, double& apparentDeclination);
+
+// The right ascension and declination of a horizontal direction (the inverse
+// of altAzOf for the site).
+void equatorialOfAltAz(const Site& site, const AltAz& place, double& rightAscension,
+                       double& declination);
+
+}  // namespace nv::precise
