@@ -108,18 +108,27 @@ function eventsTable() {
         const end = start.ut + 1;
         const observer = new Astronomy.Observer(c.latitude, -c.longitudeWest, 0);
         const head = `${n},${c.year},${c.month},${c.day},${c.latitude.toFixed(6)},${c.longitudeWest.toFixed(6)}`;
-        const add = (name, event, time) => {
-            if (time && time.ut < end) rows.push(`${head},${name},${event},${julian(time)}`);
+        // Every event of the window: a search again from just after each one
+        // finds a second (a transit 23 h 56 m after the first, say).
+        const add = (name, event, search) => {
+            let from = start;
+            for (;;) {
+                const time = search(from);
+                if (!time || time.ut >= end) break;
+                rows.push(`${head},${name},${event},${julian(time)}`);
+                from = time.AddDays(1 / 1440);
+            }
         };
         for (const [name, body] of bodies) {
-            add(name, 'rise', Astronomy.SearchRiseSet(body, observer, +1, start, 1));
-            add(name, 'transit', Astronomy.SearchHourAngle(body, observer, 0, start).time);
-            add(name, 'set', Astronomy.SearchRiseSet(body, observer, -1, start, 1));
+            add(name, 'rise', (t) => Astronomy.SearchRiseSet(body, observer, +1, t, end - t.ut));
+            add(name, 'transit', (t) => Astronomy.SearchHourAngle(body, observer, 0, t).time);
+            add(name, 'set', (t) => Astronomy.SearchRiseSet(body, observer, -1, t, end - t.ut));
         }
         for (const [event, altitude, direction] of [
             ['civil_dusk', -6, -1], ['nautical_dusk', -12, -1], ['astronomical_dusk', -18, -1],
             ['astronomical_dawn', -18, +1], ['nautical_dawn', -12, +1], ['civil_dawn', -6, +1]]) {
-            add('SOL', event, Astronomy.SearchAltitude(Astronomy.Body.Sun, observer, direction, start, 1, altitude));
+            add('SOL', event, (t) => Astronomy.SearchAltitude(Astronomy.Body.Sun, observer, direction, t,
+                                                             end - t.ut, altitude));
         }
     }
     fs.writeFileSync(path.join(outDir, 'reference-events.csv'), rows.join('\n') + '\n');
