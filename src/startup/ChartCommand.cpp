@@ -12,6 +12,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Tables.h"
+#include "chart/Tonight.h"
 #include "entry/ObservationEntry.h"
 #include "platform/Display.h"
 #include "platform/Errors.h"
@@ -29,7 +30,8 @@ namespace nv {
 const char* const kChartUsage =
     "usage: noctivisora-chart --date YYYY-MM-DD --time HH:MM --lat D:M --lon D:M\n"
     "                         [--png FILE [--scale N]] [--svg FILE [--background white|black]]\n"
-    "                         [--csv FILE|-] [--night]\n"
+    "                         [--csv FILE|-] [--night] [--precise [--refraction]]\n"
+    "                         [--tonight FILE|-]\n"
     "  Draws the chart of the sky the planisphere shows for a date, a local mean\n"
     "  solar time and a place, and writes it:\n"
     "  --png FILE     the 640 x 200 screen as the program shows it; with --scale N\n"
@@ -43,6 +45,12 @@ const char* const kChartUsage =
     "  --night        night vision: the PNG with every colour turned into a red of\n"
     "                 its brightness, the SVG red on black (not with --background\n"
     "                 white); the CSV is the same\n"
+    "  --precise      the chart, the PNG, the SVG and the CSV in the precise sky\n"
+    "                 (apparent places seen from the place, to a hundredth of a\n"
+    "                 degree); --refraction lifts them by the air's refraction\n"
+    "  --tonight FILE the night from the solar noon of the date: rise, transit and\n"
+    "                 set of the Sun, the Moon and the planets and the twilights,\n"
+    "                 in the precise sky, as CSV; - writes to standard output\n"
     "  --lat          degrees and minutes, north positive, south negative\n"
     "  --lon          degrees and minutes, east positive, west negative\n"
     "  --help, --version\n"
@@ -191,6 +199,14 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
             request.night = true;
             continue;
         }
+        if (arg == "--precise" || arg == "--refraction") {
+            if (inlineValue) {
+                error = arg + " takes no value";
+                return std::nullopt;
+            }
+            (arg == "--precise" ? request.precise : request.refraction) = true;
+            continue;
+        }
         std::string* target = nullptr;
         std::optional<std::string>* optionalTarget = nullptr;
         if (arg == "--date") optionalTarget = &date;
@@ -202,6 +218,7 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         else if (arg == "--png") target = &request.pngFile;
         else if (arg == "--svg") target = &request.svgFile;
         else if (arg == "--csv") target = &request.csvFile;
+        else if (arg == "--tonight") target = &request.tonightFile;
         if (target == nullptr && optionalTarget == nullptr) {
             error = "unknown argument " + args[i];
             return std::nullopt;
@@ -230,8 +247,17 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
-    if (request.pngFile.empty() && request.svgFile.empty() && request.csvFile.empty()) {
-        error = "nothing to write: give --png, --svg or --csv";
+    if (request.pngFile.empty() && request.svgFile.empty() && request.csvFile.empty() &&
+        request.tonightFile.empty()) {
+        error = "nothing to write: give --png, --svg or --csv (or --tonight)";
+        return std::nullopt;
+    }
+    if (request.refraction && !request.precise) {
+        error = "--refraction goes with --precise";
+        return std::nullopt;
+    }
+    if (request.csvFile == "-" && request.tonightFile == "-") {
+        error = "--csv - and --tonight - cannot both write to standard output";
         return std::nullopt;
     }
 
@@ -357,6 +383,8 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
     FileService files(defaultDataFolders(argc > 0 ? argv[0] : nullptr));
     Platform platform(backend, files);
     auto program = std::make_unique<Program>(platform);
+    program->sky.precise = request->precise;
+    program->sky.refraction = request->refraction;
     try {
         loadTables(*program);
         showChartFor(*program, request->observation);
@@ -388,16 +416,17 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
         !writeText(request->svgFile, chartSvg(*program, request->background))) {
         cannotWrite(request->svgFile);
     }
-    if (!request->csvFile.empty()) {
-        const std::string csv = visibleObjectsCsv(visibleObjects(*program));
-        if (request->csvFile == "-") {
+    auto writeCsv = [&](const std::string& file, const std::string& csv) {
+        if (file == "-") {
             out << csv;
             out.flush();
             if (!out) cannotWrite("standard output");
-        } else if (!writeText(request->csvFile, csv)) {
-            cannotWrite(request->csvFile);
+        } else if (!writeText(file, csv)) {
+            cannotWrite(file);
         }
-    }
+    };
+    if (!request->csvFile.empty()) writeCsv(request->csvFile, visibleObjectsCsv(visibleObjects(*program)));
+    if (!request->tonightFile.empty()) writeCsv(request->tonightFile, tonightCsv(request->observation));
     return status;
 }
 

@@ -20,6 +20,9 @@ struct ChartRequest {
     SvgBackground background = SvgBackground::White;
     std::string csvFile;  // "-" for standard output
     bool night = false;   // the PNG in night colours, the SVG red on black
+    bool precise = false;     // the chart in the precise sky
+    bool refraction = false;  // with refraction (only in the precise sky)
+    std::string tonightFile;  // the night's events ("-" for standard output)
     bool help = false;
     bool version = false;
 };
