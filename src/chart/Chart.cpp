@@ -90,7 +90,11 @@ void moveMoonAndSky(Program& program) {
     program.shared.moonPhase = computeMoonPhase(astro[1].rightAscension, astro[2].rightAscension);
     program.time.siderealAngle =
         computeSiderealAngle(program.time.equinoxDays, program.time.solarHours);
-    if (program.sky.precise) applyPreciseSky(program);
+    if (program.sky.precise) {
+        applyPreciseSky(program);
+    } else {
+        restoreCatalogue(program);
+    }
     program.shared.firstObject = 1;
 }
 

@@ -65,6 +65,17 @@ void applyPreciseSky(Program& program) {
     program.shared.moonPhase = computeMoonPhase(astro[1].rightAscension, astro[2].rightAscension);
 }
 
+void restoreCatalogue(Program& program) {
+    SkyChoice& sky = program.sky;
+    if (sky.catalogue.empty()) return;
+    for (int i = kFirstStar; i <= kObjectCount; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        program.tables.astro[index].rightAscension = sky.catalogue[index].rightAscension;
+        program.tables.astro[index].declination = sky.catalogue[index].declination;
+    }
+    sky.catalogue.clear();
+}
+
 void printPreciseMark(Platform& io) { io.printLineAt(16, 63, "CIELO PRECISO"); }
 
 }  // namespace nv

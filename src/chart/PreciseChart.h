@@ -18,6 +18,10 @@ precise::Site preciseSiteOf(const Observation& obs, double solarHours);
 // with the one of those places.
 void applyPreciseSky(Program& program);
 
+// After precise charts, a classic one: the stars' catalogue places back in
+// the table (nothing to do when no precise chart was drawn).
+void restoreCatalogue(Program& program);
+
 // The mark of the precise sky on the panel's free row.
 void printPreciseMark(Platform& io);
 

@@ -31,6 +31,10 @@ constexpr const char* kPackagedData = "/data";
 EM_JS(int, nv_page_virtual_clock, (), { return noctivisoraPage.virtualClock ? 1 : 0; });
 EM_JS(void, nv_page_store_files, (), { noctivisoraPage.storeFiles(); });
 EM_JS(void, nv_page_program_ended, (int status), { noctivisoraPage.programEnded(status); });
+EM_JS(int, nv_page_precise, (), { return noctivisoraPage.precise ? 1 : 0; });
+
+// The run's state while it runs, for the page's choice of sky (from the next chart on).
+nv::Program* runningProgram = nullptr;
 
 // A written file kept where the next visit reads it first, then saved to the
 // browser's storage. Failures only cost the persistence.
@@ -54,10 +58,15 @@ int runOnce() {
         nv::FileService files({kStorageFolder, kPackagedData}, nv::userConfigFolder());
         backend.setWriteHook([&files](const std::string& name) { keepFile(files, name); });
         nv::Platform platform(backend, files);
-        const int status = nv::runPlanisphere(platform);
+        const int status = nv::runPlanisphere(platform, [](nv::Program& program) {
+            program.sky.precise = nv_page_precise() != 0;
+            runningProgram = &program;
+        });
+        runningProgram = nullptr;
         nv_page_program_ended(status);
         return status;
     } catch (const std::exception& error) {
+        runningProgram = nullptr;
         std::cerr << "noctivisora: " << error.what() << '\n';
         nv_page_program_ended(1);
         return 1;
@@ -68,6 +77,11 @@ int runOnce() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int noctivisora_run() {
     return runOnce();
+}
+
+// The page's "Cielo preciso" button: the charts drawn from now on.
+extern "C" EMSCRIPTEN_KEEPALIVE void noctivisora_set_precise(int on) {
+    if (runningProgram != nullptr) runningProgram->sky.precise = on != 0;
 }
 
 int main() {
