@@ -15,10 +15,12 @@ void keepCatalogue(Program& program) {
     SkyChoice& sky = program.sky;
     if (!sky.catalogue.empty()) return;
     sky.catalogue.resize(kObjectCount + 1);
+    sky.directions.resize(kObjectCount + 1);
     for (int i = kFirstStar; i <= kObjectCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        sky.catalogue[index] = {program.tables.astro[index].rightAscension,
-                                program.tables.astro[index].declination};
+        const AstroObject& star = program.tables.astro[index];
+        sky.catalogue[index] = {star.rightAscension, star.declination};
+        sky.directions[index] = precise::unitVector(star.rightAscension, star.declination);
     }
 }
 
@@ -57,8 +59,8 @@ void applyPreciseSky(Program& program) {
             refract(site, precise::starAltAz(site, j2000.rightAscension, j2000.declination),
                     object.rightAscension, object.declination);
         } else {
-            precise::starApparent(site, j2000.rightAscension, j2000.declination,
-                                  object.rightAscension, object.declination);
+            precise::starApparent(site, program.sky.directions[index], object.rightAscension,
+                                  object.declination);
         }
     }
     program.time.siderealAngle = site.localSidereal;
@@ -74,6 +76,7 @@ void restoreCatalogue(Program& program) {
         program.tables.astro[index].declination = sky.catalogue[index].declination;
     }
     sky.catalogue.clear();
+    sky.directions.clear();
 }
 
 void printPreciseMark(Platform& io) { io.printLineAt(16, 63, "CIELO PRECISO"); }

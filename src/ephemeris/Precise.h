@@ -111,8 +111,11 @@ Vector3 earthVelocity(double julianDayTt);
 // time: the planet where it was when the light left it. In: the planet (not
 // the Earth), JD (TT). Result: AU. Reference: Meeus ch. 33 (light time by iteration).
 Vector3 planetGeocentric(VsopBody planet, double julianDayTt);
+// The same with the Earth's heliocentric ecliptic position at that instant given.
+Vector3 planetGeocentric(VsopBody planet, double julianDayTt, const Vector3& earthEcliptic);
 // The Sun's geocentric astrometric position in the ICRS, AU.
 Vector3 sunGeocentric(double julianDayTt);
+Vector3 sunGeocentric(const Vector3& earthEcliptic);
 
 // Geocentric place of the Moon on the mean ecliptic and equinox of date.
 struct MoonEcliptic {

@@ -74,18 +74,24 @@ Vector3 earthVelocity(double julianDayTt) {
 }
 
 Vector3 planetGeocentric(VsopBody planet, double julianDayTt) {
-    const Vector3 earth = heliocentricEcliptic(VsopBody::Earth, julianDayTt);
-    Vector3 g = difference(heliocentricEcliptic(planet, julianDayTt), earth);
-    // Three rounds bring the light time within a millisecond.
-    for (int round = 0; round < 3; ++round) {
-        const double lightDays = lengthOf(g) / kLightAuPerDay;
-        g = difference(heliocentricEcliptic(planet, julianDayTt - lightDays), earth);
-    }
-    return eclipticJ2000ToEquatorial(g);
+    return planetGeocentric(planet, julianDayTt, heliocentricEcliptic(VsopBody::Earth, julianDayTt));
+}
+
+Vector3 planetGeocentric(VsopBody planet, double julianDayTt, const Vector3& earth) {
+    const Vector3 g = difference(heliocentricEcliptic(planet, julianDayTt), earth);
+    // One round is enough: the light time from the planet's distance now
+    // differs from the true one by under a second (40 km/s for 80 minutes at
+    // most), in which a planet moves a few kilometres.
+    const double lightDays = lengthOf(g) / kLightAuPerDay;
+    return eclipticJ2000ToEquatorial(
+        difference(heliocentricEcliptic(planet, julianDayTt - lightDays), earth));
 }
 
 Vector3 sunGeocentric(double julianDayTt) {
-    const Vector3 earth = heliocentricEcliptic(VsopBody::Earth, julianDayTt);
+    return sunGeocentric(heliocentricEcliptic(VsopBody::Earth, julianDayTt));
+}
+
+Vector3 sunGeocentric(const Vector3& earth) {
     return eclipticJ2000ToEquatorial({-earth[0], -earth[1], -earth[2]});
 }
 

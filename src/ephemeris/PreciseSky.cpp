@@ -26,8 +26,9 @@ Vector3 geocentricTrueOfDate(const Site& site, int body) {
     }
     static constexpr VsopBody kPlanets[5] = {VsopBody::Mercury, VsopBody::Venus, VsopBody::Mars,
                                              VsopBody::Jupiter, VsopBody::Saturn};
-    const Vector3 g = body == 2 ? sunGeocentric(site.julianDayTt)
-                                : planetGeocentric(kPlanets[body - 3], site.julianDayTt);
+    const Vector3 g = body == 2 ? sunGeocentric(site.earthEcliptic)
+                                : planetGeocentric(kPlanets[body - 3], site.julianDayTt,
+                                                   site.earthEcliptic);
     const Vector3 apparent = aberrated(g, site.velocityOverC);
     return scaled(multiply(site.precessionNutation, apparent), lengthOf(g));
 }
@@ -51,6 +52,8 @@ Site makeSite(double julianDayUt, double geodeticLatitude, double longitudeWestD
         multiply(horizonMatrix(site.localSidereal, geodeticLatitude), site.precessionNutation);
     site.velocityOverC = scaled(earthVelocity(site.julianDayTt), 1 / kLightAuPerDay);
     site.aberrationHorizon = multiply(site.icrsToHorizon, site.velocityOverC);
+    site.aberrationOfDate = multiply(site.precessionNutation, site.velocityOverC);
+    site.earthEcliptic = heliocentricEcliptic(VsopBody::Earth, site.julianDayTt);
     site.observerAu = scaled(observerPosition(geodeticLatitude, site.localSidereal), 1 / kAuKm);
     return site;
 }
@@ -97,6 +100,17 @@ void starApparent(const Site& site, double rightAscension, double declination,
                   double& apparentRightAscension, double& apparentDeclination) {
     const Vector3 u = aberrated(unitVector(rightAscension, declination), site.velocityOverC);
     toSpherical(multiply(site.precessionNutation, u), apparentRightAscension, apparentDeclination);
+}
+
+void starApparent(const Site& site, const Vector3& u, double& apparentRightAscension,
+                  double& apparentDeclination) {
+    // The first-order aberration's u + v / c, turned: only its direction counts.
+    const Matrix3& m = site.precessionNutation;
+    const Vector3& b = site.aberrationOfDate;
+    const Vector3 w = {m[0][0] * u[0] + m[0][1] * u[1] + m[0][2] * u[2] + b[0],
+                       m[1][0] * u[0] + m[1][1] * u[1] + m[1][2] * u[2] + b[1],
+                       m[2][0] * u[0] + m[2][1] * u[1] + m[2][2] * u[2] + b[2]};
+    toSpherical(w, apparentRightAscension, apparentDeclination);
 }
 
 void equatorialOfAltAz(const Site& site, const AltAz& place, double& rightAscension,

@@ -19,6 +19,8 @@ struct Site {
     Matrix3 icrsToHorizon{};       // ICRS -> (north, east, up)
     Vector3 velocityOverC{};       // the Earth's velocity / c, ICRS
     Vector3 aberrationHorizon{};   // the same in the horizon frame
+    Vector3 aberrationOfDate{};    // the same on the true equator of date
+    Vector3 earthEcliptic{};       // the Earth from the Sun, VSOP87 frame, AU
     Vector3 observerAu{};          // the observer from the Earth's centre, true of date
 };
 
@@ -50,6 +52,11 @@ double moonIlluminatedFraction(const Site& site);
 AltAz starAltAz(const Site& site, double rightAscension, double declination);
 // The same star's apparent place on the true equator and equinox of date.
 void starApparent(const Site& site, double rightAscension, double declination,
+                  double& apparentRightAscension, double& apparentDeclination);
+
+// The same from the star's unit vector (unitVector of its catalogue place,
+// worked out once): nine multiply-adds and two arctangents.
+void starApparent(const Site& site, const Vector3& catalogueDirection,
                   double& apparentRightAscension, double& apparentDeclination);
 
 // The right ascension and declination of a horizontal direction (the inverse

@@ -44,6 +44,7 @@ struct SkyChoice {
     bool precise = false;
     bool refraction = false;
     std::vector<Equatorial> catalogue;  // objects 8.. as loaded
+    std::vector<std::array<double, 3>> directions;  // their unit vectors
 };
 
 struct Program {
