@@ -8,7 +8,7 @@
 //                                  Algorithms, 2nd ed., tables 47.A and 47.B),
 //   src/ephemeris/NutationTerms.inc the nutation series of Meeus' table 22.A
 //                                  (IAU 1980), both as typed in astronomia
-//                                  4.2.0 (MIT, commenthol)
+//                                  4.2.0 (MIT, Sonia Keys and commenthol)
 // Run from this folder after `npm ci`: node make-terms.js
 'use strict';
 const fs = require('fs');
@@ -86,7 +86,7 @@ const ta = literalAfter('astronomia/lib/moonposition.cjs', 'const ta = [');
 const tb = literalAfter('astronomia/lib/moonposition.cjs', 'const tb = [');
 text = header('The periodic terms of the Moon (Meeus, Astronomical Algorithms, 2nd ed.,\n' +
     '// tables 47.A and 47.B, from ELP-2000/82 of Chapront-Touze and Chapront), as\n' +
-    '// typed in astronomia 4.2.0 (MIT licence, Copyright (c) 2016 commenthol).\n' +
+    '// typed in astronomia 4.2.0 (MIT licence, Copyright (c) 2013 Sonia Keys, 2016 commenthol).\n' +
     '// Multiples of D, M, M\', F; the longitude and latitude in 1e-6 degree, the\n' +
     '// distance in 1e-3 km.');
 text += `inline constexpr MoonTermLR kMoonLongitudeDistance[${ta.length}] = {\n`;
@@ -99,7 +99,7 @@ fs.writeFileSync(out('MoonTerms.inc'), text);
 const tab = literalAfter('astronomia/lib/nutation.cjs', 'const tab = [');
 text = header('The nutation in longitude and obliquity (IAU 1980 theory; Meeus,\n' +
     '// Astronomical Algorithms, 2nd ed., table 22.A), as typed in astronomia 4.2.0\n' +
-    '// (MIT licence, Copyright (c) 2016 commenthol). Multiples of D, M, M\', F,\n' +
+    '// (MIT licence, Copyright (c) 2013 Sonia Keys, 2016 commenthol). Multiples of D, M, M\', F,\n' +
     '// Omega; sine and cosine coefficients in 0.0001 arcsecond, with their rates\n' +
     '// per Julian century.');
 text += `inline constexpr NutationTerm kNutationTerms[${tab.length}] = {\n`;
