@@ -53,8 +53,10 @@ std::string fixed(double v, int decimals) {
 }  // namespace
 
 std::string isoUtc(double julianDayUt) {
-    // Whole seconds from 1970-01-01T00:00:00Z (JD 2440587.5).
+    // Whole seconds from 1970-01-01T00:00:00Z (JD 2440587.5); beyond some
+    // 300 million years either way there is no calendar date to give.
     const double seconds = std::round((julianDayUt - 2440587.5) * 86400);
+    if (!(std::fabs(seconds) < 1e16)) return "";
     const auto total = static_cast<std::int64_t>(seconds);
     std::int64_t days = total / 86400;
     std::int64_t rest = total % 86400;
@@ -96,8 +98,8 @@ std::string tonightCsv(const Observation& obs) {
                 csv += ",,,,,";
             } else {
                 // Local mean solar time, rounded to the minute, on a 24-hour clock.
-                const double minutes =
-                    std::round((e.julianDayUt - day0) * 1440 - obs.longitude * 4);
+                double minutes = std::round((e.julianDayUt - day0) * 1440 - obs.longitude * 4);
+                if (!std::isfinite(minutes)) minutes = 0;
                 const double ofDay = minutes - 1440 * std::floor(minutes / 1440);
                 char clock[8];
                 std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(ofDay / 60),

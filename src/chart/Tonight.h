@@ -18,7 +18,7 @@ namespace nv {
 std::string tonightCsv(const Observation& obs);
 
 // A UT Julian day as ISO 8601 to the second with Z (proleptic Gregorian;
-// years beyond 0..9999 with their sign).
+// years beyond 0..9999 with their sign; empty past some 300 million years).
 std::string isoUtc(double julianDayUt);
 
 }  // namespace nv
