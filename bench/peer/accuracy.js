@@ -17,17 +17,7 @@ const chart = process.argv[2];
 const instants = Number(process.argv[3] || 200);
 if (!chart) throw new Error('usage: node accuracy.js CHART [INSTANTS]');
 
-function generator(seed) {
-    let a = seed >>> 0;
-    return () => {
-        a = (a + 0x6D2B79F5) >>> 0;
-        let t = a;
-        t = Math.imul(t ^ (t >>> 15), t | 1);
-        t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-        return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-    };
-}
-const whole = (random, lo, hi) => lo + Math.floor(random() * (hi - lo + 1));
+const { generator, drawCase, instantOf } = require('./seeded');
 
 const stars = [];
 for (const line of fs.readFileSync(path.join(root, 'data', 'ASTBRIL'), 'latin1').split(/\r?\n/)) {
@@ -43,13 +33,9 @@ const errors = {};  // sky -> kind -> { alt: [], az: [] }
 const random = generator(4242);
 const angle = (minutes) => `${minutes < 0 ? '-' : ''}${Math.floor(Math.abs(minutes) / 60)}:${Math.abs(minutes) % 60}`;
 for (let n = 0; n < instants; ++n) {
-    const year = whole(random, 1800, 2199), month = whole(random, 1, 12), day = whole(random, 1, 28);
-    const hour = whole(random, 0, 23), minute = whole(random, 0, 59);
-    const latMinutes = whole(random, -70 * 60, 70 * 60), lonMinutes = whole(random, -180 * 60 + 1, 180 * 60 - 1);
-    const base = new Date(0);
-    base.setUTCFullYear(year, month - 1, day);
-    base.setUTCHours(0, 0, 0, 0);
-    const time = Astronomy.MakeTime(new Date(base.getTime() + (hour + minute / 60 - lonMinutes / 60 / 15) * 3600e3));
+    const c = drawCase(random);
+    const { year, month, day, hour, minute, latMinutes, lonMinutes } = c;
+    const time = Astronomy.MakeTime(instantOf(c, hour + minute / 60));
     const observer = new Astronomy.Observer(latMinutes / 60, lonMinutes / 60, 0);
     const args = ['--date', `${year}-${String(month).padStart(2, '0')}-${String(day).padStart(2, '0')}`,
                   '--time', `${hour}:${minute}`, '--lat', angle(latMinutes), '--lon', angle(lonMinutes),

@@ -16,18 +16,7 @@ const Astronomy = require('astronomy-engine');
 const root = path.resolve(__dirname, '..', '..');
 const outDir = path.join(root, 'tests', 'ephemeris', 'data');
 
-// A small seeded generator (mulberry32), so the tables can be made again.
-function generator(seed) {
-    let a = seed >>> 0;
-    return () => {
-        a = (a + 0x6D2B79F5) >>> 0;
-        let t = a;
-        t = Math.imul(t ^ (t >>> 15), t | 1);
-        t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-        return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-    };
-}
-const whole = (random, lo, hi) => lo + Math.floor(random() * (hi - lo + 1));
+const { generator, whole, drawCase, instantOf } = require('./seeded');
 
 function readStars() {
     const text = fs.readFileSync(path.join(root, 'data', 'ASTBRIL'), 'latin1');
@@ -43,28 +32,6 @@ const bodies = [['LUNA', Astronomy.Body.Moon], ['SOL', Astronomy.Body.Sun],
                 ['MERCURIO', Astronomy.Body.Mercury], ['VENUS', Astronomy.Body.Venus],
                 ['MARTE', Astronomy.Body.Mars], ['JUPITER', Astronomy.Body.Jupiter],
                 ['SATURNO', Astronomy.Body.Saturn]];
-
-// A place and a moment as the program takes them: whole degrees and minutes,
-// a solar time in whole minutes.
-function drawCase(random) {
-    const year = whole(random, 1800, 2199);
-    const month = whole(random, 1, 12);
-    const day = whole(random, 1, 28);
-    const hour = whole(random, 0, 23);
-    const minute = whole(random, 0, 59);
-    const latMinutes = whole(random, -70 * 60, 70 * 60);
-    const lonMinutes = whole(random, -180 * 60 + 1, 180 * 60 - 1);
-    return { year, month, day, hour, minute,
-             latitude: latMinutes / 60, longitudeWest: -lonMinutes / 60 };
-}
-
-// The same shift of years on the calendar as the program's (a plain UTC date).
-function instantOf(c, solarHours) {
-    const base = new Date(0);
-    base.setUTCFullYear(c.year, c.month - 1, c.day);
-    base.setUTCHours(0, 0, 0, 0);
-    return new Date(base.getTime() + (solarHours + c.longitudeWest / 15) * 3600e3);
-}
 
 const f5 = (v) => v.toFixed(5);
 const julian = (time) => (time.ut + 2451545.0).toFixed(6);

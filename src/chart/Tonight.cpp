@@ -12,24 +12,6 @@ namespace nv {
 
 namespace {
 
-const char* eventName(precise::EventKind kind) {
-    using precise::EventKind;
-    switch (kind) {
-        case EventKind::rise: return "rise";
-        case EventKind::transit: return "transit";
-        case EventKind::set: return "set";
-        case EventKind::civilDusk: return "civil_dusk";
-        case EventKind::nauticalDusk: return "nautical_dusk";
-        case EventKind::astronomicalDusk: return "astronomical_dusk";
-        case EventKind::astronomicalDawn: return "astronomical_dawn";
-        case EventKind::nauticalDawn: return "nautical_dawn";
-        case EventKind::civilDawn: return "civil_dawn";
-        case EventKind::alwaysUp: return "always_up";
-        case EventKind::neverUp: return "never_up";
-    }
-    return "";
-}
-
 // The civil date of a count of days from 1970-01-01 (H. Hinnant's algorithm,
 // exact for every day of the proleptic Gregorian calendar).
 void civilFromDays(std::int64_t z, std::int64_t& y, int& m, int& d) {
@@ -91,7 +73,7 @@ std::string tonightCsv(const Observation& obs) {
         for (const precise::SkyEvent& e : precise::bodyEvents(body, start, latitude, obs.longitude)) {
             csv += name;
             csv += ',';
-            csv += eventName(e.kind);
+            csv += precise::eventName(e.kind);
             const bool polar =
                 e.kind == precise::EventKind::alwaysUp || e.kind == precise::EventKind::neverUp;
             if (polar) {

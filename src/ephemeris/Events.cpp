@@ -71,6 +71,23 @@ void crossings(const std::function<double(double)>& f, double start, std::vector
 
 }  // namespace
 
+const char* eventName(EventKind kind) {
+    switch (kind) {
+        case EventKind::rise: return "rise";
+        case EventKind::transit: return "transit";
+        case EventKind::set: return "set";
+        case EventKind::civilDusk: return "civil_dusk";
+        case EventKind::nauticalDusk: return "nautical_dusk";
+        case EventKind::astronomicalDusk: return "astronomical_dusk";
+        case EventKind::astronomicalDawn: return "astronomical_dawn";
+        case EventKind::nauticalDawn: return "nautical_dawn";
+        case EventKind::civilDawn: return "civil_dawn";
+        case EventKind::alwaysUp: return "always_up";
+        case EventKind::neverUp: return "never_up";
+    }
+    return "";
+}
+
 double horizonAltitude(int body, double distanceAu) {
     const double distanceKm = distanceAu * kAuKm;
     double semidiameter = 0;

@@ -20,6 +20,11 @@ enum class EventKind {
     neverUp,
 };
 
+// The event's name in lists: "rise", "transit", "set", "civil_dusk",
+// "nautical_dusk", "astronomical_dusk", "astronomical_dawn", "nautical_dawn",
+// "civil_dawn", "always_up", "never_up".
+const char* eventName(EventKind kind);
+
 struct SkyEvent {
     int body = 0;               // 1 the Moon, 2 the Sun, 3..7 the planets
     EventKind kind = EventKind::rise;

@@ -21,23 +21,6 @@ using namespace nv::precise;
 
 const char* const kBodies[] = {"", "LUNA", "SOL", "MERCURIO", "VENUS", "MARTE", "JUPITER", "SATURNO"};
 
-const char* kindName(EventKind kind) {
-    switch (kind) {
-        case EventKind::rise: return "rise";
-        case EventKind::transit: return "transit";
-        case EventKind::set: return "set";
-        case EventKind::civilDusk: return "civil_dusk";
-        case EventKind::nauticalDusk: return "nautical_dusk";
-        case EventKind::astronomicalDusk: return "astronomical_dusk";
-        case EventKind::astronomicalDawn: return "astronomical_dawn";
-        case EventKind::nauticalDawn: return "nautical_dawn";
-        case EventKind::civilDawn: return "civil_dawn";
-        case EventKind::alwaysUp: return "always_up";
-        case EventKind::neverUp: return "never_up";
-    }
-    return "";
-}
-
 struct Night {
     double year = 0, month = 0, day = 0, latitude = 0, longitudeWest = 0;
     std::multimap<std::string, double> events;  // "SOL rise" -> JD
@@ -80,7 +63,7 @@ TEST(PreciseEvents, withinAMinuteOfTheReferenceSearches) {
             for (const SkyEvent& e :
                  bodyEvents(body, start, night.latitude * kDegree, night.longitudeWest)) {
                 if (e.kind == EventKind::alwaysUp || e.kind == EventKind::neverUp) continue;
-                ours.emplace(std::string(kBodies[body]) + " " + kindName(e.kind), e.julianDayUt);
+                ours.emplace(std::string(kBodies[body]) + " " + eventName(e.kind), e.julianDayUt);
             }
         }
         const std::string where = "night " + std::to_string(number);
