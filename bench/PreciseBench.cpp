@@ -3,6 +3,7 @@
 // by the chart's one matrix and one vector.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,33 +69,54 @@ void preciseSiteAndBodies(benchmark::State& state) {
 }
 BENCHMARK(preciseSiteAndBodies)->Unit(benchmark::kMicrosecond);
 
+std::vector<nv::precise::Vector3> starDirections(const nv::Program& program) {
+    std::vector<nv::precise::Vector3> directions;
+    for (int i = nv::kFirstStar; i <= nv::kObjectCount; ++i) {
+        const nv::AstroObject& o = program.tables.astro[static_cast<std::size_t>(i)];
+        directions.push_back(nv::precise::unitVector(o.rightAscension, o.declination));
+    }
+    return directions;
+}
+
 // The 515 stars' altitude and azimuth from the site's matrix and vector.
 void preciseStarsAltAz(benchmark::State& state) {
     PreciseFixture f(false);
     const nv::precise::Site site = nv::preciseSiteOf(f.program->observation, 21.5);
-    const auto& astro = f.program->tables.astro;
+    const std::vector<nv::precise::Vector3> directions = starDirections(*f.program);
     for (auto _ : state) {
-        for (int i = nv::kFirstStar; i <= nv::kObjectCount; ++i) {
-            const nv::AstroObject& o = astro[static_cast<std::size_t>(i)];
-            benchmark::DoNotOptimize(
-                nv::precise::starAltAz(site, o.rightAscension, o.declination).altitude);
+        for (const nv::precise::Vector3& u : directions) {
+            benchmark::DoNotOptimize(nv::precise::starAltAz(site, u).altitude);
         }
     }
-    state.SetItemsProcessed(state.iterations() * (nv::kObjectCount - nv::kFirstStar + 1));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(directions.size()));
 }
 BENCHMARK(preciseStarsAltAz)->Unit(benchmark::kMicrosecond);
+
+// The precise sky of one instant from scratch, as bench/peer/ times it in
+// Astronomy Engine: the site, the seven bodies' apparent topocentric places
+// and the 515 stars' altitudes and azimuths.
+void preciseSkyAtOneInstant(benchmark::State& state) {
+    PreciseFixture f(false);
+    const std::vector<nv::precise::Vector3> directions = starDirections(*f.program);
+    for (auto _ : state) {
+        const nv::precise::Site site = nv::preciseSiteOf(f.program->observation, 21.5);
+        for (int body = 1; body <= 7; ++body) {
+            benchmark::DoNotOptimize(nv::precise::bodyPlace(site, body).horizontal.altitude);
+        }
+        for (const nv::precise::Vector3& u : directions) {
+            benchmark::DoNotOptimize(nv::precise::starAltAz(site, u).altitude);
+        }
+    }
+    state.SetLabel("7 bodies, 515 stars");
+}
+BENCHMARK(preciseSkyAtOneInstant)->Unit(benchmark::kMicrosecond);
 
 // The 515 stars' apparent places of date from their unit vectors, as the
 // precise chart puts them in the table.
 void preciseStarsApparent(benchmark::State& state) {
     PreciseFixture f(false);
     const nv::precise::Site site = nv::preciseSiteOf(f.program->observation, 21.5);
-    const auto& astro = f.program->tables.astro;
-    std::vector<nv::precise::Vector3> directions;
-    for (int i = nv::kFirstStar; i <= nv::kObjectCount; ++i) {
-        const nv::AstroObject& o = astro[static_cast<std::size_t>(i)];
-        directions.push_back(nv::precise::unitVector(o.rightAscension, o.declination));
-    }
+    const std::vector<nv::precise::Vector3> directions = starDirections(*f.program);
     for (auto _ : state) {
         for (const nv::precise::Vector3& u : directions) {
             double ra = 0;
@@ -104,7 +126,7 @@ void preciseStarsApparent(benchmark::State& state) {
             benchmark::DoNotOptimize(dec);
         }
     }
-    state.SetItemsProcessed(state.iterations() * (nv::kObjectCount - nv::kFirstStar + 1));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(directions.size()));
 }
 BENCHMARK(preciseStarsApparent)->Unit(benchmark::kMicrosecond);
 

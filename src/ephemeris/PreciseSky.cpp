@@ -83,7 +83,10 @@ double moonIlluminatedFraction(const Site& site) {
 }
 
 AltAz starAltAz(const Site& site, double rightAscension, double declination) {
-    const Vector3 u = unitVector(rightAscension, declination);
+    return starAltAz(site, unitVector(rightAscension, declination));
+}
+
+AltAz starAltAz(const Site& site, const Vector3& u) {
     const Vector3 h = multiply(site.icrsToHorizon, u);
     const double north = h[0] + site.aberrationHorizon[0];
     const double east = h[1] + site.aberrationHorizon[1];

@@ -50,6 +50,8 @@ double moonIlluminatedFraction(const Site& site);
 // A star of the catalogue (ICRS/J2000 right ascension and declination, radians)
 // seen from the site: one matrix and one vector for the chart.
 AltAz starAltAz(const Site& site, double rightAscension, double declination);
+// The same from the star's unit vector (unitVector of its catalogue place).
+AltAz starAltAz(const Site& site, const Vector3& catalogueDirection);
 // The same star's apparent place on the true equator and equinox of date.
 void starApparent(const Site& site, double rightAscension, double declination,
                   double& apparentRightAscension, double& apparentDeclination);
