@@ -24,7 +24,10 @@ struct Site {
     Vector3 observerAu{};          // the observer from the Earth's centre, true of date
 };
 
+// Everything of the instant and place that every object shares.
 // In: JD (UT1), geodetic latitude (radians), longitude in degrees WEST positive.
+// Result: the site; localSidereal 0..2 pi. Reference: ERFA eraPnm06a,
+// eraGst06a-like (GMST + equation of the equinoxes), eraAb's first order.
 Site makeSite(double julianDayUt, double geodeticLatitude, double longitudeWestDegrees);
 
 // The bodies as the program numbers them: 1 the Moon, 2 the Sun, 3..7
@@ -40,19 +43,25 @@ struct Place {
     AltAz horizontal;           // no refraction
 };
 
-// The apparent topocentric place of a body (1..7) for the site.
+// The apparent topocentric place of a body. In: the site, the body 1..7.
+// Result: the place on the true equator of date from the observer (AU,
+// radians) and its altitude and azimuth. Reference: Meeus ch. 33 (planets,
+// light time and aberration), 40 (topocentric places), 47 (the Moon).
 Place bodyPlace(const Site& site, int body);
 
 // The Moon's illuminated fraction, 0..1, from the geocentric directions of
 // the Moon and the Sun and their distances. Reference: Meeus ch. 48 (48.1-48.3).
 double moonIlluminatedFraction(const Site& site);
 
-// A star of the catalogue (ICRS/J2000 right ascension and declination, radians)
-// seen from the site: one matrix and one vector for the chart.
+// A star of the catalogue seen from the site: one matrix and one vector for
+// the chart. In: ICRS/J2000 right ascension and declination (radians).
+// Result: altitude -pi/2..pi/2, azimuth 0..2 pi from north through east (no
+// refraction). Reference: ERFA eraAtci13 + eraAtioq without refraction.
 AltAz starAltAz(const Site& site, double rightAscension, double declination);
 // The same from the star's unit vector (unitVector of its catalogue place).
 AltAz starAltAz(const Site& site, const Vector3& catalogueDirection);
 // The same star's apparent place on the true equator and equinox of date.
+// Result: right ascension 0..2 pi, declination -pi/2..pi/2 (radians).
 void starApparent(const Site& site, double rightAscension, double declination,
                   double& apparentRightAscension, double& apparentDeclination);
 
@@ -61,8 +70,9 @@ void starApparent(const Site& site, double rightAscension, double declination,
 void starApparent(const Site& site, const Vector3& catalogueDirection,
                   double& apparentRightAscension, double& apparentDeclination);
 
-// The right ascension and declination of a horizontal direction (the inverse
-// of altAzOf for the site).
+// The right ascension and declination on the true equator of date of a
+// horizontal direction (the inverse of altAzOf for the site). In: altitude
+// and azimuth (radians). Result: 0..2 pi and -pi/2..pi/2.
 void equatorialOfAltAz(const Site& site, const AltAz& place, double& rightAscension,
                        double& declination);
 
