@@ -56,6 +56,8 @@ void preciseChartStep(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + " objects, precise sky");
 }
 BENCHMARK(preciseChartStep)->Arg(120)->Arg(522)->Unit(benchmark::kMicrosecond);
+// A fixed number of steps, for counting instructions (bench/callgrind.sh).
+BENCHMARK(preciseChartStep)->Name("preciseChartStepCounted")->Arg(120)->Arg(522)->Iterations(1000);
 
 // The instant's site and the seven bodies' apparent topocentric places.
 void preciseSiteAndBodies(benchmark::State& state) {

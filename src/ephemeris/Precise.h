@@ -103,15 +103,26 @@ enum class VsopBody : std::size_t { Mercury, Venus, Earth, Mars, Jupiter, Saturn
 // Francou 1988), truncated; Meeus ch. 32.
 Vector3 heliocentricEcliptic(VsopBody body, double julianDayTt);
 
+// Position and velocity together, by the series and their derivatives in
+// one pass. In: the body and JD (TT). Result: AU and AU per day, the
+// ecliptic and equinox of J2000 (rectangular).
+struct EclipticState {
+    Vector3 position{};
+    Vector3 velocity{};
+};
+EclipticState heliocentricState(VsopBody body, double julianDayTt);
+
 // The Earth's heliocentric velocity in the ICRS. In: JD (TT). Result: AU per
-// day (about 0.0172 in length), by the VSOP87 series' change over 0.1 d.
+// day (about 0.0172 in length), from the derivative of the VSOP87 series.
 Vector3 earthVelocity(double julianDayTt);
 
 // Geocentric astrometric position of a planet in the ICRS with the light
 // time: the planet where it was when the light left it. In: the planet (not
 // the Earth), JD (TT). Result: AU. Reference: Meeus ch. 33 (light time by iteration).
 Vector3 planetGeocentric(VsopBody planet, double julianDayTt);
-// The same with the Earth's heliocentric ecliptic position at that instant given.
+// The same with the Earth's heliocentric ecliptic position at that instant
+// given; the light time taken back along the planet's velocity (within 0.05"
+// of the planet's place at the earlier instant).
 Vector3 planetGeocentric(VsopBody planet, double julianDayTt, const Vector3& earthEcliptic);
 // The Sun's geocentric astrometric position in the ICRS, AU.
 Vector3 sunGeocentric(double julianDayTt);

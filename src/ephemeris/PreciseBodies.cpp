@@ -43,6 +43,29 @@ double vsopCoordinate(const VsopSeries (&powers)[6], double t) {
     return total;
 }
 
+// One coordinate and its rate per millennium.
+void vsopCoordinateAndRate(const VsopSeries (&powers)[6], double t, double& value, double& rate) {
+    value = 0;
+    rate = 0;
+    double tk = 1;        // t^k
+    double tkMinus1 = 0;  // k t^(k-1)
+    for (std::size_t k = 0; k < 6; ++k) {
+        const VsopSeries& s = powers[k];
+        double sum = 0;
+        double sumRate = 0;
+        for (int i = s.first; i < s.first + s.count; ++i) {
+            const VsopTerm& term = kVsopTerms[i];
+            const double argument = term.phase + term.frequency * t;
+            sum += term.amplitude * std::cos(argument);
+            sumRate -= term.amplitude * term.frequency * std::sin(argument);
+        }
+        value += sum * tk;
+        rate += sum * tkMinus1 + sumRate * tk;
+        tkMinus1 = static_cast<double>(k + 1) * tk;
+        tk *= t;
+    }
+}
+
 Vector3 difference(const Vector3& a, const Vector3& b) {
     return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
@@ -65,12 +88,28 @@ Vector3 heliocentricEcliptic(VsopBody body, double julianDayTt) {
     return {r * u[0], r * u[1], r * u[2]};
 }
 
+EclipticState heliocentricState(VsopBody body, double julianDayTt) {
+    constexpr double kDaysPerMillennium = 365250;
+    const double t = (julianDayTt - kJ2000) / kDaysPerMillennium;
+    const auto& series = kVsopSeries[static_cast<std::size_t>(body)];
+    double l = 0, dl = 0, b = 0, db = 0, r = 0, dr = 0;
+    vsopCoordinateAndRate(series[0], t, l, dl);
+    vsopCoordinateAndRate(series[1], t, b, db);
+    vsopCoordinateAndRate(series[2], t, r, dr);
+    dl /= kDaysPerMillennium;
+    db /= kDaysPerMillennium;
+    dr /= kDaysPerMillennium;
+    const double cl = std::cos(l), sl = std::sin(l), cb = std::cos(b), sb = std::sin(b);
+    EclipticState state;
+    state.position = {r * cb * cl, r * cb * sl, r * sb};
+    state.velocity = {dr * cb * cl - r * sb * db * cl - r * cb * sl * dl,
+                      dr * cb * sl - r * sb * db * sl + r * cb * cl * dl,
+                      dr * sb + r * cb * db};
+    return state;
+}
+
 Vector3 earthVelocity(double julianDayTt) {
-    constexpr double step = 0.05;
-    const Vector3 later = heliocentricEcliptic(VsopBody::Earth, julianDayTt + step);
-    const Vector3 earlier = heliocentricEcliptic(VsopBody::Earth, julianDayTt - step);
-    const Vector3 v = difference(later, earlier);
-    return eclipticJ2000ToEquatorial({v[0] / (2 * step), v[1] / (2 * step), v[2] / (2 * step)});
+    return eclipticJ2000ToEquatorial(heliocentricState(VsopBody::Earth, julianDayTt).velocity);
 }
 
 Vector3 planetGeocentric(VsopBody planet, double julianDayTt) {
@@ -78,13 +117,16 @@ Vector3 planetGeocentric(VsopBody planet, double julianDayTt) {
 }
 
 Vector3 planetGeocentric(VsopBody planet, double julianDayTt, const Vector3& earth) {
-    const Vector3 g = difference(heliocentricEcliptic(planet, julianDayTt), earth);
-    // One round is enough: the light time from the planet's distance now
-    // differs from the true one by under a second (40 km/s for 80 minutes at
-    // most), in which a planet moves a few kilometres.
-    const double lightDays = lengthOf(g) / kLightAuPerDay;
-    return eclipticJ2000ToEquatorial(
-        difference(heliocentricEcliptic(planet, julianDayTt - lightDays), earth));
+    const EclipticState now = heliocentricState(planet, julianDayTt);
+    // The light time from the planet's distance now differs from the true
+    // one by under a second (40 km/s for 80 minutes at most); in the light
+    // time, at most 0.05 d, the planet's path bends from its tangent by under
+    // 2e-7 AU (Mercury at perihelion).
+    const double lightDays = lengthOf(difference(now.position, earth)) / kLightAuPerDay;
+    const Vector3 then = {now.position[0] - lightDays * now.velocity[0],
+                          now.position[1] - lightDays * now.velocity[1],
+                          now.position[2] - lightDays * now.velocity[2]};
+    return eclipticJ2000ToEquatorial(difference(then, earth));
 }
 
 Vector3 sunGeocentric(double julianDayTt) {

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "ephemeris/FastTrig.h"
+
 namespace nv::precise {
 
 namespace {
@@ -10,10 +12,10 @@ namespace {
 Vector3 scaled(const Vector3& v, double k) { return {v[0] * k, v[1] * k, v[2] * k}; }
 
 void toSpherical(const Vector3& v, double& rightAscension, double& declination) {
-    double ra = std::atan2(v[1], v[0]);
+    double ra = angleOf(v[1], v[0]);
     if (ra < 0) ra += kTwoPi;
     rightAscension = ra;
-    declination = std::atan2(v[2], std::hypot(v[0], v[1]));
+    declination = angleOf(v[2], std::sqrt(v[0] * v[0] + v[1] * v[1]));
 }
 
 // The geocentric position of a body in the true equator of date, AU.
@@ -35,6 +37,14 @@ Vector3 geocentricTrueOfDate(const Site& site, int body) {
 
 }  // namespace
 
+double angleOf(double y, double x) {
+    const double r = std::sqrt(x * x + y * y);
+    if (!(r > 0)) return 0;
+    const double a = fasttrig::zenithAngle(std::fabs(x) / r, std::fabs(y) / r);
+    const double quadrant = x < 0 ? kPi - a : a;
+    return y < 0 ? -quadrant : quadrant;
+}
+
 Site makeSite(double julianDayUt, double geodeticLatitude, double longitudeWestDegrees) {
     Site site;
     site.julianDayUt = julianDayUt;
@@ -50,10 +60,11 @@ Site makeSite(double julianDayUt, double geodeticLatitude, double longitudeWestD
     site.precessionNutation = precessionNutationMatrix(site.julianDayTt, site.nutation);
     site.icrsToHorizon =
         multiply(horizonMatrix(site.localSidereal, geodeticLatitude), site.precessionNutation);
-    site.velocityOverC = scaled(earthVelocity(site.julianDayTt), 1 / kLightAuPerDay);
+    const EclipticState earth = heliocentricState(VsopBody::Earth, site.julianDayTt);
+    site.velocityOverC = scaled(eclipticJ2000ToEquatorial(earth.velocity), 1 / kLightAuPerDay);
     site.aberrationHorizon = multiply(site.icrsToHorizon, site.velocityOverC);
     site.aberrationOfDate = multiply(site.precessionNutation, site.velocityOverC);
-    site.earthEcliptic = heliocentricEcliptic(VsopBody::Earth, site.julianDayTt);
+    site.earthEcliptic = earth.position;
     site.observerAu = scaled(observerPosition(geodeticLatitude, site.localSidereal), 1 / kAuKm);
     return site;
 }
@@ -92,8 +103,8 @@ AltAz starAltAz(const Site& site, const Vector3& u) {
     const double east = h[1] + site.aberrationHorizon[1];
     const double up = h[2] + site.aberrationHorizon[2];
     AltAz result;
-    result.altitude = std::atan2(up, std::hypot(north, east));
-    double az = std::atan2(east, north);
+    result.altitude = angleOf(up, std::sqrt(north * north + east * east));
+    double az = angleOf(east, north);
     if (az < 0) az += kTwoPi;
     result.azimuth = az;
     return result;

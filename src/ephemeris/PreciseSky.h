@@ -7,6 +7,13 @@
 
 namespace nv::precise {
 
+// atan2(y, x): -pi..pi, within 4e-15 of the library's, 0 for (0, 0). The
+// batch's polynomial of the angle of a unit vector in the first quadrant
+// (FastTrig.h), then the quadrant: two or three times quicker than the
+// library's, and a star's place takes two. Reference: Cody and Waite's
+// reduction as in FastTrig.h.
+double angleOf(double y, double x);
+
 // One chart's instant and place.
 struct Site {
     double julianDayUt = 0;      // UT1

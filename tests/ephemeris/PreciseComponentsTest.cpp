@@ -157,6 +157,51 @@ TEST(PreciseBodies, sunOfExample25b) {
     EXPECT_NEAR(lengthOf(sun), 0.99760775, 1e-5);
 }
 
+TEST(PreciseBodies, velocitiesAreTheSeriesRates) {
+    // The series' derivative against the change of the positions: central
+    // differences over 1/16 and 1/32 d (whole in the Julian days' last
+    // digits), combined to cancel their error of order h^2.
+    auto change = [](VsopBody body, double tt, double h, std::size_t i) {
+        return (heliocentricEcliptic(body, tt + h)[i] - heliocentricEcliptic(body, tt - h)[i]) / (2 * h);
+    };
+    for (std::size_t b = 0; b < 6; ++b) {
+        const auto body = static_cast<VsopBody>(b);
+        for (double tt : {2378496.5, 2415020.5, 2451545.0, 2488069.5, 2524593.5}) {
+            const EclipticState state = heliocentricState(body, tt);
+            for (std::size_t i = 0; i < 3; ++i) {
+                const double rate =
+                    (4 * change(body, tt, 1.0 / 32, i) - change(body, tt, 1.0 / 16, i)) / 3;
+                EXPECT_NEAR(state.velocity[i], rate, 1e-11) << b << " " << tt;
+                EXPECT_NEAR(state.position[i], heliocentricEcliptic(body, tt)[i], 1e-15);
+            }
+        }
+    }
+}
+
+TEST(PreciseBodies, lightTimeAlongTheVelocityMatchesTheIteration) {
+    // The planet where it was when the light left, by iterating the light
+    // time to convergence with the series themselves.
+    for (VsopBody planet : {VsopBody::Mercury, VsopBody::Venus, VsopBody::Mars, VsopBody::Jupiter,
+                            VsopBody::Saturn}) {
+        for (double tt : {2378496.5, 2433282.5, 2451545.0, 2470000.25, 2524593.5}) {
+            const Vector3 earth = heliocentricEcliptic(VsopBody::Earth, tt);
+            double lightDays = 0;
+            Vector3 g{};
+            for (int round = 0; round < 6; ++round) {
+                const Vector3 p = heliocentricEcliptic(planet, tt - lightDays);
+                g = {p[0] - earth[0], p[1] - earth[1], p[2] - earth[2]};
+                lightDays = lengthOf(g) / kLightAuPerDay;
+            }
+            const Vector3 iterated = eclipticJ2000ToEquatorial(g);
+            const Vector3 ours = planetGeocentric(planet, tt, earth);
+            const double dot = (iterated[0] * ours[0] + iterated[1] * ours[1] + iterated[2] * ours[2]) /
+                               (lengthOf(iterated) * lengthOf(ours));
+            EXPECT_LT(std::acos(std::fmin(1.0, dot)) / kArcsecond, 0.05) << static_cast<int>(planet);
+            EXPECT_NEAR(lengthOf(ours), lengthOf(iterated), 1e-7);
+        }
+    }
+}
+
 TEST(PreciseFrames, observerOfExample11a) {
     // Palomar, 33 21' 22" N, 1706 m: rho sin(phi') = 0.546861, rho cos(phi')
     // = 0.836339; the height adds 1706 m / a times sin and cos of the latitude.
@@ -178,6 +223,26 @@ TEST(PreciseFrames, altitudeAndAzimuthOfExample13b) {
     const AltAz place = altAzOf(venus, lst, dms(38, 55, 17) * kDegree);
     EXPECT_NEAR(place.altitude / kDegree, 15.1249, 1e-4);
     EXPECT_NEAR(place.azimuth / kDegree, 248.0337, 2e-4);  // Meeus rounds his steps
+}
+
+TEST(PreciseFrames, angleOfIsTheLibrarysArctangent) {
+    // Every quadrant, the axes, lengths far from 1, and angles near the
+    // half-quadrant where the polynomial's two branches meet.
+    double worst = 0;
+    for (int i = 0; i <= 20000; ++i) {
+        const double a = -kPi + kTwoPi * i / 20000 + 1e-7 * (i % 7);
+        for (double length : {1.0, 1e-9, 3.5e4}) {
+            const double x = length * std::cos(a);
+            const double y = length * std::sin(a);
+            worst = std::fmax(worst, std::fabs(angleOf(y, x) - std::atan2(y, x)));
+        }
+    }
+    EXPECT_LT(worst, 4e-15);
+    EXPECT_EQ(angleOf(0, 0), 0);
+    EXPECT_DOUBLE_EQ(angleOf(0, -1), kPi);
+    EXPECT_DOUBLE_EQ(angleOf(1, 0), kPi / 2);
+    EXPECT_DOUBLE_EQ(angleOf(-1, 0), -kPi / 2);
+    EXPECT_EQ(angleOf(0, 2), 0);
 }
 
 TEST(PreciseFrames, refractionAgreesWithBennett) {
