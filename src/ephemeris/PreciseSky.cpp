@@ -11,11 +11,24 @@ namespace {
 
 Vector3 scaled(const Vector3& v, double k) { return {v[0] * k, v[1] * k, v[2] * k}; }
 
+// Right ascension 0..2 pi and declination of a direction, by the batch's
+// arctangent polynomial: two square roots and two divisions.
 void toSpherical(const Vector3& v, double& rightAscension, double& declination) {
-    double ra = angleOf(v[1], v[0]);
-    if (ra < 0) ra += kTwoPi;
-    rightAscension = ra;
-    declination = angleOf(v[2], std::sqrt(v[0] * v[0] + v[1] * v[1]));
+    const double across = std::sqrt(v[0] * v[0] + v[1] * v[1]);
+    const double length = std::sqrt(across * across + v[2] * v[2]);
+    if (!(across > 0)) {
+        rightAscension = 0;
+        declination = v[2] > 0 ? kPi / 2 : (v[2] < 0 ? -kPi / 2 : 0);
+        return;
+    }
+    const double inverse = 1 / across;
+    const double a = fasttrig::zenithAngle(std::fabs(v[0]) * inverse, std::fabs(v[1]) * inverse);
+    const double quadrant = v[0] < 0 ? kPi - a : a;
+    rightAscension = v[1] < 0 ? kTwoPi - quadrant : quadrant;
+    if (rightAscension >= kTwoPi) rightAscension = 0;
+    const double inverseLength = 1 / length;
+    const double d = fasttrig::zenithAngle(across * inverseLength, std::fabs(v[2]) * inverseLength);
+    declination = v[2] < 0 ? -d : d;
 }
 
 // The geocentric position of a body in the true equator of date, AU.

@@ -245,6 +245,32 @@ TEST(PreciseFrames, angleOfIsTheLibrarysArctangent) {
     EXPECT_EQ(angleOf(0, 2), 0);
 }
 
+TEST(PreciseFrames, apparentPlacesOverTheWholeSphere) {
+    // A star's apparent place from its unit vector against the same rotation
+    // and aberration worked with the library's arctangent, at every right
+    // ascension and declination, the poles included.
+    const Site site = makeSite(2451545.0, 0.7, 3.7);
+    double worst = 0;
+    for (int i = 0; i <= 72; ++i) {
+        for (int j = -18; j <= 18; ++j) {
+            const double ra = kTwoPi * i / 72;
+            const double dec = kPi / 2 * j / 18;
+            const Vector3 u = unitVector(ra, dec);
+            double ours = 0;
+            double oursDec = 0;
+            starApparent(site, u, ours, oursDec);
+            const Vector3 w = multiply(site.precessionNutation, aberrated(u, site.velocityOverC));
+            const double expectedRa = std::fmod(std::atan2(w[1], w[0]) + kTwoPi, kTwoPi);
+            const double expectedDec = std::atan2(w[2], std::hypot(w[0], w[1]));
+            ASSERT_GE(ours, 0);
+            ASSERT_LT(ours, kTwoPi);
+            worst = std::fmax(worst, std::fabs(std::remainder(ours - expectedRa, kTwoPi)) * std::cos(expectedDec));
+            worst = std::fmax(worst, std::fabs(oursDec - expectedDec));
+        }
+    }
+    EXPECT_LT(worst, 1e-12);
+}
+
 TEST(PreciseFrames, refractionAgreesWithBennett) {
     // Saemundsson's refraction of the true altitude and Bennett's of the
     // apparent one (Meeus eq. 16.3) describe the same atmosphere within 4".
