@@ -7,6 +7,7 @@
 
 #include "chart/Chart.h"
 #include "chart/PreciseChart.h"
+#include "chart/Tonight.h"
 #include "ephemeris/Ephemeris.h"
 #include "support/Harness.h"
 
@@ -106,6 +107,42 @@ TEST(PreciseChart, aTimeLapseStepMovesThePreciseSky) {
     EXPECT_DOUBLE_EQ(p.time.siderealAngle, later.localSidereal);
     EXPECT_DOUBLE_EQ(p.tables.astro[1].rightAscension, bodyPlace(later, 1).rightAscension);
     EXPECT_DOUBLE_EQ(p.tables.astro[2].declination, bodyPlace(later, 2).declination);
+}
+
+}  // namespace
+}  // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+TEST(PreciseChart, theWholeRangeOfYearsGivesNumbersOnTheChart) {
+    // Far from 2000 the series lose their meaning, but every place stays a
+    // number, every plotted object a position of the chart, and the night a
+    // list of finite times.
+    for (double year : {-99999.0, -4712.0, 1.0, 1800.0, 2200.0, 9999.0, 99999.0}) {
+        for (double latitude : {-90.0, -45.0, 0.0, 66.0, 90.0}) {
+            Harness h("");
+            h.loadTables();
+            h.program().sky.precise = true;
+            h.program().sky.refraction = latitude > 0;
+            Observation obs = madridAt(29, 2, year, 23, 59);
+            obs.latitudeDegrees = latitude;
+            obs.latitudeMinutes = 0;
+            h.chart(obs);
+            for (int i = 1; i <= kObjectCount; ++i) {
+                const AstroObject& o = h.program().tables.astro[static_cast<std::size_t>(i)];
+                ASSERT_TRUE(std::isfinite(o.rightAscension) && std::isfinite(o.declination))
+                    << year << " " << latitude << " object " << i;
+                if (i <= 120 && o.chartX != kNotOnChart) {
+                    EXPECT_TRUE(o.chartX >= 0 && o.chartX <= 10000 && o.chartY >= 0 && o.chartY <= 10000)
+                        << year << " " << latitude << " object " << i;
+                }
+            }
+            const std::string night = tonightCsv(obs);
+            EXPECT_EQ(night.find("nan"), std::string::npos) << year << " " << latitude;
+            EXPECT_EQ(night.find("inf"), std::string::npos) << year << " " << latitude;
+        }
+    }
 }
 
 }  // namespace
