@@ -12,6 +12,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Tables.h"
+#include "chart/Tonight.h"
 #include "entry/ObservationEntry.h"
 #include "image/Png.h"
 #include "platform/Errors.h"
@@ -31,6 +32,7 @@ const char* const kChartUsage =
     "usage: noctivisora-chart --date YYYY-MM-DD --time HH:MM --lat D:M --lon D:M\n"
     "                         [--png FILE [--scale N]] [--svg FILE [--background white|black]]\n"
     "                         [--csv FILE|-] [--night] [--pdf FILE]\n"
+    "                         [--precise [--refraction]] [--tonight FILE|-]\n"
     "       noctivisora-chart --planisphere --lat D:M [--svg FILE] [--pdf FILE]\n"
     "                         [--paper a4|letter] [--date YYYY-MM-DD --time HH:MM\n"
     "                         [--lon D:M] [--csv FILE|-]]\n"
@@ -55,6 +57,12 @@ const char* const kChartUsage =
     "                 FILE-soporte.svg the holder, --pdf one page each. With --date\n"
     "                 and --time, the card assembled and set to that moment on one\n"
     "                 page, and --csv the stars seen through its window\n"
+    "  --precise      the chart, the PNG, the SVG and the CSV in the precise sky\n"
+    "                 (apparent places seen from the place, to a hundredth of a\n"
+    "                 degree); --refraction lifts them by the air's refraction\n"
+    "  --tonight FILE the night from the solar noon of the date: rise, transit and\n"
+    "                 set of the Sun, the Moon and the planets and the twilights,\n"
+    "                 in the precise sky, as CSV; - writes to standard output\n"
     "  --lat          degrees and minutes, north positive, south negative\n"
     "  --lon          degrees and minutes, east positive, west negative\n"
     "  --help, --version\n"
@@ -277,6 +285,14 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
             (arg == "--night" ? request.night : request.planisphere) = true;
             continue;
         }
+        if (arg == "--precise" || arg == "--refraction") {
+            if (inlineValue) {
+                error = arg + " takes no value";
+                return std::nullopt;
+            }
+            (arg == "--precise" ? request.precise : request.refraction) = true;
+            continue;
+        }
         std::string* target = nullptr;
         std::optional<std::string>* optionalTarget = nullptr;
         if (arg == "--date") optionalTarget = &date;
@@ -290,6 +306,7 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         else if (arg == "--png") target = &request.pngFile;
         else if (arg == "--svg") target = &request.svgFile;
         else if (arg == "--csv") target = &request.csvFile;
+        else if (arg == "--tonight") target = &request.tonightFile;
         if (target == nullptr && optionalTarget == nullptr) {
             error = "unknown argument " + args[i];
             return std::nullopt;
@@ -327,8 +344,16 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         }
     }
     if (request.pngFile.empty() && request.svgFile.empty() && request.csvFile.empty() &&
-        request.pdfFile.empty()) {
-        error = "nothing to write: give --png, --svg or --csv, or --pdf";
+        request.pdfFile.empty() && request.tonightFile.empty()) {
+        error = "nothing to write: give --png, --svg, --csv or --pdf (or --tonight)";
+        return std::nullopt;
+    }
+    if (request.refraction && !request.precise) {
+        error = "--refraction goes with --precise";
+        return std::nullopt;
+    }
+    if (request.csvFile == "-" && request.tonightFile == "-") {
+        error = "--csv - and --tonight - cannot both write to standard output";
         return std::nullopt;
     }
 
@@ -459,6 +484,8 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     FileService files(defaultDataFolders(argc > 0 ? argv[0] : nullptr));
     Platform platform(backend, files);
     auto program = std::make_unique<Program>(platform);
+    program->sky.precise = request->precise;
+    program->sky.refraction = request->refraction;
     try {
         loadTables(*program);
         showChartFor(*program, request->observation);
@@ -495,16 +522,17 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
                                    request->pdfFile, err);
         if (s != 0 && status == 0) status = s;
     }
-    if (!request->csvFile.empty()) {
-        const std::string csv = visibleObjectsCsv(visibleObjects(*program));
-        if (request->csvFile == "-") {
+    auto writeCsv = [&](const std::string& file, const std::string& csv) {
+        if (file == "-") {
             out << csv;
             out.flush();
             if (!out) cannotWrite("standard output");
-        } else if (!writeText(request->csvFile, csv)) {
-            cannotWrite(request->csvFile);
+        } else if (!writeText(file, csv)) {
+            cannotWrite(file);
         }
-    }
+    };
+    if (!request->csvFile.empty()) writeCsv(request->csvFile, visibleObjectsCsv(visibleObjects(*program)));
+    if (!request->tonightFile.empty()) writeCsv(request->tonightFile, tonightCsv(request->observation));
     return status;
 }
 

@@ -28,6 +28,9 @@ struct ChartRequest {
     bool planisphere = false;
     bool planisphereSet = false;
     Paper paper = Paper::A4;
+    bool precise = false;     // the chart in the precise sky
+    bool refraction = false;  // with refraction (only in the precise sky)
+    std::string tonightFile;  // the night's events ("-" for standard output)
     bool help = false;
     bool version = false;
 };

@@ -315,7 +315,7 @@ TEST(ChartArguments, BadArgumentsExitTwoNamingTheArgument) {
     EXPECT_NE(missing.err.find("--lat is missing"), std::string::npos) << missing.err;
     const CommandRun nothing = chartCommand(kMadrid);
     EXPECT_EQ(nothing.status, 2);
-    EXPECT_NE(nothing.err.find("--png, --svg or --csv"), std::string::npos) << nothing.err;
+    EXPECT_NE(nothing.err.find("--png, --svg, --csv or --pdf"), std::string::npos) << nothing.err;
 }
 
 TEST(ChartArguments, HelpAndVersion) {
