@@ -3,9 +3,11 @@
 // files to the FileService.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Files.h"
@@ -80,7 +82,18 @@ public:
     }
 
     // keyboard, time and sound
-    std::string inkey() { return backend_.pollKey(screen_); }
+    std::string inkey() {
+        if (!typed_.empty()) return nextTypedKey();
+        return backend_.pollKey(screen_);
+    }
+    // Keys typed on the user's behalf (an observation given up front): kept
+    // until releaseTypedKeys, then read before any key of the backend, one a
+    // poll; the backend hears when the last has been read.
+    void typeAhead(std::vector<std::string> keys) { held_ = std::move(keys); }
+    void releaseTypedKeys() {
+        typed_.insert(typed_.end(), held_.begin(), held_.end());
+        held_.clear();
+    }
     // Polls until a key arrives and gives it.
     std::string waitKey() {
         for (;;) {
@@ -110,6 +123,15 @@ public:
     void showError(const std::string& message);
 
 private:
+    std::string nextTypedKey() {
+        std::string key = std::move(typed_.front());
+        typed_.pop_front();
+        if (typed_.empty()) backend_.typedKeysRead();
+        return key;
+    }
+
+    std::vector<std::string> held_;
+    std::deque<std::string> typed_;
     VirtualScreen screen_;
     Backend& backend_;
     FileService& files_;

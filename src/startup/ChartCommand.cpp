@@ -21,6 +21,7 @@
 #include "platform/ShownScreen.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/headless/Png.h"
+#include "startup/ObservationArgs.h"
 #include "startup/Startup.h"
 #include "startup/Version.h"
 
@@ -45,6 +46,12 @@ const char* const kChartUsage =
     "                 white); the CSV is the same\n"
     "  --lat          degrees and minutes, north positive, south negative\n"
     "  --lon          degrees and minutes, east positive, west negative\n"
+    "  --utc YYYY-MM-DDTHH:MM[:SS]Z  Universal Time instead of --date and --time\n"
+    "  --now          the system clock instead of --date and --time\n"
+    "  --place NAME   a place of the gazetteer instead of --lat and --lon\n"
+    "                 (\"Santiago, CL\" picks a country)\n"
+    "  --places QUERY lists the places that match: name, country code, latitude\n"
+    "                 and longitude in decimal degrees\n"
     "  --help, --version\n"
     "  Example: noctivisora-chart --date 1988-03-05 --time 21:30 --lat 40:25 "
     "--lon -3:41 --png chart.png\n";
@@ -60,101 +67,6 @@ bool wholeNumber(std::string_view text, long long& value) {
     return ec == std::errc() && p == end;
 }
 
-// An unsigned decimal number: digits with at most one point, read as the
-// program reads a typed answer (the browser's C++ library has no
-// floating-point from_chars).
-bool plainNumber(std::string_view text, double& value) {
-    int points = 0;
-    bool digits = false;
-    for (char c : text) {
-        if (c == '.') {
-            ++points;
-        } else if (c >= '0' && c <= '9') {
-            digits = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digits || points > 1) return false;
-    value = textToNumber(text);
-    return std::isfinite(value);
-}
-
-// Answers are single-precision reals, as when they are typed.
-double typed(double v) { return static_cast<float>(v); }
-
-struct Angle {
-    bool negative = false;
-    double degrees = 0;
-    double minutes = 0;
-};
-
-// "[-]D[:M]" with D and M unsigned decimals.
-bool parseAngle(std::string_view text, Angle& angle) {
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        angle.negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return plainNumber(text, angle.degrees);
-    return plainNumber(text.substr(0, colon), angle.degrees) &&
-           plainNumber(text.substr(colon + 1), angle.minutes);
-}
-
-// Degrees and minutes as they are typed into the program with this sign: the
-// sign goes with the degrees, or with the minutes when the degrees are 0.
-void typedAngle(const Angle& angle, bool negative, double& degrees, double& minutes) {
-    degrees = typed(angle.degrees);
-    minutes = typed(angle.minutes);
-    if (!negative) return;
-    if (degrees != 0) {
-        degrees = -degrees;
-    } else {
-        minutes = -minutes;
-    }
-}
-
-bool parseDate(std::string_view text, Observation& obs) {
-    // The year may carry a sign; the last two dashes part month and day.
-    const std::size_t second = text.rfind('-');
-    if (second == std::string_view::npos || second == 0) return false;
-    const std::size_t first = text.rfind('-', second - 1);
-    if (first == std::string_view::npos || first == 0) return false;
-    long long year = 0;
-    long long month = 0;
-    long long day = 0;
-    std::string_view yearText = text.substr(0, first);
-    if (yearText[0] == '+') yearText.remove_prefix(1);
-    const std::string_view monthText = text.substr(first + 1, second - first - 1);
-    const std::string_view dayText = text.substr(second + 1);
-    auto digits = [](std::string_view s) {
-        return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (!digits(monthText) || !digits(dayText)) return false;
-    if (!wholeNumber(yearText, year) || !wholeNumber(monthText, month) ||
-        !wholeNumber(dayText, day)) {
-        return false;
-    }
-    if (std::llabs(year) > 9999999) return false;  // beyond a float's whole numbers
-    obs.year = typed(static_cast<double>(year));
-    obs.month = typed(static_cast<double>(month));
-    obs.day = typed(static_cast<double>(day));
-    return true;
-}
-
-bool parseTime(std::string_view text, Observation& obs) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return false;
-    double hour = 0;
-    double minute = 0;
-    if (!plainNumber(text.substr(0, colon), hour) || !plainNumber(text.substr(colon + 1), minute)) {
-        return false;
-    }
-    obs.hour = typed(hour);
-    obs.minute = typed(minute);
-    return true;
-}
-
 std::string quoted(const std::string& option, const std::string& value) {
     return option + " " + value;
 }
@@ -162,10 +74,16 @@ std::string quoted(const std::string& option, const std::string& value) {
 }  // namespace
 
 std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& args,
-                                                std::string& error) {
+                                                std::string& error,
+                                                const ObservationSources& sources) {
     ChartRequest request;
-    std::optional<std::string> date, time, lat, lon, scale, background;
+    ObservationOptions given;
+    std::optional<std::string> scale, background;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (takeObservationOption(args, i, given, error)) {
+            if (!error.empty()) return std::nullopt;
+            continue;
+        }
         std::string arg = args[i];
         std::optional<std::string> inlineValue;
         if (arg.rfind("--", 0) == 0) {
@@ -193,11 +111,8 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         }
         std::string* target = nullptr;
         std::optional<std::string>* optionalTarget = nullptr;
-        if (arg == "--date") optionalTarget = &date;
-        else if (arg == "--time") optionalTarget = &time;
-        else if (arg == "--lat") optionalTarget = &lat;
-        else if (arg == "--lon") optionalTarget = &lon;
-        else if (arg == "--scale") optionalTarget = &scale;
+        if (arg == "--scale") optionalTarget = &scale;
+        else if (arg == "--places") optionalTarget = &request.placesQuery;
         else if (arg == "--background") optionalTarget = &background;
         else if (arg == "--png") target = &request.pngFile;
         else if (arg == "--svg") target = &request.svgFile;
@@ -223,67 +138,12 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         else *optionalTarget = value;
     }
 
-    for (const auto& [name, value] : {std::pair{"--date", &date}, std::pair{"--time", &time},
-                                      std::pair{"--lat", &lat}, std::pair{"--lon", &lon}}) {
-        if (!*value) {
-            error = std::string(name) + " is missing";
-            return std::nullopt;
-        }
-    }
+    if (request.placesQuery) return request;
+    const std::optional<TypedObservation> typed = resolveObservation(given, sources, error);
+    if (!typed) return std::nullopt;
+    request.observation = typed->observation;
     if (request.pngFile.empty() && request.svgFile.empty() && request.csvFile.empty()) {
         error = "nothing to write: give --png, --svg or --csv";
-        return std::nullopt;
-    }
-
-    Observation& obs = request.observation;
-    const auto builtIn = std::make_unique<Tables>();
-    loadBuiltInTables(*builtIn);
-    MonthTable months = builtIn->monthTable;
-    if (!parseDate(*date, obs)) {
-        error = quoted("--date", *date) + ": write the date as YEAR-MONTH-DAY, as 1988-03-05";
-        return std::nullopt;
-    }
-    if (!acceptDate(obs, months)) {
-        if (!(obs.month >= 1 && obs.month <= 12)) {
-            error = quoted("--date", *date) + ": the month must be 1 to 12";
-        } else {
-            error = quoted("--date", *date) + ": the day must be 1 to " +
-                    std::to_string(static_cast<int>(months[12 + static_cast<std::size_t>(
-                                                               obs.month)])) +
-                    " in that month";
-        }
-        return std::nullopt;
-    }
-    if (!parseTime(*time, obs)) {
-        error = quoted("--time", *time) + ": write the solar time as HOURS:MINUTES, as 21:30";
-        return std::nullopt;
-    }
-    if (!acceptSolarTime(obs)) {
-        error = quoted("--time", *time) + ": the hour must be 0 to 23 and the minutes below 60";
-        return std::nullopt;
-    }
-    Angle latitude;
-    if (!parseAngle(*lat, latitude)) {
-        error = quoted("--lat", *lat) + ": write degrees and minutes, as 40:25 or -33:52";
-        return std::nullopt;
-    }
-    typedAngle(latitude, latitude.negative, obs.latitudeDegrees, obs.latitudeMinutes);
-    if (!acceptLatitude(obs)) {
-        error = quoted("--lat", *lat) +
-                ": the latitude must lie within 90 degrees of the equator, minutes below 60";
-        return std::nullopt;
-    }
-    Angle longitude;
-    if (!parseAngle(*lon, longitude)) {
-        error = quoted("--lon", *lon) + ": write degrees and minutes, as -3:41 (west) or 2:10";
-        return std::nullopt;
-    }
-    // People write west negative; the program takes west positive.
-    double lonDegrees = 0;
-    typedAngle(longitude, !longitude.negative, lonDegrees, obs.longitudeMinutes);
-    if (!acceptLongitude(obs, lonDegrees)) {
-        error = quoted("--lon", *lon) +
-                ": the longitude must lie within 180 degrees of Greenwich, minutes below 60";
         return std::nullopt;
     }
 
@@ -334,11 +194,36 @@ bool writeText(const std::string& file, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+int listPlaces(const std::string& query, const std::vector<std::filesystem::path>& folders,
+               std::ostream& out, std::ostream& err) {
+    std::vector<Place> places;
+    try {
+        places = loadGazetteer(FileService(folders));
+    } catch (const ProgramError& e) {
+        err << "noctivisora-chart: " << e.message << '\n';
+        return 1;
+    }
+    const PlaceSearch found = searchPlaces(places, query);
+    if (found.matches.empty()) {
+        err << "noctivisora-chart: --places " << query << ": no place of that name\n";
+        return 2;
+    }
+    for (const Place* place : found.matches) out << placeLine(*place) << '\n';
+    out.flush();
+    return out ? 0 : 1;
+}
+
+}  // namespace
+
 int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     std::string error;
-    const std::optional<ChartRequest> request = parseChartArguments(args, error);
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    const std::optional<ChartRequest> request =
+        parseChartArguments(args, error, programSources(argv0));
     if (!request) {
         err << "noctivisora-chart: " << error << "\n(noctivisora-chart --help shows the usage)\n";
         return 2;
@@ -352,9 +237,13 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
         return 0;
     }
 
+    const std::vector<std::filesystem::path> folders =
+        defaultDataFolders(argc > 0 ? argv[0] : nullptr);
+    if (request->placesQuery) return listPlaces(*request->placesQuery, folders, out, err);
+
     // Nothing is typed and nothing waits: the headless backend with no keys.
     HeadlessBackend backend("");
-    FileService files(defaultDataFolders(argc > 0 ? argv[0] : nullptr));
+    FileService files(folders);
     Platform platform(backend, files);
     auto program = std::make_unique<Program>(platform);
     try {

@@ -9,6 +9,7 @@
 
 #include "chart/Export.h"
 #include "ephemeris/Ephemeris.h"
+#include "startup/ObservationArgs.h"
 
 namespace nv {
 
@@ -20,6 +21,7 @@ struct ChartRequest {
     SvgBackground background = SvgBackground::White;
     std::string csvFile;  // "-" for standard output
     bool night = false;   // the PNG in night colours, the SVG red on black
+    std::optional<std::string> placesQuery;  // --places: list the matches instead
     bool help = false;
     bool version = false;
 };
@@ -27,7 +29,8 @@ struct ChartRequest {
 // The arguments without the program's name; on a mistake, error names the
 // argument and what is wrong with it, and the request is empty.
 std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& args,
-                                                std::string& error);
+                                                std::string& error,
+                                                const ObservationSources& sources = {});
 
 // The whole command: 0 when everything asked for was written, 2 for bad
 // arguments, 1 when the data files or an output cannot be used.

@@ -1,20 +1,23 @@
 // noctivisora: the planisphere in a window.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/sdl/SdlBackend.h"
+#include "startup/ObservationArgs.h"
 #include "startup/Startup.h"
 #include "startup/Version.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: noctivisora [--gpu]\n"
+    "usage: noctivisora [--gpu] [OBSERVATION]\n"
     "  The planisphere in a window: type the date, the local solar time and the\n"
     "  place, and the chart of the sky is drawn; M opens the menu of options.\n"
     "  Alt+Enter or F11 switches to full screen, PrintScreen or Ctrl+S saves the\n"
@@ -25,7 +28,14 @@ constexpr const char* kUsage =
     "  --gpu       draw through the GPU driver instead of the software renderer\n"
     "              (also NOCTIVISORA_GPU=1)\n"
     "  --help      this text\n"
-    "  --version   the program's version\n";
+    "  --version   the program's version\n"
+    "  OBSERVATION: typed at the data entry after the first page, straight to\n"
+    "  the chart:\n";
+
+const std::string& fullUsage() {
+    static const std::string text = std::string(kUsage) + nv::kObservationUsage;
+    return text;
+}
 
 }  // namespace
 
@@ -33,16 +43,37 @@ int main(int argc, char** argv) {
     nv::SdlBackend::Options options;
     const char* gpu = std::getenv("NOCTIVISORA_GPU");
     options.gpu = gpu != nullptr && std::strcmp(gpu, "1") == 0;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (const auto status = nv::answerCommonOption(arg, "noctivisora", kUsage)) {
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    nv::ObservationOptions given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string error;
+        if (nv::takeObservationOption(args, i, given, error)) {
+            if (!error.empty()) {
+                std::cerr << "noctivisora: " << error << '\n' << fullUsage();
+                return 2;
+            }
+            continue;
+        }
+        const std::string arg = args[i];
+        if (const auto status = nv::answerCommonOption(arg, "noctivisora", fullUsage().c_str())) {
             return *status;
         } else if (arg == "--gpu") {
             options.gpu = true;
         } else {
-            std::cerr << "noctivisora: unknown argument " << arg << '\n' << kUsage;
+            std::cerr << "noctivisora: unknown argument " << arg << '\n' << fullUsage();
             return 2;
         }
+    }
+    std::vector<std::string> typedKeys;
+    if (given.given()) {
+        std::string error;
+        const auto typed =
+            nv::resolveObservation(given, nv::programSources(argc > 0 ? argv[0] : nullptr), error);
+        if (!typed) {
+            std::cerr << "noctivisora: " << error << '\n';
+            return 2;
+        }
+        typedKeys = nv::entryKeys(*typed);
     }
     options.settingsFolder = nv::userConfigFolder();
     try {
@@ -50,6 +81,7 @@ int main(int argc, char** argv) {
         nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),
                              nv::userConfigFolder());
         nv::Platform platform(backend, files);
+        platform.typeAhead(typedKeys);
         return nv::runPlanisphere(platform);
     } catch (const std::exception& error) {
         std::cerr << "noctivisora: " << error.what() << '\n';
