@@ -16,14 +16,16 @@ namespace nv {
 namespace {
 
 // U+00C0..U+017F folded to their plain lower-case letter ('\0': kept as is).
-constexpr std::string_view kLatin1Folded =
+constexpr char kLatin1Folded[] =
     "aaaaaaaceeeeiiii" "dnooooo\0ouuuuyts"   // U+00C0..U+00DF
     "aaaaaaaceeeeiiii" "dnooooo\0ouuuuyty";  // U+00E0..U+00FF
-constexpr std::string_view kExtendedAFolded =
+constexpr char kExtendedAFolded[] =
     "aaaaaaccccccccdd" "ddeeeeeeeeeegggg"   // U+0100..U+011F
     "gggghhhhiiiiiiii" "iiiijjkkklllllll"   // U+0120..U+013F
     "lllnnnnnnnnnoooo" "oooorrrrrrssssss"   // U+0140..U+015F
-    "sssstttttuuuuuuu" "uuuuuwwyyyzzzzzs";  // U+0160..U+017F
+    "ssttttttuuuuuuuu" "uuuuwwyyyzzzzzzs";  // U+0160..U+017F
+
+static_assert(sizeof kLatin1Folded == 64 + 1 && sizeof kExtendedAFolded == 128 + 1);
 
 std::string shown(std::string_view text) {
     std::string out(1, '"');
