@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string_view>
@@ -482,6 +484,60 @@ std::vector<std::string> entryKeys(const TypedObservation& typed) {
         keys.emplace_back("\r");
     }
     return keys;
+}
+
+namespace {
+
+// A typed answer as its shortest text (answers are single-precision reals).
+std::string answerText(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    std::string out = text;
+    // Fewer digits where they give the same float.
+    for (int digits = 1; digits < 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (std::strpbrk(text, "eE") == nullptr &&
+            static_cast<float>(std::strtod(text, nullptr)) == static_cast<float>(v)) {
+            out = text;
+            break;
+        }
+    }
+    if (out.find_first_of("eE") != std::string::npos) return {};
+    return out == "-0" ? "0" : out;
+}
+
+bool whole(double v) { return std::isfinite(v) && v == std::floor(v); }
+
+std::string twoDigits(double v) {
+    const std::string t = answerText(v);
+    return t.size() < 2 ? "0" + t : t;
+}
+
+// Degrees and minutes with the minutes' sign already applied, as the entry
+// leaves them, back to "[-]D:M".
+std::string angleQuery(double degrees, double minutes, bool flip) {
+    bool negative = degrees < 0 || (degrees == 0 && minutes < 0);
+    if (flip && (degrees != 0 || minutes != 0)) negative = !negative;
+    const std::string d = answerText(std::fabs(degrees));
+    const std::string m = answerText(std::fabs(minutes));
+    if (d.empty() || m.empty()) return {};
+    return (negative ? "-" : "") + d + ":" + m;
+}
+
+}  // namespace
+
+std::string observationQuery(const Observation& obs) {
+    if (!whole(obs.day) || !whole(obs.month) || !whole(obs.year)) return {};
+    const std::string year = answerText(obs.year);
+    const std::string hour = answerText(obs.hour);
+    const std::string minute = answerText(obs.minute);
+    // The entry keeps the longitude's degrees inside the decimal longitude.
+    const double lonDegrees = obs.longitude - obs.longitudeMinutes / 60;
+    const std::string lat = angleQuery(obs.latitudeDegrees, obs.latitudeMinutes, false);
+    const std::string lon = angleQuery(std::round(lonDegrees * 1e6) / 1e6, obs.longitudeMinutes, true);
+    if (year.empty() || hour.empty() || minute.empty() || lat.empty() || lon.empty()) return {};
+    return "fecha=" + year + "-" + twoDigits(obs.month) + "-" + twoDigits(obs.day) + "&hora=" +
+           hour + ":" + (minute.size() < 2 ? "0" + minute : minute) + "&lat=" + lat + "&lon=" + lon;
 }
 
 std::string placeLine(const Place& place) {

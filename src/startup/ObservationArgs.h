@@ -61,6 +61,12 @@ std::vector<std::string> entryKeys(const TypedObservation& typed);
 // in decimal degrees (north and east positive), parted by tabs.
 std::string placeLine(const Place& place);
 
+// The query of a page's link to the chart of an observation as the data
+// entry left it: "fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41", north
+// and east positive. Empty when the answers cannot be written so (a day or a
+// month typed with a fraction).
+std::string observationQuery(const Observation& observation);
+
 // The usage lines of these options, for the programs' --help.
 extern const char* const kObservationUsage;
 

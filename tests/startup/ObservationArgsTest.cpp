@@ -3,6 +3,7 @@
 // argument named on a mistake.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,54 @@ TEST(ObservationArgs, ClockAndPlaceGiveTheExplicitObservation) {
     // Across the year's end at the dateline's west.
     same({"--utc", "2024-01-01T03:00Z", "--lat", "10:00", "--lon", "-180"},
          {"--date", "2023-12-31", "--time", "15:00", "--lat", "10", "--lon", "-180:00"});
+}
+
+// The page's link of an observation, and back through the options.
+TEST(ObservationArgs, LinkOfTheObservationOnScreen) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string query;
+    };
+    const Case cases[] = {
+        {{"--date", "1988-03-05", "--time", "21:30", "--lat", "40:25", "--lon", "-3:41"},
+         "fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41"},
+        {{"--date", "2025-07-15", "--time", "20:10", "--lat", "-33:52", "--lon", "151:12"},
+         "fecha=2025-07-15&hora=20:10&lat=-33:52&lon=151:12"},
+        {{"--date", "2000-02-29", "--time", "6:5.5", "--lat", "-0:30", "--lon", "0:30"},
+         "fecha=2000-02-29&hora=6:5.5&lat=-0:30&lon=0:30"},
+        {{"--date", "-500-1-1", "--time", "0:0", "--lat", "90", "--lon", "-180"},
+         "fecha=-500-01-01&hora=0:00&lat=90:0&lon=-180:0"},
+        {{"--date", "1988-03-05", "--time", "23:59.9", "--lat", "0:0", "--lon", "-0:0.5"},
+         "fecha=1988-03-05&hora=23:59.9&lat=0:0&lon=-0:0.5"},
+    };
+    for (const Case& c : cases) {
+        const Resolved r = resolve(c.args);
+        ASSERT_TRUE(r.typed) << r.error;
+        const std::string query = observationQuery(r.typed->observation);
+        EXPECT_EQ(query, c.query);
+        // The link's values given back as options type the same answers.
+        std::vector<std::string> back;
+        const std::pair<const char*, const char*> names[] = {
+            {"fecha=", "--date"}, {"hora=", "--time"}, {"lat=", "--lat"}, {"lon=", "--lon"}};
+        std::size_t from = 0;
+        for (const auto& [key, option] : names) {
+            const std::size_t at = query.find(key, from);
+            ASSERT_NE(at, std::string::npos) << query;
+            const std::size_t end = query.find('&', at);
+            back.push_back(option);
+            back.push_back(query.substr(at + std::strlen(key), end == std::string::npos ? end : end - at - std::strlen(key)));
+            from = at;
+        }
+        const Resolved again = resolve(back);
+        ASSERT_TRUE(again.typed) << again.error;
+        EXPECT_EQ(again.typed->answers, r.typed->answers) << query;
+    }
+    // A day typed with a fraction has no link.
+    Observation fraction;
+    fraction.day = 5.5f;
+    fraction.month = 3;
+    fraction.year = 1988;
+    EXPECT_EQ(observationQuery(fraction), "");
 }
 
 TEST(ObservationArgs, MistakesNameTheArgument) {
