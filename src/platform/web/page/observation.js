@@ -1,0 +1,224 @@
+// The page's ways to a chart without typing: a link that names the
+// observation (index.html?fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41,
+// north and east positive; lugar=NAME for lat/lon, utc=YYYY-MM-DDTHH:MMZ for
+// fecha/hora), the share button that makes the link of the chart on screen,
+// "now, here" from the device's clock and position, and a search of the
+// gazetteer (fetched on first use). The observation always reaches the program
+// as options, which it types at its own data entry.
+'use strict';
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const $ = (id) => document.getElementById(id);
+  const OPTIONS = { fecha: '--date', hora: '--time', lat: '--lat', lon: '--lon', lugar: '--place',
+                    utc: '--utc' };
+  const PARAMS = Object.fromEntries(Object.entries(OPTIONS).map(([p, o]) => [o.slice(2), p]));
+  const CHART_PROMPT = 'PULSA LA TECLA M PARA VER EL MENU DE OPCIONES';
+  const SUGGESTIONS = 5;
+
+  const programArguments = [];
+  for (const [name, option] of Object.entries(OPTIONS)) {
+    if (params.has(name)) programArguments.push(option, params.get(name));
+  }
+
+  // --- degrees and minutes, as a person types them --------------------------------
+  function degreesMinutes(value) {
+    const minutes = Math.round(Math.abs(value) * 60);
+    const sign = value < 0 && minutes !== 0 ? '-' : '';
+    return `${sign}${Math.floor(minutes / 60)}:${minutes % 60}`;
+  }
+  function utcNow() {
+    return new Date().toISOString().slice(0, 19) + 'Z';
+  }
+  function linkTo(query) {
+    return location.origin + location.pathname + '?' + query;
+  }
+  function open(query) {
+    location.assign(linkTo(query));
+  }
+
+  // --- the gazetteer: name, country, latitude, longitude, population -------------
+  let places = null;
+  let loading = null;
+  function gazetteer() {
+    if (places) return Promise.resolve(places);
+    if (!loading) {
+      loading = fetch('LUGARES').then((response) => {
+        if (!response.ok) throw new Error(`LUGARES: ${response.status}`);
+        return response.text();
+      }).then((text) => {
+        places = text.split('\n').filter((line) => line).map((line) => {
+          const [name, country, lat, lon] = line.split('\t');
+          return { name, country, lat: Number(lat), lon: Number(lon),
+                   forms: fold(name).split(' / ') };
+        });
+        return places;
+      }).catch((error) => {
+        loading = null;
+        throw error;
+      });
+    }
+    return loading;
+  }
+  function fold(text) {
+    return text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
+  }
+  // Whole names first, then beginnings of names, each most populous first (the
+  // file's order); "NAME, CC" keeps a country.
+  function search(query) {
+    let country = '';
+    const comma = query.lastIndexOf(',');
+    if (comma >= 0 && /^\s*[A-Za-z]{2}\s*$/.test(query.slice(comma + 1))) {
+      country = query.slice(comma + 1).trim().toUpperCase();
+      query = query.slice(0, comma);
+    }
+    const wanted = fold(query).trim();
+    if (!wanted) return [];
+    const whole = [], start = [];
+    for (const place of places) {
+      if (country && place.country !== country) continue;
+      if (place.forms.includes(wanted)) whole.push(place);
+      else if (place.forms.some((form) => form.startsWith(wanted))) start.push(place);
+    }
+    return whole.concat(start);
+  }
+
+  // --- the controls -----------------------------------------------------------------
+  const panel = $('observation');
+  const field = $('place-search');
+  const list = $('place-suggestions');
+  const shareButton = document.querySelector('[data-action="share"]');
+  const nowButton = document.querySelector('[data-action="now"]');
+  const shareLink = $('share-link');
+  const problem = $('link-problem');
+  let chartShown = false;
+  let withNow = false;  // the search was opened by "now, here": the place takes the clock too
+
+  function say(text) {
+    problem.textContent = text;
+    problem.hidden = !text;
+  }
+
+  function showSuggestions() {
+    list.replaceChildren();
+    if (!places) return;
+    for (const place of search(field.value).slice(0, SUGGESTIONS)) {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = `${place.name} (${place.country})`;
+      button.addEventListener('click', () => choose(place));
+      item.appendChild(button);
+      list.appendChild(item);
+    }
+  }
+  function firstUse() {
+    gazetteer().then(showSuggestions, () => say('No se ha podido cargar la lista de lugares.'));
+  }
+  field.addEventListener('focus', firstUse);
+  field.addEventListener('input', () => (places ? showSuggestions() : firstUse()));
+  field.addEventListener('keydown', (event) => {
+    // The field's keys are its own, not the program's.
+    event.stopPropagation();
+    if (event.key === 'Enter' && places) {
+      const found = search(field.value);
+      if (found.length) choose(found[0]);
+    }
+  });
+
+  function currentQuery() {
+    if (!chartShown || !window.Module || !Module._noctivisora_link) return '';
+    try {
+      // Called straight, not through ccall: the program is suspended at its prompt.
+      return UTF8ToString(Module._noctivisora_link());
+    } catch (error) {
+      return '';
+    }
+  }
+
+  // A place: its position with the clock (after "now", or with no chart on
+  // screen), else with the date and time of the chart on screen.
+  function choose(place) {
+    field.value = `${place.name}, ${place.country}`;
+    list.replaceChildren();
+    const position = `lat=${degreesMinutes(place.lat)}&lon=${degreesMinutes(place.lon)}`;
+    const shown = new URLSearchParams(currentQuery());
+    if (!withNow && shown.has('fecha')) {
+      open(`fecha=${shown.get('fecha')}&hora=${shown.get('hora')}&${position}`);
+    } else {
+      open(`utc=${utcNow()}&${position}`);
+    }
+  }
+
+  function openSearch(why) {
+    panel.classList.add('searching');
+    if (why) say(why);
+    field.focus();
+  }
+
+  nowButton.addEventListener('click', () => {
+    withNow = true;
+    if (!navigator.geolocation) {
+      openSearch('Este navegador no da la posición: busca tu lugar.');
+      return;
+    }
+    navigator.geolocation.getCurrentPosition(
+      (position) => open(`utc=${utcNow()}&lat=${degreesMinutes(position.coords.latitude)}` +
+                         `&lon=${degreesMinutes(position.coords.longitude)}`),
+      () => openSearch('Sin permiso para conocer tu posición: busca tu lugar.'),
+      { timeout: 15000, maximumAge: 600000 });
+  });
+
+  shareButton.addEventListener('click', () => {
+    const query = currentQuery();
+    if (!query) {
+      say('Este mapa no se puede escribir como enlace.');
+      return;
+    }
+    const link = linkTo(query);
+    shareLink.href = link;
+    shareLink.textContent = link;
+    shareLink.hidden = false;
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(link).catch(() => {});
+    }
+    if (navigator.share) {
+      navigator.share({ title: document.title, url: link }).catch(() => {});
+    }
+  });
+
+  window.noctivisoraLink = {
+    programArguments,
+    // Before the program starts: the gazetteer when the link names a place.
+    preRun() {
+      if (!params.has('lugar')) return;
+      addRunDependency('places');
+      gazetteerBytes().then((bytes) => {
+        FS.mkdir('/places');
+        FS.writeFile('/places/LUGARES', bytes);
+      }).catch((error) => console.warn('noctivisora: no gazetteer', error))
+        .finally(() => removeRunDependency('places'));
+    },
+    // The program's word that the link's observation is wrong: named here,
+    // with the option's name turned back into the link's.
+    refused(text) {
+      const named = text
+        .replace(/--(date|time|lat|lon|place|utc) (\S.*?)(?=: )/, (all, o, v) => `${PARAMS[o]}=${v}`)
+        .replace(/--(date|time|lat|lon|place|utc)\b/g, (all, o) => PARAMS[o]);
+      say(`El enlace no vale y el programa empieza como siempre: ${named}`);
+    },
+    // Every picture: the share button works while a chart is on screen.
+    screenShown(text) {
+      const shown = text.includes(CHART_PROMPT);
+      if (shown === chartShown) return;
+      chartShown = shown;
+      shareButton.disabled = !shown;
+    },
+  };
+  function gazetteerBytes() {
+    return fetch('LUGARES').then((response) => {
+      if (!response.ok) throw new Error(`LUGARES: ${response.status}`);
+      return response.arrayBuffer();
+    }).then((buffer) => new Uint8Array(buffer));
+  }
+})();
