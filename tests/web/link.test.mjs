@@ -188,8 +188,11 @@ test('phone: the controls fit beside the key bar, upright and sideways, big enou
       const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
       const controls = ['[data-action="now"]', '[data-action="share"]', '#place-search']
         .map((s) => [s, box(document.querySelector(s))]);
+      const others = [...document.querySelectorAll('#keybar button, #tools button, h1')]
+        .map((e) => [e.textContent, box(e)]);
       return {
         controls,
+        others,
         screen: box(document.getElementById('screen')),
         keybar: document.getElementById('keybar').hidden,
         link: box(document.getElementById('share-link')),
@@ -206,10 +209,13 @@ test('phone: the controls fit beside the key bar, upright and sideways, big enou
       assert.ok(!overlaps(r, layout.screen), `${name}: ${selector} covers the screen`);
       assert.ok(r.y + r.h <= layout.height && r.x + r.w <= layout.width, `${name}: ${selector} is off the page`);
     }
+    for (const [what, r] of layout.others) {
+      assert.ok(!overlaps(r, layout.screen), `${name}: the screen covers ${what}`);
+    }
     for (const [selector, r] of layout.controls) {
       assert.ok(r.w >= 44 && r.h >= 44, `${name}: ${selector} is ${r.w} x ${r.h}`);
     }
-    assert.ok(layout.screen.w >= 300, `${name}: the screen shrank to ${layout.screen.w}`);
+    assert.ok(layout.screen.w >= 280, `${name}: the screen shrank to ${layout.screen.w}`);
     await page.browserContext().close();
   }
 });

@@ -94,9 +94,14 @@
   let chartShown = false;
   let withNow = false;  // the search was opened by "now, here": the place takes the clock too
 
+  // The screen is laid out again when the controls take more or less room.
+  function relayout() {
+    window.dispatchEvent(new Event('resize'));
+  }
   function say(text) {
     problem.textContent = text;
     problem.hidden = !text;
+    relayout();
   }
 
   function showSuggestions() {
@@ -111,6 +116,7 @@
       item.appendChild(button);
       list.appendChild(item);
     }
+    relayout();
   }
   function firstUse() {
     gazetteer().then(showSuggestions, () => say('No se ha podido cargar la lista de lugares.'));
@@ -179,6 +185,7 @@
     shareLink.href = link;
     shareLink.textContent = link;
     shareLink.hidden = false;
+    relayout();
     if (navigator.clipboard && navigator.clipboard.writeText) {
       navigator.clipboard.writeText(link).catch(() => {});
     }
