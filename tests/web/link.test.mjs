@@ -159,7 +159,11 @@ test('now, here: the device clock and position; refused, the place search', asyn
                                       document.getElementById('observation').classList.contains('searching'),
                                 { polling: 20, timeout: 20000 });
   assert.match(await refused.$eval('#link-problem', (e) => e.textContent), /busca tu lugar/);
-  await refused.type('#place-search', 'cadiz');
+  // Typed as a person types: a click in the field, then the keys (the program gets none).
+  await refused.click('#place-search');
+  await refused.keyboard.type('cadiz');
+  assert.equal(await refused.evaluate(() => document.activeElement.id), 'place-search');
+  assert.deepEqual(await refused.evaluate(() => noctivisora.keysDelivered), []);
   await refused.waitForFunction(() => [...document.querySelectorAll('#place-suggestions button')]
     .some((b) => b.textContent === 'Cádiz (ES)'), { polling: 20, timeout: 20000 });
   assert.ok(refused.requests.includes('/LUGARES'));

@@ -122,6 +122,8 @@
     gazetteer().then(showSuggestions, () => say('No se ha podido cargar la lista de lugares.'));
   }
   field.addEventListener('focus', firstUse);
+  // A click in the field keeps the focus there (elsewhere a click gives it to the screen).
+  field.addEventListener('click', (event) => event.stopPropagation());
   field.addEventListener('input', () => (places ? showSuggestions() : firstUse()));
   field.addEventListener('keydown', (event) => {
     // The field's keys are its own, not the program's.
