@@ -5,8 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
@@ -162,14 +161,22 @@ std::vector<Place> loadGazetteer(const FileService& files) {
                                                    "\" (looked in: " +
                                                    (where.empty() ? "no folder" : where) + ")"};
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    // Plain stdio: the browser build stays smaller without file streams.
+    std::string text;
+    std::FILE* in = std::fopen(path.string().c_str(), "rb");
+    bool failed = in == nullptr;
+    if (in != nullptr) {
+        char block[1 << 14];
+        std::size_t got = 0;
+        while ((got = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, got);
+        failed = std::ferror(in) != 0;
+        std::fclose(in);
+    }
+    if (failed) {
         throw ProgramError{kErrorPathAccess, "Error " + std::to_string(kErrorPathAccess) +
                                                  ": cannot read \"" + path.string() + "\""};
     }
-    return parseGazetteer(text.str());
+    return parseGazetteer(text);
 }
 
 std::string foldName(std::string_view name) {

@@ -3,7 +3,6 @@
 // files to the FileService.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,18 +81,12 @@ public:
     }
 
     // keyboard, time and sound
-    std::string inkey() {
-        if (!typed_.empty()) return nextTypedKey();
-        return backend_.pollKey(screen_);
-    }
+    std::string inkey();
     // Keys typed on the user's behalf (an observation given up front): kept
     // until releaseTypedKeys, then read before any key of the backend, one a
     // poll; the backend hears when the last has been read.
-    void typeAhead(std::vector<std::string> keys) { held_ = std::move(keys); }
-    void releaseTypedKeys() {
-        typed_.insert(typed_.end(), held_.begin(), held_.end());
-        held_.clear();
-    }
+    void typeAhead(std::vector<std::string> keys);
+    void releaseTypedKeys();
     // Polls until a key arrives and gives it.
     std::string waitKey() {
         for (;;) {
@@ -123,15 +116,9 @@ public:
     void showError(const std::string& message);
 
 private:
-    std::string nextTypedKey() {
-        std::string key = std::move(typed_.front());
-        typed_.pop_front();
-        if (typed_.empty()) backend_.typedKeysRead();
-        return key;
-    }
-
     std::vector<std::string> held_;
-    std::deque<std::string> typed_;
+    std::vector<std::string> typed_;  // read from nextTyped_ on
+    std::size_t nextTyped_ = 0;
     VirtualScreen screen_;
     Backend& backend_;
     FileService& files_;
