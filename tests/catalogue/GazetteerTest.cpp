@@ -88,6 +88,38 @@ TEST(GazetteerFile, FoundInTheDataFoldersOrReported) {
     int spanish = 0;
     for (const Place& p : places) spanish += p.country == "ES" ? 1 : 0;
     EXPECT_GT(spanish, 300);
+    // Every provincial capital of Spain, found by the name people write.
+    const char* const capitals[] = {
+        "A Coruña", "Albacete", "Alicante", "Almería", "Ávila", "Badajoz", "Barcelona",
+        "Bilbao", "Burgos", "Cáceres", "Cádiz", "Castelló de la Plana", "Ciudad Real",
+        "Córdoba", "Cuenca", "Girona", "Granada", "Guadalajara", "Huelva", "Huesca", "Jaén",
+        "León", "Lleida", "Logroño", "Lugo", "Madrid", "Málaga", "Murcia", "Ourense", "Oviedo",
+        "Palencia", "Palma", "Las Palmas de Gran Canaria", "Pamplona", "Pontevedra",
+        "Salamanca", "San Sebastián", "Santa Cruz de Tenerife", "Santander", "Segovia",
+        "Sevilla", "Soria", "Tarragona", "Teruel", "Toledo", "Valencia", "Valladolid",
+        "Vitoria", "Zamora", "Zaragoza", "Ceuta", "Melilla"};
+    for (const char* name : capitals) {
+        const PlaceSearch found = searchPlaces(places, std::string(name) + ", ES");
+        EXPECT_NE(found.best, nullptr) << name << (found.ambiguous ? " ambiguous" : " not found");
+        if (found.best == nullptr) continue;
+        EXPECT_NE(foldName(found.best->name).find(foldName(name)), std::string::npos)
+            << name << " found " << found.best->name;
+    }
+    // The capitals of the Spanish-speaking countries, by their Spanish names.
+    const std::pair<const char*, const char*> national[] = {
+        {"Buenos Aires", "AR"}, {"Sucre, BO", "BO"}, {"Santiago", "CL"}, {"Bogotá", "CO"},
+        {"San José, CR", "CR"}, {"La Habana", "CU"}, {"Havana", "CU"}, {"Santo Domingo", "DO"},
+        {"Quito", "EC"}, {"Malabo", "GQ"}, {"Ciudad de Guatemala", "GT"}, {"Tegucigalpa", "HN"},
+        {"Ciudad de México", "MX"}, {"Managua", "NI"}, {"Panamá", "PA"}, {"Lima", "PE"},
+        {"San Juan, PR", "PR"}, {"Asunción", "PY"}, {"San Salvador", "SV"},
+        {"Montevideo", "UY"}, {"Caracas", "VE"}};
+    for (const auto& [query, country] : national) {
+        const PlaceSearch found = searchPlaces(places, query);
+        EXPECT_NE(found.best, nullptr) << query << (found.ambiguous ? " ambiguous" : " not found");
+        if (found.best != nullptr) {
+            EXPECT_EQ(found.best->country, country) << query;
+        }
+    }
 }
 
 // A small gazetteer, most populous first as the file is.

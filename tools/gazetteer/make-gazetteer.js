@@ -25,10 +25,15 @@ const WORLD_MINIMUM = 100000;
 // Places that are parts of a town or that no longer stand.
 const LEFT_OUT_CODES = new Set(['PPLX', 'PPLH', 'PPLQ', 'PPLW']);
 
-// Names GeoNames gives without the accent of their usual Spanish spelling.
+// Names GeoNames gives without the accent of their usual Spanish spelling,
+// and capitals it names in English: the Spanish name first, the English one
+// kept as a second form (the search finds either).
 const NAME_FIXES = {
     'ES Cadiz': 'Cádiz',
     'ES Javea': 'Jávea',
+    'MX Mexico City': 'Ciudad de México / Mexico City',
+    'CU Havana': 'La Habana / Havana',
+    'GT Guatemala City': 'Ciudad de Guatemala / Guatemala City',
 };
 
 // The capitals of the fifty Spanish provinces and the two autonomous cities,
