@@ -397,11 +397,16 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
         const PlaceSearch found = searchPlaces(places, *options.place);
         if (found.best == nullptr) {
             if (found.ambiguous) {
-                error = "--place " + *options.place +
-                        ": more than one place matches equally well; add the country's code "
-                        "after a comma, as \"" + found.matches[0]->name + ", " +
-                        found.matches[0]->country + "\". The best:" +
-                        candidates(found.matches, 8);
+                const Place& first = *found.matches[0];
+                const Place& second = *found.matches[1];
+                // Namesakes in one country are told apart by their position only.
+                const std::string hint =
+                    first.country == second.country && foldName(first.name) == foldName(second.name)
+                        ? "give --lat and --lon instead"
+                        : "add the country's code after a comma, as \"" + first.name + ", " +
+                              first.country + "\"";
+                error = "--place " + *options.place + ": more than one place matches equally well; " +
+                        hint + ". The best:" + candidates(found.matches, 8);
             } else {
                 // Nothing: the places that begin as much of the name as matches something.
                 std::string shorter = *options.place;

@@ -23,7 +23,9 @@ ObservationSources testSources() {
             "Sydney\tAU\t-33.8678\t151.2073\t4627345\n"
             "Madrid\tES\t40.4165\t-3.7026\t3255944\n"
             "Valencia\tVE\t10.162\t-68.0076\t1385083\n"
-            "Valencia\tES\t39.4697\t-0.3774\t814208\n");
+            "Valencia\tES\t39.4697\t-0.3774\t814208\n"
+            "San Pedro\tMX\t25.7580\t-100.4028\t123000\n"
+            "San Pedro\tMX\t18.5000\t-92.0000\t100000\n");
     };
     return sources;
 }
@@ -201,6 +203,9 @@ TEST(ObservationArgs, MistakesNameTheArgument) {
          "--place Valencia: more than one place matches equally well; add the country's code "
          "after a comma, as \"Valencia, VE\". The best:\n  Valencia\tVE\t10.162\t-68.0076\n"
          "  Valencia\tES\t39.4697\t-0.3774"},
+        {{"--now", "--place", "San Pedro"},
+         "--place San Pedro: more than one place matches equally well; give --lat and --lon "
+         "instead. The best:\n  San Pedro\tMX\t25.758\t-100.4028\n  San Pedro\tMX\t18.5\t-92"},
         {{"--now", "--place", "Valencia, FR"}, "--place Valencia, FR: no place of that name; the nearest names:\n  Valencia\tVE"},
         {{"--date", "1988-02-30", "--time", "21:30", "--place", "Madrid"}, "--date 1988-02-30: the day must be 1 to 29"},
         {{"--date", "1988-03-05", "--time", "21:30", "--lat", "91", "--lon", "0"}, "--lat 91: the latitude"},
