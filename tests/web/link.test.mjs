@@ -96,14 +96,14 @@ test('links: a place by name, fetched only for it; a wrong value is named', asyn
                               { polling: 20, timeout: 30000 });
   const problem = await wrong.$eval('#link-problem', (e) => [e.hidden, e.textContent]);
   assert.equal(problem[0], false);
-  assert.match(problem[1], /fecha=1988-02-30: the day must be 1 to 29/);
+  assert.match(problem[1], /fecha=1988-02-30: ese mes tiene 29 días$/);
   assert.ok(!wrong.requests.includes('/LUGARES'), 'the gazetteer was fetched at load');
   const ambiguous = await newPage();
   await ambiguous.goto(url + '?fecha=1988-03-05&hora=21:30&lugar=Valencia');
   await ambiguous.waitForFunction(() => !document.getElementById('link-problem').hidden,
                                   { polling: 20, timeout: 30000 });
   assert.match(await ambiguous.$eval('#link-problem', (e) => e.textContent),
-               /lugar=Valencia: more than one place matches equally well/);
+               /lugar=Valencia: hay varios lugares con ese nombre: añade el código del país tras una coma, como «Valencia, VE»$/);
   for (const p of [page, wrong, ambiguous]) await p.browserContext().close();
 });
 

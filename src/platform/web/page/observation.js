@@ -211,10 +211,7 @@
     // The program's word that the link's observation is wrong: named here,
     // with the option's name turned back into the link's.
     refused(text) {
-      const named = text
-        .replace(/--(date|time|lat|lon|place|utc) (\S.*?)(?=: )/, (all, o, v) => `${PARAMS[o]}=${v}`)
-        .replace(/--(date|time|lat|lon|place|utc)\b/g, (all, o) => PARAMS[o]);
-      say(`El enlace no vale y el programa empieza como siempre: ${named}`);
+      say(`El enlace no vale y el programa empieza como siempre: ${inSpanish(text)}`);
     },
     // Every picture: the share button works while a chart is on screen.
     screenShown(text) {
@@ -224,6 +221,38 @@
       shareButton.disabled = !shown;
     },
   };
+  // The program's reasons, as the page says them (an unknown one as it comes).
+  const REASONS = [
+    [/write the date as YEAR-MONTH-DAY.*/, 'escribe la fecha como AÑO-MES-DÍA, así: 1988-03-05'],
+    [/the month must be 1 to 12/, 'el mes va de 1 a 12'],
+    [/the year must be (\S+) to (\S+)/, 'el año va de $1 a $2'],
+    [/the day must be 1 to (\d+) in that month/, 'ese mes tiene $1 días'],
+    [/write the solar time as HOURS:MINUTES.*/, 'escribe la hora solar como HORAS:MINUTOS, así: 21:30'],
+    [/the hour must be 0 to 23 and the minutes below 60/, 'la hora va de 0 a 23 y los minutos, de 0 a 59'],
+    [/write degrees and minutes.*/, 'escribe grados y minutos, así: 40:25 o -3:41'],
+    [/the latitude must lie within 90 degrees.*/, 'la latitud va de -90 a 90 grados, con minutos de 0 a 59'],
+    [/the longitude must lie within 180 degrees.*/, 'la longitud va de -180 a 180 grados, con minutos de 0 a 59'],
+    [/write the moment of Universal Time as.*/, 'escribe el tiempo universal como AAAA-MM-DDTHH:MMZ, así: 1988-03-05T21:45Z'],
+    [/ \(solar date ([^)]*)\)/, ' (fecha solar $1)'],
+    [/no place of that name.*/s, 'no hay ningún lugar con ese nombre'],
+    [/more than one place matches equally well; add the country's code after a comma, as "([^"]*)".*/s,
+     'hay varios lugares con ese nombre: añade el código del país tras una coma, como «$1»'],
+    [/more than one place matches equally well; give --lat and --lon instead.*/s,
+     'hay varios lugares con ese nombre en el mismo país: da lat y lon'],
+    [/Error 53: file not found "LUGARES".*/, 'no se ha podido cargar la lista de lugares'],
+    [/^--(\w+) is missing$/, (all, o) => `falta ${PARAMS[o] || o}=`],
+    [/^--(\w+) goes without (.*)$/, (all, o, rest) => `${PARAMS[o] || o}= no va con ` +
+      rest.split(/, | and /).map((x) => (PARAMS[x.slice(2)] || x.slice(2)) + '=').join(' ni ')],
+    [/^--(\w+) needs a value$/, (all, o) => `falta el valor de ${PARAMS[o] || o}=`],
+  ];
+  function inSpanish(text) {
+    // "--date 1988-02-30: ..." names the link's "fecha=1988-02-30".
+    let out = text.replace(/^--(date|time|lat|lon|place|utc) (\S.*?)(?=: | \()/,
+                           (all, o, v) => `${PARAMS[o]}=${v}`);
+    for (const [pattern, spanish] of REASONS) out = out.replace(pattern, spanish);
+    return out;
+  }
+
   function gazetteerBytes() {
     return fetch('LUGARES').then((response) => {
       if (!response.ok) throw new Error(`LUGARES: ${response.status}`);
