@@ -160,6 +160,21 @@ bool parseTime(std::string_view text, Observation& obs, std::vector<std::string>
     return true;
 }
 
+// Typed answers are kept short: the entry's rows hold them with room to spare.
+constexpr std::size_t kLongestAnswer = 20;
+
+bool answersFit(const std::vector<std::string>& answers, const std::string& label,
+                std::string& error) {
+    for (const std::string& answer : answers) {
+        if (answer.size() > kLongestAnswer) {
+            error = label + ": " + answer + " has more than " + std::to_string(kLongestAnswer) +
+                    " characters";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool checkDate(const std::string& value, const std::string& label, Observation& obs,
                std::vector<std::string>& answers, std::string& error) {
     const auto builtIn = std::make_unique<Tables>();
@@ -192,6 +207,7 @@ bool checkTime(const std::string& value, const std::string& label, Observation& 
         error = label + ": write the solar time as HOURS:MINUTES, as 21:30";
         return false;
     }
+    if (!answersFit(answers, label, error)) return false;
     if (!acceptSolarTime(obs)) {
         error = label + ": the hour must be 0 to 23 and the minutes below 60";
         return false;
@@ -207,6 +223,7 @@ bool checkLatitude(const std::string& value, const std::string& label, Observati
         return false;
     }
     typedAngle(latitude, latitude.negative, obs.latitudeDegrees, obs.latitudeMinutes, answers);
+    if (!answersFit(answers, label, error)) return false;
     if (!acceptLatitude(obs)) {
         error = label + ": the latitude must lie within 90 degrees of the equator, minutes below 60";
         return false;
@@ -224,6 +241,7 @@ bool checkLongitude(const std::string& value, const std::string& label, Observat
     // People write west negative; the program takes west positive.
     double degrees = 0;
     typedAngle(longitude, !longitude.negative, degrees, obs.longitudeMinutes, answers);
+    if (!answersFit(answers, label, error)) return false;
     if (!acceptLongitude(obs, degrees)) {
         error = label + ": the longitude must lie within 180 degrees of Greenwich, minutes below 60";
         return false;

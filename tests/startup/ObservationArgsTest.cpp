@@ -209,6 +209,10 @@ TEST(ObservationArgs, MistakesNameTheArgument) {
         {{"--now", "--place", "Valencia, FR"}, "--place Valencia, FR: no place of that name; the nearest names:\n  Valencia\tVE"},
         {{"--date", "1988-02-30", "--time", "21:30", "--place", "Madrid"}, "--date 1988-02-30: the day must be 1 to 29"},
         {{"--date", "1988-03-05", "--time", "21:30", "--lat", "91", "--lon", "0"}, "--lat 91: the latitude"},
+        {{"--date", "1988-03-05", "--time", "21:30.0000000000000000001", "--lat", "9", "--lon", "0"},
+         "--time 21:30.0000000000000000001: 30.0000000000000000001 has more than 20 characters"},
+        {{"--date", "1988-03-05", "--time", "21:30", "--lat", "9", "--lon", "0:1.00000000000000000000"},
+         "--lon 0:1.00000000000000000000: -1.00000000000000000000 has more than 20 characters"},
     };
     for (const Case& c : cases) {
         const Resolved r = resolve(c.args);

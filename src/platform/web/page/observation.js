@@ -234,6 +234,7 @@
     [/the longitude must lie within 180 degrees.*/, 'la longitud va de -180 a 180 grados, con minutos de 0 a 59'],
     [/write the moment of Universal Time as.*/, 'escribe el tiempo universal como AAAA-MM-DDTHH:MMZ, así: 1988-03-05T21:45Z'],
     [/ \(solar date ([^)]*)\)/, ' (fecha solar $1)'],
+    [/(\S+) has more than (\d+) characters/, '$1 tiene más de $2 caracteres'],
     [/no place of that name.*/s, 'no hay ningún lugar con ese nombre'],
     [/more than one place matches equally well; add the country's code after a comma, as "([^"]*)".*/s,
      'hay varios lugares con ese nombre: añade el código del país tras una coma, como «$1»'],
