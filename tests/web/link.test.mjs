@@ -80,6 +80,19 @@ test('links: the typical run and a southern sky draw the native replay\'s chart'
   }
 });
 
+test('links: on the virtual clock too, the chart is there once the title has passed', async () => {
+  const native = runNativeReplay('madrid', madridKeys);
+  const page = await newPage();
+  await page.goto(url + '?clock=virtual&fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41');
+  await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading',
+                             { polling: 20, timeout: 30000 });
+  await page.evaluate(() => { noctivisora.wait(2500); noctivisora.snap('chart'); });
+  await page.waitForFunction(() => noctivisora.snapshots.includes('chart') && noctivisora.state === 'held',
+                             { polling: 10, timeout: 20000 });
+  assert.deepEqual(await differences(page, native, 'chart'), []);
+  await page.browserContext().close();
+});
+
 test('links: a place by name, fetched only for it; a wrong value is named', async () => {
   const native = runNativeReplay('madrid-place', 'SNAP chart', '',
                                  ['--date', '1988-03-05', '--time', '21:30', '--lat', '40:25', '--lon', '-3:42']);
