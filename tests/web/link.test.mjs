@@ -5,9 +5,10 @@
 // then.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { startServer } from '../../scripts/serve-web.mjs';
-import { differences, launch, runNativeReplay, webBuild } from './support.mjs';
+import { differences, launch, nativeBuild, runNativeReplay, webBuild } from './support.mjs';
 
 let browser, server, url, origin, KnownDevices;
 
@@ -235,4 +236,26 @@ test('phone: the controls fit beside the key bar, upright and sideways, big enou
     assert.ok(layout.screen.w >= 280, `${name}: the screen shrank to ${layout.screen.w}`);
     await page.browserContext().close();
   }
+});
+
+test('search: the suggestions are the exporter\'s --places matches, best first', async () => {
+  const chart = path.join(nativeBuild, 'src', 'noctivisora-chart');
+  const page = await newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading',
+                             { polling: 20, timeout: 30000 });
+  for (const query of ['cadiz', 'Santiago, ES', 'LODZ', 'vitoria', 'ciudad de mex', 'sao paulo',
+                       'havana', 'new y', 'Zürich', 'San José, cr']) {
+    const expected = execFileSync(chart, ['--places', query], { encoding: 'utf8' })
+      .split('\n').filter((l) => l).slice(0, 5)
+      .map((l) => { const [name, country] = l.split('\t'); return `${name} (${country})`; });
+    await page.$eval('#place-search', (e) => { e.value = ''; });
+    await page.click('#place-search');
+    await page.keyboard.type(query);
+    await page.waitForFunction((n) => document.querySelectorAll('#place-suggestions button').length === n,
+                               { polling: 20, timeout: 20000 }, expected.length);
+    const shown = await page.$$eval('#place-suggestions button', (bs) => bs.map((b) => b.textContent));
+    assert.deepEqual(shown, expected, query);
+  }
+  await page.browserContext().close();
 });

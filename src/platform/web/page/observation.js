@@ -60,8 +60,13 @@
     }
     return loading;
   }
+  // Lower case without accents, as the program compares names; the letters
+  // that carry no separable accent are given their plain letter.
+  const PLAIN = { 'ł': 'l', 'đ': 'd', 'ø': 'o', 'æ': 'a', 'ß': 's', 'þ': 't', 'ð': 'd', 'ı': 'i',
+                  'ŀ': 'l', 'ħ': 'h', 'ŧ': 't', 'ŋ': 'n', 'œ': 'o', 'ĳ': 'i', 'ĸ': 'k', 'ſ': 's' };
   function fold(text) {
-    return text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase();
+    return text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase()
+      .replace(/[łđøæßþðıŀħŧŋœĳĸſ]/g, (c) => PLAIN[c]);
   }
   // Whole names first, then beginnings of names, each most populous first (the
   // file's order); "NAME, CC" keeps a country.
