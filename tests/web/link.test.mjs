@@ -7,6 +7,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { startServer } from '../../scripts/serve-web.mjs';
 import { differences, launch, nativeBuild, runNativeReplay, webBuild } from './support.mjs';
 
@@ -91,6 +92,17 @@ test('links: on the virtual clock too, the chart is there once the title has pas
   await page.waitForFunction(() => noctivisora.snapshots.includes('chart') && noctivisora.state === 'held',
                              { polling: 10, timeout: 20000 });
   assert.deepEqual(await differences(page, native, 'chart'), []);
+  await page.browserContext().close();
+});
+
+test('links: the single-file page opened from disk takes its link too', async () => {
+  const native = runNativeReplay('sydney', sydneyKeys);
+  const page = await newPage();
+  const file = path.join(webBuild, 'single', 'noctivisora.html');
+  await page.goto(pathToFileURL(file).href + '?fecha=2025-07-15&hora=20:10&lat=-33:52&lon=151:12');
+  await chartShown(page);
+  assert.deepEqual(await differences(page, native, 'chart'), []);
+  assert.equal(await page.$eval('[data-action="share"]', (b) => b.disabled), false);
   await page.browserContext().close();
 });
 

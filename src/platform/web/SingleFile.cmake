@@ -1,17 +1,20 @@
-# Writes the page as one HTML file: index.html with page.css, page.js and
+# Writes the page as one HTML file: index.html with page.css, observation.js, page.js and
 # the program (PROGRAM, built with its .wasm and data inside) inlined.
 #   cmake -DPAGE=dir -DPROGRAM=file.js -DOUT=file.html -P SingleFile.cmake
 file(READ ${PAGE}/index.html html)
 file(READ ${PAGE}/page.css css)
 file(READ ${PAGE}/page.js page)
+file(READ ${PAGE}/observation.js observation)
 file(READ ${PROGRAM} program)
-foreach(part page program)
+foreach(part page observation program)
   string(FIND "${${part}}" "</script" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "${part} holds </script and cannot be inlined")
   endif()
 endforeach()
 string(REPLACE "<link rel=\"stylesheet\" href=\"page.css\">" "<style>\n${css}</style>" html "${html}")
+string(REPLACE "<script src=\"observation.js\"></script>" "<script>\n${observation}</script>"
+  html "${html}")
 string(REPLACE "<script src=\"page.js\"></script>"
   "<script>window.noctivisoraInline = true;</script>\n<script>\n${page}</script>\n<script>\n${program}</script>"
   html "${html}")
