@@ -8,6 +8,10 @@ set -uo pipefail
 src="$1" chart="$2" replay="$3" window="${4:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# The programs read ESCL from the current folder and the user's folder first:
+# both empty here, so every program draws with the shipped calibration.
+export XDG_CONFIG_HOME="$work/config"
+cd "$work" || exit 1
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 same() {  # same NAME FILE FILE
