@@ -28,6 +28,10 @@ public:
     // Notes a file event ("open I ASTBRIL", "write ESCL") for the record.
     virtual void fileEvent(const std::string& what) { (void)what; }
 
+    // Called when the program has read the last of the keys typed on the
+    // user's behalf (Platform::typeAhead).
+    virtual void typedKeysRead() {}
+
     // Called by endProgram just before the run unwinds, with the last screen.
     virtual void programEnded(const VirtualScreen& screen) { (void)screen; }
 

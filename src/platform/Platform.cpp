@@ -58,6 +58,28 @@ Platform::Platform(Backend& backend, FileService& files) : backend_(backend), fi
     files_.setEventSink([this](const std::string& what) { backend_.fileEvent(what); });
 }
 
+std::string Platform::inkey() {
+    if (nextTyped_ == typed_.size()) return backend_.pollKey(screen_);
+    std::string key = std::move(typed_[nextTyped_++]);
+    if (nextTyped_ == typed_.size()) {
+        typed_.clear();
+        nextTyped_ = 0;
+        backend_.typedKeysRead();
+    }
+    return key;
+}
+
+void Platform::typeAhead(std::vector<std::string> keys) {
+    held_ = std::move(keys);
+}
+
+void Platform::releaseTypedKeys() {
+    if (held_.empty()) return;
+    typed_ = std::move(held_);
+    nextTyped_ = 0;
+    held_.clear();
+}
+
 void Platform::endProgram() {
     files_.closeAll();
     backend_.programEnded(screen_);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Files.h"
@@ -80,7 +81,12 @@ public:
     }
 
     // keyboard, time and sound
-    std::string inkey() { return backend_.pollKey(screen_); }
+    std::string inkey();
+    // Keys typed on the user's behalf (an observation given up front): kept
+    // until releaseTypedKeys, then read before any key of the backend, one a
+    // poll; the backend hears when the last has been read.
+    void typeAhead(std::vector<std::string> keys);
+    void releaseTypedKeys();
     // Polls until a key arrives and gives it.
     std::string waitKey() {
         for (;;) {
@@ -110,6 +116,9 @@ public:
     void showError(const std::string& message);
 
 private:
+    std::vector<std::string> held_;
+    std::vector<std::string> typed_;  // read from nextTyped_ on
+    std::size_t nextTyped_ = 0;
     VirtualScreen screen_;
     Backend& backend_;
     FileService& files_;

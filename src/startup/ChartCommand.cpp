@@ -22,6 +22,7 @@
 #include "screen/Display.h"
 #include "screen/Numbers.h"
 #include "screen/ShownScreen.h"
+#include "startup/ObservationArgs.h"
 #include "startup/PlanisphereCommand.h"
 #include "startup/Startup.h"
 #include "startup/Version.h"
@@ -36,6 +37,7 @@ const char* const kChartUsage =
     "       noctivisora-chart --planisphere --lat D:M [--svg FILE] [--pdf FILE]\n"
     "                         [--paper a4|letter] [--date YYYY-MM-DD --time HH:MM\n"
     "                         [--lon D:M] [--csv FILE|-]]\n"
+    "       noctivisora-chart --places QUERY\n"
     "  Draws the chart of the sky the planisphere shows for a date, a local mean\n"
     "  solar time and a place, and writes it:\n"
     "  --png FILE     the 640 x 200 screen as the program shows it; with --scale N\n"
@@ -65,6 +67,12 @@ const char* const kChartUsage =
     "                 in the precise sky, as CSV; - writes to standard output\n"
     "  --lat          degrees and minutes, north positive, south negative\n"
     "  --lon          degrees and minutes, east positive, west negative\n"
+    "  --utc YYYY-MM-DDTHH:MM[:SS]Z  Universal Time instead of --date and --time\n"
+    "  --now          the system clock instead of --date and --time\n"
+    "  --place NAME   a place of the gazetteer instead of --lat and --lon\n"
+    "                 (\"Santiago, CL\" picks a country)\n"
+    "  --places QUERY lists the places that match: name, country code, latitude\n"
+    "                 and longitude in decimal degrees\n"
     "  --help, --version\n"
     "  Example: noctivisora-chart --date 1988-03-05 --time 21:30 --lat 40:25 "
     "--lon -3:41 --png chart.png\n";
@@ -80,101 +88,6 @@ bool wholeNumber(std::string_view text, long long& value) {
     return ec == std::errc() && p == end;
 }
 
-// An unsigned decimal number: digits with at most one point, read as the
-// program reads a typed answer (the browser's C++ library has no
-// floating-point from_chars).
-bool plainNumber(std::string_view text, double& value) {
-    int points = 0;
-    bool digits = false;
-    for (char c : text) {
-        if (c == '.') {
-            ++points;
-        } else if (c >= '0' && c <= '9') {
-            digits = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digits || points > 1) return false;
-    value = textToNumber(text);
-    return std::isfinite(value);
-}
-
-// Answers are single-precision reals, as when they are typed.
-double typed(double v) { return static_cast<float>(v); }
-
-struct Angle {
-    bool negative = false;
-    double degrees = 0;
-    double minutes = 0;
-};
-
-// "[-]D[:M]" with D and M unsigned decimals.
-bool parseAngle(std::string_view text, Angle& angle) {
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        angle.negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return plainNumber(text, angle.degrees);
-    return plainNumber(text.substr(0, colon), angle.degrees) &&
-           plainNumber(text.substr(colon + 1), angle.minutes);
-}
-
-// Degrees and minutes as they are typed into the program with this sign: the
-// sign goes with the degrees, or with the minutes when the degrees are 0.
-void typedAngle(const Angle& angle, bool negative, double& degrees, double& minutes) {
-    degrees = typed(angle.degrees);
-    minutes = typed(angle.minutes);
-    if (!negative) return;
-    if (degrees != 0) {
-        degrees = -degrees;
-    } else {
-        minutes = -minutes;
-    }
-}
-
-bool parseDate(std::string_view text, Observation& obs) {
-    // The year may carry a sign; the last two dashes part month and day.
-    const std::size_t second = text.rfind('-');
-    if (second == std::string_view::npos || second == 0) return false;
-    const std::size_t first = text.rfind('-', second - 1);
-    if (first == std::string_view::npos || first == 0) return false;
-    long long year = 0;
-    long long month = 0;
-    long long day = 0;
-    std::string_view yearText = text.substr(0, first);
-    if (yearText[0] == '+') yearText.remove_prefix(1);
-    const std::string_view monthText = text.substr(first + 1, second - first - 1);
-    const std::string_view dayText = text.substr(second + 1);
-    auto digits = [](std::string_view s) {
-        return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-    };
-    if (!digits(monthText) || !digits(dayText)) return false;
-    if (!wholeNumber(yearText, year) || !wholeNumber(monthText, month) ||
-        !wholeNumber(dayText, day)) {
-        return false;
-    }
-    if (std::llabs(year) > 9999999) return false;  // beyond a float's whole numbers
-    obs.year = typed(static_cast<double>(year));
-    obs.month = typed(static_cast<double>(month));
-    obs.day = typed(static_cast<double>(day));
-    return true;
-}
-
-bool parseTime(std::string_view text, Observation& obs) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) return false;
-    double hour = 0;
-    double minute = 0;
-    if (!plainNumber(text.substr(0, colon), hour) || !plainNumber(text.substr(colon + 1), minute)) {
-        return false;
-    }
-    obs.hour = typed(hour);
-    obs.minute = typed(minute);
-    return true;
-}
-
 std::string quoted(const std::string& option, const std::string& value) {
     return option + " " + value;
 }
@@ -183,9 +96,12 @@ std::string quoted(const std::string& option, const std::string& value) {
 // rest of the checks then run on a stand-in moment that nothing uses.
 bool planisphereArguments(ChartRequest& request, const std::optional<std::string>& scale,
                           const std::optional<std::string>& background,
-                          std::optional<std::string>& date, std::optional<std::string>& time,
-                          const std::optional<std::string>& lat, std::optional<std::string>& lon,
-                          const std::optional<std::string>& paper, std::string& error) {
+                          ObservationOptions& given, const std::optional<std::string>& paper,
+                          std::string& error) {
+    std::optional<std::string>& date = given.date;
+    std::optional<std::string>& time = given.time;
+    std::optional<std::string>& lon = given.lon;
+    const bool clock = given.now || given.utc;
     const std::pair<const char*, bool> refused[] = {
         {"--png", !request.pngFile.empty()}, {"--scale", scale.has_value()},
         {"--background", background.has_value()}, {"--night", request.night}};
@@ -196,16 +112,16 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
             return false;
         }
     }
-    if (!lat) {
+    if (!given.lat && !given.place) {
         error = "--lat is missing: the kit is drawn for a latitude";
         return false;
     }
-    if (date.has_value() != time.has_value()) {
+    if (!clock && date.has_value() != time.has_value()) {
         error = date ? "--date goes with --time: the card is set to a date and an hour"
                      : "--time goes with --date: the card is set to a date and an hour";
         return false;
     }
-    request.planisphereSet = date.has_value();
+    request.planisphereSet = clock || date.has_value();
     if (!request.planisphereSet) {
         if (lon || !request.csvFile.empty()) {
             error = std::string(lon ? "--lon" : "--csv") +
@@ -215,7 +131,7 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
         date = "2001-01-01";
         time = "0:00";
     }
-    if (!lon) lon = "0";
+    if (!lon && !given.place) lon = "0";
     if (request.svgFile.empty() && request.pdfFile.empty()) {
         error = "nothing to write: give --svg or --pdf";
         return false;
@@ -234,17 +150,17 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
 }
 
 // A one-pole card serves from 10 to 85 degrees north or south.
-bool kitLatitude(const Observation& obs, const std::string& lat, std::string& error) {
+bool kitLatitude(const Observation& obs, const std::string& latitudeArgument, std::string& error) {
     const double degrees = std::fabs(obs.latitudeDegrees + obs.latitudeMinutes / 60);
     if (degrees < kKitLowestLatitude) {
-        error = quoted("--lat", lat) +
+        error = latitudeArgument +
                 ": within 10 degrees of the equator both poles lie on the horizon and the sky "
                 "turns about both; a card turned about one pole would stretch the other half of "
                 "the sky round its rim past use (the kit serves 10 to 85 degrees north or south)";
         return false;
     }
     if (degrees > kKitHighestLatitude) {
-        error = quoted("--lat", lat) +
+        error = latitudeArgument +
                 ": within 5 degrees of a pole the pole stands almost at the zenith, the window "
                 "becomes a circle about the pin and every direction looks the same on the card "
                 "(the kit serves 10 to 85 degrees north or south)";
@@ -256,10 +172,16 @@ bool kitLatitude(const Observation& obs, const std::string& lat, std::string& er
 }  // namespace
 
 std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& args,
-                                                std::string& error) {
+                                                std::string& error,
+                                                const ObservationSources& sources) {
     ChartRequest request;
-    std::optional<std::string> date, time, lat, lon, scale, background, paper;
+    ObservationOptions given;
+    std::optional<std::string> scale, background, paper;
     for (std::size_t i = 0; i < args.size(); ++i) {
+        if (takeObservationOption(args, i, given, error)) {
+            if (!error.empty()) return std::nullopt;
+            continue;
+        }
         std::string arg = args[i];
         std::optional<std::string> inlineValue;
         if (arg.rfind("--", 0) == 0) {
@@ -295,11 +217,8 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         }
         std::string* target = nullptr;
         std::optional<std::string>* optionalTarget = nullptr;
-        if (arg == "--date") optionalTarget = &date;
-        else if (arg == "--time") optionalTarget = &time;
-        else if (arg == "--lat") optionalTarget = &lat;
-        else if (arg == "--lon") optionalTarget = &lon;
-        else if (arg == "--scale") optionalTarget = &scale;
+        if (arg == "--scale") optionalTarget = &scale;
+        else if (arg == "--places") optionalTarget = &request.placesQuery;
         else if (arg == "--background") optionalTarget = &background;
         else if (arg == "--paper") optionalTarget = &paper;
         else if (arg == "--pdf") target = &request.pdfFile;
@@ -328,21 +247,18 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         else *optionalTarget = value;
     }
 
+    if (request.placesQuery) return request;
     if (request.planisphere) {
-        if (!planisphereArguments(request, scale, background, date, time, lat, lon, paper, error)) {
+        if (!planisphereArguments(request, scale, background, given, paper, error)) {
             return std::nullopt;
         }
     } else if (paper) {
         error = "--paper goes with --planisphere";
         return std::nullopt;
     }
-    for (const auto& [name, value] : {std::pair{"--date", &date}, std::pair{"--time", &time},
-                                      std::pair{"--lat", &lat}, std::pair{"--lon", &lon}}) {
-        if (!*value) {
-            error = std::string(name) + " is missing";
-            return std::nullopt;
-        }
-    }
+    const std::optional<TypedObservation> typed = resolveObservation(given, sources, error);
+    if (!typed) return std::nullopt;
+    request.observation = typed->observation;
     if (request.pngFile.empty() && request.svgFile.empty() && request.csvFile.empty() &&
         request.pdfFile.empty() && request.tonightFile.empty()) {
         error = "nothing to write: give --png, --svg, --csv or --pdf (or --tonight)";
@@ -354,58 +270,6 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
     }
     if (request.csvFile == "-" && request.tonightFile == "-") {
         error = "--csv - and --tonight - cannot both write to standard output";
-        return std::nullopt;
-    }
-
-    Observation& obs = request.observation;
-    const auto builtIn = std::make_unique<Tables>();
-    loadBuiltInTables(*builtIn);
-    MonthTable months = builtIn->monthTable;
-    if (!parseDate(*date, obs)) {
-        error = quoted("--date", *date) + ": write the date as YEAR-MONTH-DAY, as 1988-03-05";
-        return std::nullopt;
-    }
-    if (!acceptDate(obs, months)) {
-        if (!(obs.month >= 1 && obs.month <= 12)) {
-            error = quoted("--date", *date) + ": the month must be 1 to 12";
-        } else {
-            error = quoted("--date", *date) + ": the day must be 1 to " +
-                    std::to_string(static_cast<int>(months[12 + static_cast<std::size_t>(
-                                                               obs.month)])) +
-                    " in that month";
-        }
-        return std::nullopt;
-    }
-    if (!parseTime(*time, obs)) {
-        error = quoted("--time", *time) + ": write the solar time as HOURS:MINUTES, as 21:30";
-        return std::nullopt;
-    }
-    if (!acceptSolarTime(obs)) {
-        error = quoted("--time", *time) + ": the hour must be 0 to 23 and the minutes below 60";
-        return std::nullopt;
-    }
-    Angle latitude;
-    if (!parseAngle(*lat, latitude)) {
-        error = quoted("--lat", *lat) + ": write degrees and minutes, as 40:25 or -33:52";
-        return std::nullopt;
-    }
-    typedAngle(latitude, latitude.negative, obs.latitudeDegrees, obs.latitudeMinutes);
-    if (!acceptLatitude(obs)) {
-        error = quoted("--lat", *lat) +
-                ": the latitude must lie within 90 degrees of the equator, minutes below 60";
-        return std::nullopt;
-    }
-    Angle longitude;
-    if (!parseAngle(*lon, longitude)) {
-        error = quoted("--lon", *lon) + ": write degrees and minutes, as -3:41 (west) or 2:10";
-        return std::nullopt;
-    }
-    // People write west negative; the program takes west positive.
-    double lonDegrees = 0;
-    typedAngle(longitude, !longitude.negative, lonDegrees, obs.longitudeMinutes);
-    if (!acceptLongitude(obs, lonDegrees)) {
-        error = quoted("--lon", *lon) +
-                ": the longitude must lie within 180 degrees of Greenwich, minutes below 60";
         return std::nullopt;
     }
 
@@ -442,7 +306,12 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         }
     }
     if (request.night) request.background = SvgBackground::Night;
-    if (request.planisphere && !kitLatitude(request.observation, *lat, error)) return std::nullopt;
+    if (request.planisphere &&
+        !kitLatitude(request.observation,
+                     given.lat ? quoted("--lat", *given.lat) : quoted("--place", *given.place),
+                     error)) {
+        return std::nullopt;
+    }
     return request;
 }
 
@@ -457,12 +326,37 @@ bool writeText(const std::string& file, const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+int listPlaces(const std::string& query, const std::vector<std::filesystem::path>& folders,
+               std::ostream& out, std::ostream& err) {
+    std::vector<Place> places;
+    try {
+        places = loadGazetteer(FileService(folders));
+    } catch (const ProgramError& e) {
+        err << "noctivisora-chart: " << e.message << '\n';
+        return 1;
+    }
+    const PlaceSearch found = searchPlaces(places, query);
+    if (found.matches.empty()) {
+        err << "noctivisora-chart: --places " << query << ": no place of that name\n";
+        return 2;
+    }
+    for (const Place* place : found.matches) out << placeLine(*place) << '\n';
+    out.flush();
+    return out ? 0 : 1;
+}
+
+}  // namespace
+
 int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
                     const PdfWriter& pdf) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     std::string error;
-    const std::optional<ChartRequest> request = parseChartArguments(args, error);
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    const std::optional<ChartRequest> request =
+        parseChartArguments(args, error, programSources(argv0));
     if (!request) {
         err << "noctivisora-chart: " << error << "\n(noctivisora-chart --help shows the usage)\n";
         return 2;
@@ -475,13 +369,15 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
         out << "noctivisora-chart " << programVersion() << '\n';
         return 0;
     }
-    if (request->planisphere) {
-        return runPlanisphereCommand(*request, argc > 0 ? argv[0] : nullptr, out, err, pdf);
-    }
+
+    const std::vector<std::filesystem::path> folders =
+        defaultDataFolders(argc > 0 ? argv[0] : nullptr);
+    if (request->placesQuery) return listPlaces(*request->placesQuery, folders, out, err);
+    if (request->planisphere) return runPlanisphereCommand(*request, argv0, out, err, pdf);
 
     // Nothing is typed and nothing waits: the headless backend with no keys.
     HeadlessBackend backend("");
-    FileService files(defaultDataFolders(argc > 0 ? argv[0] : nullptr));
+    FileService files(folders);
     Platform platform(backend, files);
     auto program = std::make_unique<Program>(platform);
     program->sky.precise = request->precise;

@@ -11,6 +11,7 @@
 #include "chart/Export.h"
 #include "chart/Planisphere.h"
 #include "ephemeris/Ephemeris.h"
+#include "startup/ObservationArgs.h"
 
 namespace nv {
 
@@ -31,6 +32,7 @@ struct ChartRequest {
     bool precise = false;     // the chart in the precise sky
     bool refraction = false;  // with refraction (only in the precise sky)
     std::string tonightFile;  // the night's events ("-" for standard output)
+    std::optional<std::string> placesQuery;  // --places: list the matches instead
     bool help = false;
     bool version = false;
 };
@@ -38,7 +40,8 @@ struct ChartRequest {
 // The arguments without the program's name; on a mistake, error names the
 // argument and what is wrong with it, and the request is empty.
 std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& args,
-                                                std::string& error);
+                                                std::string& error,
+                                                const ObservationSources& sources = {});
 
 // Writes SVG pages as one PDF file, replacing it whole or not at all; on a
 // failure error says why. Given by the executable when it has a renderer.

@@ -102,6 +102,8 @@ void startProgram(Program& program) {
 
     // Keys typed while loading do not answer the first-use prompt.
     for (int i = 0; i < 40; ++i) io.inkey();
+    // An observation given up front is typed from here on.
+    io.releaseTypedKeys();
 
     io.setScreen(2);
     io.setScreen(0);

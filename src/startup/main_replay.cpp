@@ -1,6 +1,7 @@
-// noctivisora-replay SCRIPT --out DIR [--night] [--precise]: runs the planisphere on a key script
+// noctivisora-replay [SCRIPT] --out DIR [--night] [--precise] [OBSERVATION]: runs the planisphere on a key script
 // with a virtual clock and writes its snapshots, events.log and, after a
 // program error, error.txt into DIR.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,23 +12,31 @@
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "startup/ObservationArgs.h"
 #include "startup/Startup.h"
 #include "startup/Version.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: noctivisora-replay SCRIPT --out DIR [--night] [--precise]\n"
+    "usage: noctivisora-replay [SCRIPT] --out DIR [--night] [--precise] [OBSERVATION]\n"
     "  Runs the planisphere on the keys of SCRIPT, without a window, and writes\n"
     "  DIR/<name>.png, .txt and .objects.csv for every SNAP, DIR/final.*,\n"
     "  DIR/events.log and, after a program error, DIR/error.txt.\n"
     "  --night: the pictures in night colours, every colour a red of its brightness.\n"
     "  --precise: the charts in the precise sky.\n"
-    "  --version prints the program's version.\n";
+    "  --version prints the program's version.\n"
+    "  OBSERVATION: typed at the data entry after the first page; the script's\n"
+    "  steps (none needed) follow once it has been typed:\n";
+
+const std::string& fullUsage() {
+    static const std::string text = std::string(kUsage) + nv::kObservationUsage;
+    return text;
+}
 
 int usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "noctivisora-replay: " << problem << '\n';
-    std::cerr << kUsage;
+    std::cerr << fullUsage();
     return 2;
 }
 
@@ -54,13 +63,20 @@ int main(int argc, char** argv) {
     std::string outPath;
     bool night = false;
     bool precise = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (const auto status = nv::answerCommonOption(arg, "noctivisora-replay", kUsage)) {
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    nv::ObservationOptions given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string error;
+        if (nv::takeObservationOption(args, i, given, error)) {
+            if (!error.empty()) return usage(error);
+            continue;
+        }
+        const std::string arg = args[i];
+        if (const auto status = nv::answerCommonOption(arg, "noctivisora-replay", fullUsage().c_str())) {
             return *status;
         } else if (arg == "--out") {
-            if (i + 1 >= argc) return usage("--out needs a folder");
-            outPath = argv[++i];
+            if (i + 1 >= args.size()) return usage("--out needs a folder");
+            outPath = args[++i];
         } else if (arg == "--night") {
             night = true;
         } else if (arg == "--precise") {
@@ -75,17 +91,27 @@ int main(int argc, char** argv) {
             return usage("more than one script given");
         }
     }
-    if (scriptPath.empty()) return usage("no script given");
+    if (scriptPath.empty() && !given.given()) return usage("no script given");
     if (outPath.empty()) return usage("no output folder given (--out DIR)");
-
-    std::error_code kind;
-    if (std::filesystem::is_directory(scriptPath, kind)) {
-        return usage("the script " + scriptPath + " is a folder, not a file");
+    std::vector<std::string> typedKeys;
+    if (given.given()) {
+        std::string error;
+        const auto typed =
+            nv::resolveObservation(given, nv::programSources(argc > 0 ? argv[0] : nullptr), error);
+        if (!typed) return usage(error);
+        typedKeys = nv::entryKeys(*typed);
     }
-    std::ifstream in(scriptPath, std::ios::binary);
-    if (!in) return usage("cannot read the script " + scriptPath);
+
     std::ostringstream script;
-    script << in.rdbuf();
+    if (!scriptPath.empty()) {
+        std::error_code kind;
+        if (std::filesystem::is_directory(scriptPath, kind)) {
+            return usage("the script " + scriptPath + " is a folder, not a file");
+        }
+        std::ifstream in(scriptPath, std::ios::binary);
+        if (!in) return usage("cannot read the script " + scriptPath);
+        script << in.rdbuf();
+    }
 
     std::error_code ec;
     std::filesystem::create_directories(outPath, ec);
@@ -100,6 +126,10 @@ int main(int argc, char** argv) {
         nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),
                              nv::userConfigFolder());
         nv::Platform platform(backend, files);
+        if (!typedKeys.empty()) {
+            backend.holdScriptForTypedKeys();
+            platform.typeAhead(typedKeys);
+        }
         return nv::runPlanisphere(platform, [&backend, precise](nv::Program& program) {
             program.sky.precise = precise;
             backend.setSnapshotHook(

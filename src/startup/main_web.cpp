@@ -8,6 +8,9 @@
 // folder and XDG_CONFIG_HOME are /persist, which the page keeps in the
 // browser's storage: a new calibration written anywhere else is copied there,
 // so it comes back on the next visit, and a fresh visitor reads the default.
+//
+// A link's observation reaches main as options (--date, --lat, --place...),
+// and is typed at the data entry after the first page.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -23,17 +26,25 @@
 #include "platform/Platform.h"
 #include "platform/web/WebBackend.h"
 #include "startup/PlanisphereCommand.h"
+#include "startup/ObservationArgs.h"
 #include "startup/Startup.h"
 
 namespace {
 
 constexpr const char* kStorageFolder = "/persist";
 constexpr const char* kPackagedData = "/data";
+// The gazetteer is fetched by the page only when a link names a place.
+constexpr const char* kPlacesFolder = "/places";
 
 EM_JS(int, nv_page_virtual_clock, (), { return noctivisoraPage.virtualClock ? 1 : 0; });
 EM_JS(void, nv_page_store_files, (), { noctivisoraPage.storeFiles(); });
 EM_JS(void, nv_page_program_ended, (int status), { noctivisoraPage.programEnded(status); });
 EM_JS(int, nv_page_precise, (), { return noctivisoraPage.precise ? 1 : 0; });
+EM_JS(void, nv_page_link_refused, (const char* problem), {
+  noctivisoraPage.linkRefused(UTF8ToString(problem));
+});
+
+std::string gLink;
 
 // A written file kept where the next visit reads it first, then saved to the
 // browser's storage. Failures only cost the persistence.
@@ -53,7 +64,29 @@ void keepFile(const nv::FileService& files, const std::string& name) {
 // printable kit, the choice of sky from the next chart on).
 nv::Program* running = nullptr;
 
-int runOnce() {
+// The observation of the page's link (as options), typed at the entry; a
+// wrong one is named on the page and the program starts as usual.
+std::vector<std::string> linkKeys(const std::vector<std::string>& args) {
+    nv::ObservationOptions given;
+    std::string error;
+    for (std::size_t i = 0; i < args.size() && error.empty(); ++i) {
+        if (!nv::takeObservationOption(args, i, given, error)) error = "unknown argument " + args[i];
+    }
+    if (error.empty() && !given.given()) return {};
+    std::optional<nv::TypedObservation> typed;
+    if (error.empty()) {
+        nv::ObservationSources sources;
+        sources.gazetteer = [] { return nv::loadGazetteer(nv::FileService({kPlacesFolder})); };
+        typed = nv::resolveObservation(given, sources, error);
+    }
+    if (!typed) {
+        nv_page_link_refused(error.c_str());
+        return {};
+    }
+    return nv::entryKeys(*typed);
+}
+
+int runOnce(const std::vector<std::string>& args = {}) {
     try {
         nv::WebBackend backend(nv_page_virtual_clock() != 0);
         // The user's settings folder is the one under XDG_CONFIG_HOME, in the
@@ -61,6 +94,7 @@ int runOnce() {
         nv::FileService files({kStorageFolder, kPackagedData}, nv::userConfigFolder());
         backend.setWriteHook([&files](const std::string& name) { keepFile(files, name); });
         nv::Platform platform(backend, files);
+        platform.typeAhead(linkKeys(args));
         const int status = nv::runPlanisphere(platform, [](nv::Program& program) {
             program.sky.precise = nv_page_precise() != 0;
             running = &program;
@@ -101,10 +135,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void noctivisora_set_precise(int on) {
     if (running != nullptr) running->sky.precise = on != 0;
 }
 
-int main() {
+// The query of the link to the observation last entered ("" before one).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_link() {
+    gLink = running != nullptr ? nv::observationQuery(running->observation) : std::string();
+    return gLink.c_str();
+}
+
+int main(int argc, char** argv) {
     if (::chdir(kStorageFolder) != 0) {
         std::cerr << "noctivisora: no storage folder, the calibration is kept for this visit only\n";
     }
     ::setenv("XDG_CONFIG_HOME", kStorageFolder, 1);
-    return runOnce();
+    return runOnce(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
 }

@@ -1,21 +1,24 @@
 // noctivisora: the planisphere in a window.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "platform/sdl/SdlBackend.h"
+#include "startup/ObservationArgs.h"
 #include "startup/Startup.h"
 #include "startup/Version.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: noctivisora [--gpu] [--precise]\n"
+    "usage: noctivisora [--gpu] [--precise] [OBSERVATION]\n"
     "  The planisphere in a window: type the date, the local solar time and the\n"
     "  place, and the chart of the sky is drawn; M opens the menu of options.\n"
     "  Alt+Enter or F11 switches to full screen, PrintScreen or Ctrl+S saves the\n"
@@ -29,7 +32,14 @@ constexpr const char* kUsage =
     "              place, to a hundredth of a degree); sky=precise in\n"
     "              settings.ini does the same\n"
     "  --help      this text\n"
-    "  --version   the program's version\n";
+    "  --version   the program's version\n"
+    "  OBSERVATION: typed at the data entry after the first page, straight to\n"
+    "  the chart:\n";
+
+const std::string& fullUsage() {
+    static const std::string text = std::string(kUsage) + nv::kObservationUsage;
+    return text;
+}
 
 }  // namespace
 
@@ -38,18 +48,39 @@ int main(int argc, char** argv) {
     const char* gpu = std::getenv("NOCTIVISORA_GPU");
     options.gpu = gpu != nullptr && std::strcmp(gpu, "1") == 0;
     bool precise = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (const auto status = nv::answerCommonOption(arg, "noctivisora", kUsage)) {
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    nv::ObservationOptions given;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string error;
+        if (nv::takeObservationOption(args, i, given, error)) {
+            if (!error.empty()) {
+                std::cerr << "noctivisora: " << error << '\n' << fullUsage();
+                return 2;
+            }
+            continue;
+        }
+        const std::string arg = args[i];
+        if (const auto status = nv::answerCommonOption(arg, "noctivisora", fullUsage().c_str())) {
             return *status;
         } else if (arg == "--gpu") {
             options.gpu = true;
         } else if (arg == "--precise") {
             precise = true;
         } else {
-            std::cerr << "noctivisora: unknown argument " << arg << '\n' << kUsage;
+            std::cerr << "noctivisora: unknown argument " << arg << '\n' << fullUsage();
             return 2;
         }
+    }
+    std::vector<std::string> typedKeys;
+    if (given.given()) {
+        std::string error;
+        const auto typed =
+            nv::resolveObservation(given, nv::programSources(argc > 0 ? argv[0] : nullptr), error);
+        if (!typed) {
+            std::cerr << "noctivisora: " << error << '\n';
+            return 2;
+        }
+        typedKeys = nv::entryKeys(*typed);
     }
     options.settingsFolder = nv::userConfigFolder();
     std::string settingsProblem;  // the window says what is wrong with the file
@@ -59,6 +90,7 @@ int main(int argc, char** argv) {
         nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),
                              nv::userConfigFolder());
         nv::Platform platform(backend, files);
+        platform.typeAhead(typedKeys);
         return nv::runPlanisphere(platform, [precise](nv::Program& program) {
             program.sky.precise = precise;
         });

@@ -73,7 +73,15 @@ void HeadlessBackend::advance() {
     pending_ = reader_.next();
 }
 
+void HeadlessBackend::typedKeysRead() {
+    if (!held_) return;
+    held_ = false;
+    stepBase_ = clock_;
+    lastActivity_ = clock_;
+}
+
 void HeadlessBackend::takeDueSteps(const VirtualScreen& screen) {
+    if (held_) return;
     const StepActions actions{[this, &screen](const std::string& name) { snap(screen, name); },
                               [this](const std::string& what) { record(what); }};
     while (pending_) {

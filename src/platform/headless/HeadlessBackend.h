@@ -63,6 +63,11 @@ public:
         hook_ = std::move(hook);
     }
 
+    // The script waits for the keys typed on the user's behalf: its steps
+    // start, as from the start of a run, once the program has read them.
+    void holdScriptForTypedKeys() { held_ = true; }
+    void typedKeysRead() override;
+
     // Snapshots in night colours (every colour a red of its brightness).
     void setNightColours(bool on) { night_ = on; }
 
@@ -103,6 +108,7 @@ private:
     std::optional<std::string> errorText_;
     bool finished_ = false;
     bool night_ = false;
+    bool held_ = false;
 };
 
 }  // namespace nv

@@ -1,13 +1,14 @@
-# Writes the page as one HTML file: index.html with page.css, page.js and
-# kit.js and the program (PROGRAM, built with its .wasm and data inside)
-# inlined.
+# Writes the page as one HTML file: index.html with page.css, observation.js,
+# page.js and kit.js and the program (PROGRAM, built with its .wasm and data
+# inside) inlined.
 #   cmake -DPAGE=dir -DPROGRAM=file.js -DOUT=file.html -P SingleFile.cmake
 file(READ ${PAGE}/index.html html)
 file(READ ${PAGE}/page.css css)
 file(READ ${PAGE}/page.js page)
 file(READ ${PAGE}/kit.js kit)
+file(READ ${PAGE}/observation.js observation)
 file(READ ${PROGRAM} program)
-foreach(part page kit program)
+foreach(part page kit observation program)
   string(FIND "${${part}}" "</script" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "${part} holds </script and cannot be inlined")
@@ -15,6 +16,8 @@ foreach(part page kit program)
 endforeach()
 string(REPLACE "<script src=\"kit.js\"></script>" "<script>\n${kit}</script>" html "${html}")
 string(REPLACE "<link rel=\"stylesheet\" href=\"page.css\">" "<style>\n${css}</style>" html "${html}")
+string(REPLACE "<script src=\"observation.js\"></script>" "<script>\n${observation}</script>"
+  html "${html}")
 string(REPLACE "<script src=\"page.js\"></script>"
   "<script>window.noctivisoraInline = true;</script>\n<script>\n${page}</script>\n<script>\n${program}</script>"
   html "${html}")

@@ -59,6 +59,7 @@
       this.border = border;
       this.show();
       this.text = text;
+      if (window.noctivisoraLink) window.noctivisoraLink.screenShown(text);
       if (this.keyAt) {
         this.keyLatencies.push(performance.now() - this.keyAt);
         this.keyAt = 0;
@@ -196,6 +197,9 @@
       }
     },
 
+    linkRefused(problem) {
+      if (window.noctivisoraLink) window.noctivisoraLink.refused(problem);
+    },
     programEnded(status) {
       this.state = 'ended';
       this.endStatus = status;
@@ -441,7 +445,9 @@
       page.timing.runtimeReady = performance.now();
       page.state = 'running';
     },
+    arguments: window.noctivisoraLink ? window.noctivisoraLink.programArguments : [],
     preRun: [function () {
+      if (window.noctivisoraLink) window.noctivisoraLink.preRun();
       // The browser's storage for the calibration: read before the program starts.
       FS.mkdir('/persist');
       let done = false;

@@ -1,0 +1,266 @@
+// The gazetteer's loader and its search by name.
+#include "catalogue/Gazetteer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/Errors.h"
+#include "screen/Numbers.h"
+
+namespace nv {
+
+namespace {
+
+// U+00C0..U+017F folded to their plain lower-case letter ('\0': kept as is).
+constexpr char kLatin1Folded[] =
+    "aaaaaaaceeeeiiii" "dnooooo\0ouuuuyts"   // U+00C0..U+00DF
+    "aaaaaaaceeeeiiii" "dnooooo\0ouuuuyty";  // U+00E0..U+00FF
+constexpr char kExtendedAFolded[] =
+    "aaaaaaccccccccdd" "ddeeeeeeeeeegggg"   // U+0100..U+011F
+    "gggghhhhiiiiiiii" "iiiijjkkklllllll"   // U+0120..U+013F
+    "lllnnnnnnnnnoooo" "oooorrrrrrssssss"   // U+0140..U+015F
+    "ssttttttuuuuuuuu" "uuuuwwyyyzzzzzzs";  // U+0160..U+017F
+
+static_assert(sizeof kLatin1Folded == 64 + 1 && sizeof kExtendedAFolded == 128 + 1);
+
+std::string shown(std::string_view text) {
+    std::string out(1, '"');
+    out += printableText(text.substr(0, 40));
+    if (text.size() > 40) out += "...";
+    out += '"';
+    return out;
+}
+
+// A decimal number as the file writes it: an optional minus, digits, at most
+// one point.
+bool decimal(std::string_view text, double& value) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits[0] == '-') digits.remove_prefix(1);
+    int points = 0;
+    bool any = false;
+    for (char c : digits) {
+        if (c == '.') {
+            ++points;
+        } else if (c >= '0' && c <= '9') {
+            any = true;
+        } else {
+            return false;
+        }
+    }
+    if (!any || points > 1) return false;
+    value = textToNumber(text);
+    return std::isfinite(value);
+}
+
+bool validUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int more = 0;
+        if (c < 0x80) more = 0;
+        else if (c >= 0xC2 && c <= 0xDF) more = 1;
+        else if (c >= 0xE0 && c <= 0xEF) more = 2;
+        else if (c >= 0xF0 && c <= 0xF4) more = 3;
+        else return false;
+        if (i + static_cast<std::size_t>(more) >= text.size() && more > 0) return false;
+        for (int k = 1; k <= more; ++k) {
+            if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += static_cast<std::size_t>(more) + 1;
+    }
+    return true;
+}
+
+std::vector<std::string_view> split(std::string_view line, char by) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t at = line.find(by);
+        parts.push_back(line.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        line.remove_prefix(at + 1);
+    }
+}
+
+}  // namespace
+
+std::vector<Place> parseGazetteer(std::string_view text, const std::string& fileName) {
+    std::vector<Place> places;
+    int line = 0;
+    auto fail = [&](const std::string& what) {
+        throw ProgramError{kErrorBadData, "Error " + std::to_string(kErrorBadData) +
+                                              ": bad data in \"" + fileName + "\", record " +
+                                              std::to_string(places.size() + 1) + " (line " +
+                                              std::to_string(line) + "): " + what};
+    };
+    while (!text.empty()) {
+        ++line;
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) fail("the last line has no line end");
+        std::string_view record = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
+        const std::vector<std::string_view> fields = split(record, '\t');
+        if (fields.size() != 5) {
+            fail("the record " + shown(record) + " has " + std::to_string(fields.size()) +
+                 " fields parted by tabs, not 5 (name, country, latitude, longitude, population)");
+        }
+        Place place;
+        const std::string_view name = fields[0];
+        if (name.empty() || name.front() == ' ' || name.back() == ' ') {
+            fail("the name " + shown(name) + " is empty or starts or ends with a blank");
+        }
+        if (!validUtf8(name) || printableText(name) != name) {
+            fail("the name " + shown(name) + " is not UTF-8 text");
+        }
+        place.name = std::string(name);
+        const std::string_view country = fields[1];
+        if (country.size() != 2 || !std::isupper(static_cast<unsigned char>(country[0])) ||
+            !std::isupper(static_cast<unsigned char>(country[1]))) {
+            fail("the country " + shown(country) + " is not a code of two capital letters");
+        }
+        place.country = std::string(country);
+        if (!decimal(fields[2], place.latitude) || std::fabs(place.latitude) > 90) {
+            fail("the latitude " + shown(fields[2]) + " is not a number from -90 to 90");
+        }
+        if (!decimal(fields[3], place.longitude) || std::fabs(place.longitude) > 180) {
+            fail("the longitude " + shown(fields[3]) + " is not a number from -180 to 180");
+        }
+        const std::string_view people = fields[4];
+        const auto [p, ec] = std::from_chars(people.data(), people.data() + people.size(),
+                                             place.population);
+        if (people.empty() || ec != std::errc() || p != people.data() + people.size() ||
+            place.population < 0) {
+            fail("the population " + shown(people) + " is not a whole number from 0");
+        }
+        if (!places.empty() && place.population > places.back().population) {
+            fail("the population " + shown(people) + " is larger than the record before it's");
+        }
+        places.push_back(std::move(place));
+    }
+    if (places.empty()) {
+        throw ProgramError{kErrorBadData, "Error " + std::to_string(kErrorBadData) +
+                                              ": bad data in \"" + fileName + "\": no places"};
+    }
+    return places;
+}
+
+std::vector<Place> loadGazetteer(const FileService& files) {
+    const std::filesystem::path path = files.locate(kGazetteerFile);
+    if (path.empty()) {
+        std::string where;
+        for (const auto& folder : files.searchFolders()) {
+            where += (where.empty() ? "" : ", ") + folder.string();
+        }
+        throw ProgramError{kErrorFileNotFound, "Error " + std::to_string(kErrorFileNotFound) +
+                                                   ": file not found \"" + kGazetteerFile +
+                                                   "\" (looked in: " +
+                                                   (where.empty() ? "no folder" : where) + ")"};
+    }
+    // Plain stdio: the browser build stays smaller without file streams.
+    std::string text;
+    std::FILE* in = std::fopen(path.string().c_str(), "rb");
+    bool failed = in == nullptr;
+    if (in != nullptr) {
+        char block[1 << 14];
+        std::size_t got = 0;
+        while ((got = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, got);
+        failed = std::ferror(in) != 0;
+        std::fclose(in);
+    }
+    if (failed) {
+        throw ProgramError{kErrorPathAccess, "Error " + std::to_string(kErrorPathAccess) +
+                                                 ": cannot read \"" + path.string() + "\""};
+    }
+    return parseGazetteer(text);
+}
+
+std::string foldName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            continue;
+        }
+        if ((c == 0xC3 || c == 0xC4 || c == 0xC5) && i + 1 < name.size()) {
+            const auto next = static_cast<unsigned char>(name[i + 1]);
+            if ((next & 0xC0) == 0x80) {
+                const unsigned code = ((c & 0x1Fu) << 6) | (next & 0x3Fu);
+                char folded = '\0';
+                if (code >= 0xC0 && code < 0x100) folded = kLatin1Folded[code - 0xC0];
+                else if (code >= 0x100 && code < 0x180) folded = kExtendedAFolded[code - 0x100];
+                if (folded != '\0') {
+                    out += folded;
+                    ++i;
+                    continue;
+                }
+            }
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
+PlaceSearch searchPlaces(const std::vector<Place>& places, std::string_view query) {
+    PlaceSearch result;
+    std::string wanted = std::string(query);
+    std::string country;
+    const std::size_t comma = wanted.rfind(',');
+    if (comma != std::string::npos) {
+        std::string code = wanted.substr(comma + 1);
+        code.erase(0, code.find_first_not_of(' '));
+        code.erase(code.find_last_not_of(' ') + 1);
+        if (code.size() == 2 && std::isalpha(static_cast<unsigned char>(code[0])) &&
+            std::isalpha(static_cast<unsigned char>(code[1]))) {
+            country = {static_cast<char>(std::toupper(static_cast<unsigned char>(code[0]))),
+                       static_cast<char>(std::toupper(static_cast<unsigned char>(code[1])))};
+            wanted.erase(comma);
+        }
+    }
+    wanted = foldName(wanted);
+    wanted.erase(0, wanted.find_first_not_of(' '));
+    wanted.erase(wanted.find_last_not_of(' ') + 1);
+    if (wanted.empty()) return result;
+
+    // 0: a whole name, 1: the beginning of one.
+    std::vector<const Place*> kinds[2];
+    for (const Place& place : places) {
+        if (!country.empty() && place.country != country) continue;
+        const std::string folded = foldName(place.name);
+        int kind = 2;
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t to = folded.find(" / ", from);
+            const std::string_view form =
+                std::string_view(folded).substr(from, to == std::string::npos ? to : to - from);
+            if (form == wanted) {
+                kind = 0;
+            } else if (form.substr(0, wanted.size()) == wanted) {
+                kind = std::min(kind, 1);
+            }
+            if (to == std::string::npos) break;
+            from = to + 3;
+        }
+        if (kind < 2) kinds[kind].push_back(&place);
+    }
+    // The file is most populous first, so each kind already is.
+    for (const auto& kind : kinds) {
+        result.matches.insert(result.matches.end(), kind.begin(), kind.end());
+    }
+    const auto& best = kinds[0].empty() ? kinds[1] : kinds[0];
+    if (best.empty()) return result;
+    if (best.size() == 1 || best[0]->population >= 10 * best[1]->population) {
+        result.best = best[0];
+    } else {
+        result.ambiguous = true;
+    }
+    return result;
+}
+
+}  // namespace nv

@@ -1,0 +1,268 @@
+// The page's ways to a chart without typing: a link that names the
+// observation (index.html?fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41,
+// north and east positive; lugar=NAME for lat/lon, utc=YYYY-MM-DDTHH:MMZ for
+// fecha/hora), the share button that makes the link of the chart on screen,
+// "now, here" from the device's clock and position, and a search of the
+// gazetteer (fetched on first use). The observation always reaches the program
+// as options, which it types at its own data entry.
+'use strict';
+
+(function () {
+  const params = new URLSearchParams(location.search);
+  const $ = (id) => document.getElementById(id);
+  const OPTIONS = { fecha: '--date', hora: '--time', lat: '--lat', lon: '--lon', lugar: '--place',
+                    utc: '--utc' };
+  const PARAMS = Object.fromEntries(Object.entries(OPTIONS).map(([p, o]) => [o.slice(2), p]));
+  const CHART_PROMPT = 'PULSA LA TECLA M PARA VER EL MENU DE OPCIONES';
+  const SUGGESTIONS = 5;
+
+  const programArguments = [];
+  for (const [name, option] of Object.entries(OPTIONS)) {
+    if (params.has(name)) programArguments.push(option, params.get(name));
+  }
+
+  // --- degrees and minutes, as a person types them --------------------------------
+  function degreesMinutes(value) {
+    const minutes = Math.round(Math.abs(value) * 60);
+    const sign = value < 0 && minutes !== 0 ? '-' : '';
+    return `${sign}${Math.floor(minutes / 60)}:${minutes % 60}`;
+  }
+  function utcNow() {
+    return new Date().toISOString().slice(0, 19) + 'Z';
+  }
+  function linkTo(query) {
+    return location.origin + location.pathname + '?' + query;
+  }
+  function open(query) {
+    location.assign(linkTo(query));
+  }
+
+  // --- the gazetteer: name, country, latitude, longitude, population -------------
+  let places = null;
+  let loading = null;
+  function gazetteer() {
+    if (places) return Promise.resolve(places);
+    if (!loading) {
+      loading = fetch('LUGARES').then((response) => {
+        if (!response.ok) throw new Error(`LUGARES: ${response.status}`);
+        return response.text();
+      }).then((text) => {
+        places = text.split('\n').filter((line) => line).map((line) => {
+          const [name, country, lat, lon] = line.split('\t');
+          return { name, country, lat: Number(lat), lon: Number(lon),
+                   forms: fold(name).split(' / ') };
+        });
+        return places;
+      }).catch((error) => {
+        loading = null;
+        throw error;
+      });
+    }
+    return loading;
+  }
+  // Lower case without accents, as the program compares names; the letters
+  // that carry no separable accent are given their plain letter.
+  const PLAIN = { 'ł': 'l', 'đ': 'd', 'ø': 'o', 'æ': 'a', 'ß': 's', 'þ': 't', 'ð': 'd', 'ı': 'i',
+                  'ŀ': 'l', 'ħ': 'h', 'ŧ': 't', 'ŋ': 'n', 'œ': 'o', 'ĳ': 'i', 'ĸ': 'k', 'ſ': 's' };
+  function fold(text) {
+    return text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase()
+      .replace(/[łđøæßþðıŀħŧŋœĳĸſ]/g, (c) => PLAIN[c]);
+  }
+  // Whole names first, then beginnings of names, each most populous first (the
+  // file's order); "NAME, CC" keeps a country.
+  function search(query) {
+    let country = '';
+    const comma = query.lastIndexOf(',');
+    if (comma >= 0 && /^\s*[A-Za-z]{2}\s*$/.test(query.slice(comma + 1))) {
+      country = query.slice(comma + 1).trim().toUpperCase();
+      query = query.slice(0, comma);
+    }
+    const wanted = fold(query).trim();
+    if (!wanted) return [];
+    const whole = [], start = [];
+    for (const place of places) {
+      if (country && place.country !== country) continue;
+      if (place.forms.includes(wanted)) whole.push(place);
+      else if (place.forms.some((form) => form.startsWith(wanted))) start.push(place);
+    }
+    return whole.concat(start);
+  }
+
+  // --- the controls -----------------------------------------------------------------
+  const panel = $('observation');
+  const field = $('place-search');
+  const list = $('place-suggestions');
+  const shareButton = document.querySelector('[data-action="share"]');
+  const nowButton = document.querySelector('[data-action="now"]');
+  const shareLink = $('share-link');
+  const problem = $('link-problem');
+  let chartShown = false;
+  let withNow = false;  // the search was opened by "now, here": the place takes the clock too
+
+  // The screen is laid out again when the controls take more or less room.
+  function relayout() {
+    window.dispatchEvent(new Event('resize'));
+  }
+  function say(text) {
+    problem.textContent = text;
+    problem.hidden = !text;
+    relayout();
+  }
+
+  function showSuggestions() {
+    list.replaceChildren();
+    if (!places) return;
+    for (const place of search(field.value).slice(0, SUGGESTIONS)) {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = `${place.name} (${place.country})`;
+      button.addEventListener('click', () => choose(place));
+      item.appendChild(button);
+      list.appendChild(item);
+    }
+    relayout();
+  }
+  function firstUse() {
+    gazetteer().then(showSuggestions, () => say('No se ha podido cargar la lista de lugares.'));
+  }
+  field.addEventListener('focus', firstUse);
+  // A click in the field keeps the focus there (elsewhere a click gives it to the screen).
+  field.addEventListener('click', (event) => event.stopPropagation());
+  field.addEventListener('input', () => (places ? showSuggestions() : firstUse()));
+  field.addEventListener('keydown', (event) => {
+    // The field's keys are its own, not the program's.
+    event.stopPropagation();
+    if (event.key === 'Enter' && places) {
+      const found = search(field.value);
+      if (found.length) choose(found[0]);
+    }
+  });
+
+  function currentQuery() {
+    if (!chartShown || !window.Module || !Module._noctivisora_link) return '';
+    try {
+      // Called straight, not through ccall: the program is suspended at its prompt.
+      return UTF8ToString(Module._noctivisora_link());
+    } catch (error) {
+      return '';
+    }
+  }
+
+  // A place: its position with the clock (after "now", or with no chart on
+  // screen), else with the date and time of the chart on screen.
+  function choose(place) {
+    field.value = `${place.name}, ${place.country}`;
+    list.replaceChildren();
+    const position = `lat=${degreesMinutes(place.lat)}&lon=${degreesMinutes(place.lon)}`;
+    const shown = new URLSearchParams(currentQuery());
+    if (!withNow && shown.has('fecha')) {
+      open(`fecha=${shown.get('fecha')}&hora=${shown.get('hora')}&${position}`);
+    } else {
+      open(`utc=${utcNow()}&${position}`);
+    }
+  }
+
+  function openSearch(why) {
+    panel.classList.add('searching');
+    if (why) say(why);
+    field.focus();
+  }
+
+  nowButton.addEventListener('click', () => {
+    withNow = true;
+    if (!navigator.geolocation) {
+      openSearch('Este navegador no da la posición: busca tu lugar.');
+      return;
+    }
+    navigator.geolocation.getCurrentPosition(
+      (position) => open(`utc=${utcNow()}&lat=${degreesMinutes(position.coords.latitude)}` +
+                         `&lon=${degreesMinutes(position.coords.longitude)}`),
+      () => openSearch('Sin permiso para conocer tu posición: busca tu lugar.'),
+      { timeout: 15000, maximumAge: 600000 });
+  });
+
+  shareButton.addEventListener('click', () => {
+    const query = currentQuery();
+    if (!query) {
+      say('Este mapa no se puede escribir como enlace.');
+      return;
+    }
+    const link = linkTo(query);
+    shareLink.href = link;
+    shareLink.textContent = link;
+    shareLink.hidden = false;
+    relayout();
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(link).catch(() => {});
+    }
+    if (navigator.share) {
+      navigator.share({ title: document.title, url: link }).catch(() => {});
+    }
+  });
+
+  window.noctivisoraLink = {
+    programArguments,
+    // Before the program starts: the gazetteer when the link names a place.
+    preRun() {
+      if (!params.has('lugar')) return;
+      addRunDependency('places');
+      gazetteerBytes().then((bytes) => {
+        FS.mkdir('/places');
+        FS.writeFile('/places/LUGARES', bytes);
+      }).catch((error) => console.warn('noctivisora: no gazetteer', error))
+        .finally(() => removeRunDependency('places'));
+    },
+    // The program's word that the link's observation is wrong: named here,
+    // with the option's name turned back into the link's.
+    refused(text) {
+      say(`El enlace no vale y el programa empieza como siempre: ${inSpanish(text)}`);
+    },
+    // Every picture: the share button works while a chart is on screen.
+    screenShown(text) {
+      const shown = text.includes(CHART_PROMPT);
+      if (shown === chartShown) return;
+      chartShown = shown;
+      shareButton.disabled = !shown;
+    },
+  };
+  // The program's reasons, as the page says them (an unknown one as it comes).
+  const REASONS = [
+    [/write the date as YEAR-MONTH-DAY.*/, 'escribe la fecha como AÑO-MES-DÍA, así: 1988-03-05'],
+    [/the month must be 1 to 12/, 'el mes va de 1 a 12'],
+    [/the year must be (\S+) to (\S+)/, 'el año va de $1 a $2'],
+    [/the day must be 1 to (\d+) in that month/, 'ese mes tiene $1 días'],
+    [/write the solar time as HOURS:MINUTES.*/, 'escribe la hora solar como HORAS:MINUTOS, así: 21:30'],
+    [/the hour must be 0 to 23 and the minutes below 60/, 'la hora va de 0 a 23 y los minutos, de 0 a 59'],
+    [/write degrees and minutes.*/, 'escribe grados y minutos, así: 40:25 o -3:41'],
+    [/the latitude must lie within 90 degrees.*/, 'la latitud va de -90 a 90 grados, con minutos de 0 a 59'],
+    [/the longitude must lie within 180 degrees.*/, 'la longitud va de -180 a 180 grados, con minutos de 0 a 59'],
+    [/write the moment of Universal Time as.*/, 'escribe el tiempo universal como AAAA-MM-DDTHH:MMZ, así: 1988-03-05T21:45Z'],
+    [/ \(solar date ([^)]*)\)/, ' (fecha solar $1)'],
+    [/(\S+) has more than (\d+) characters/, '$1 tiene más de $2 caracteres'],
+    [/no place of that name.*/s, 'no hay ningún lugar con ese nombre'],
+    [/more than one place matches equally well; add the country's code after a comma, as "([^"]*)".*/s,
+     'hay varios lugares con ese nombre: añade el código del país tras una coma, como «$1»'],
+    [/more than one place matches equally well; give --lat and --lon instead.*/s,
+     'hay varios lugares con ese nombre en el mismo país: da lat y lon'],
+    [/Error 53: file not found "LUGARES".*/, 'no se ha podido cargar la lista de lugares'],
+    [/^--(\w+) is missing$/, (all, o) => `falta ${PARAMS[o] || o}=`],
+    [/^--(\w+) goes without (.*)$/, (all, o, rest) => `${PARAMS[o] || o}= no va con ` +
+      rest.split(/, | and /).map((x) => (PARAMS[x.slice(2)] || x.slice(2)) + '=').join(' ni ')],
+    [/^--(\w+) needs a value$/, (all, o) => `falta el valor de ${PARAMS[o] || o}=`],
+  ];
+  function inSpanish(text) {
+    // "--date 1988-02-30: ..." names the link's "fecha=1988-02-30".
+    let out = text.replace(/^--(date|time|lat|lon|place|utc) (\S.*?)(?=: | \()/,
+                           (all, o, v) => `${PARAMS[o]}=${v}`);
+    for (const [pattern, spanish] of REASONS) out = out.replace(pattern, spanish);
+    return out;
+  }
+
+  function gazetteerBytes() {
+    return fetch('LUGARES').then((response) => {
+      if (!response.ok) throw new Error(`LUGARES: ${response.status}`);
+      return response.arrayBuffer();
+    }).then((buffer) => new Uint8Array(buffer));
+  }
+})();

@@ -1,0 +1,73 @@
+// The observation given on a command line (or in a page's link): a date and a
+// local solar time, or a moment of Universal Time, or the clock; a latitude and
+// a longitude, or a place by name. It is checked by the data entry's own rules
+// and turned into the keys a person types at the entry, so that the program
+// reaches the chart by its own way.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalogue/Gazetteer.h"
+#include "ephemeris/Ephemeris.h"
+
+namespace nv {
+
+// The options as given (values not yet checked).
+struct ObservationOptions {
+    std::optional<std::string> date, time, lat, lon, place, utc;
+    bool now = false;
+    bool given() const { return date || time || lat || lon || place || utc || now; }
+};
+
+// Takes the observation option at args[i] ("--date VALUE" or "--date=VALUE"),
+// moving i past its value. Gives false when args[i] is not one of them; on a
+// mistake (no value) sets error and gives true.
+bool takeObservationOption(const std::vector<std::string>& args, std::size_t& i,
+                           ObservationOptions& options, std::string& error);
+
+// Where the values that are not given come from.
+struct ObservationSources {
+    std::function<std::int64_t()> unixSeconds;          // for --now; the system clock if empty
+    std::function<std::vector<Place>()> gazetteer;      // for --place; loaded only then
+};
+
+// The gazetteer read from the data folders of a program (argv[0] as given),
+// and the system clock.
+ObservationSources programSources(const char* argv0);
+
+struct TypedObservation {
+    Observation observation;  // as the data entry leaves it
+    // The nine answers as a person types them: day, month, year, hour,
+    // minutes, latitude degrees and minutes, longitude degrees and minutes
+    // (west positive, as the entry asks).
+    std::vector<std::string> answers;
+};
+
+// The observation, checked; on a mistake error names the argument and what
+// is wrong (for a place: the best candidates), and the result is empty.
+std::optional<TypedObservation> resolveObservation(const ObservationOptions& options,
+                                                   const ObservationSources& sources,
+                                                   std::string& error);
+
+// The keys that reach the chart from the first page: any key there, then
+// each answer followed by Enter.
+std::vector<std::string> entryKeys(const TypedObservation& typed);
+
+// One place as --places lists it: name, country code, latitude and longitude
+// in decimal degrees (north and east positive), parted by tabs.
+std::string placeLine(const Place& place);
+
+// The query of a page's link to the chart of an observation as the data
+// entry left it: "fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41", north
+// and east positive. Empty when the answers cannot be written so (a day or a
+// month typed with a fraction).
+std::string observationQuery(const Observation& observation);
+
+// The usage lines of these options, for the programs' --help.
+extern const char* const kObservationUsage;
+
+}  // namespace nv

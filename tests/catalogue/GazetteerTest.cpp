@@ -1,0 +1,199 @@
+// The gazetteer: each record checked as the other data files are, and the
+// search by name (case and accents aside, beginnings of names, ranked by
+// population, a country after a comma).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "catalogue/Gazetteer.h"
+#include "platform/Errors.h"
+#include "support/Harness.h"
+
+namespace nv::test {
+namespace {
+
+std::string errorOf(const std::string& text) {
+    try {
+        parseGazetteer(text);
+    } catch (const ProgramError& e) {
+        return e.message;
+    }
+    return "accepted";
+}
+
+TEST(GazetteerFile, BadRecordsAreNamedWithTheirLine) {
+    const std::string good = "Madrid\tES\t40.4165\t-3.7026\t3255944\n";
+    struct Case {
+        std::string text;
+        std::string report;
+    };
+    const Case cases[] = {
+        {good + "Sevilla\tES\t37.3828\t-5.9732\n",
+         ", record 2 (line 2): the record \"Sevilla\\x09ES\\x0937.3828\\x09-5.9732\" has 4 fields "
+         "parted by tabs, not 5 (name, country, latitude, longitude, population)"},
+        {good + "Sevilla\tEspaña\t37.3828\t-5.9732\t703206\n",
+         ", record 2 (line 2): the country \"España\" is not a code of two capital letters"},
+        {good + "Sevilla\tES\t97.3828\t-5.9732\t703206\n",
+         ", record 2 (line 2): the latitude \"97.3828\" is not a number from -90 to 90"},
+        {good + "Sevilla\tES\t37.3828\t-5,9732\t703206\n",
+         ", record 2 (line 2): the longitude \"-5,9732\" is not a number from -180 to 180"},
+        {good + "Sevilla\tES\t37.3828\t-185\t703206\n",
+         ", record 2 (line 2): the longitude \"-185\" is not a number from -180 to 180"},
+        {good + "Sevilla\tES\t37.3828\t-5.9732\tmuchos\n",
+         ", record 2 (line 2): the population \"muchos\" is not a whole number from 0"},
+        {good + "Sevilla\tES\t37.3828\t-5.9732\t-1\n",
+         ", record 2 (line 2): the population \"-1\" is not a whole number from 0"},
+        {good + "Tokyo\tJP\t35.6895\t139.6917\t8336599\n",
+         ", record 2 (line 2): the population \"8336599\" is larger than the record before it's"},
+        {good + "\tES\t37.3828\t-5.9732\t703206\n",
+         ", record 2 (line 2): the name \"\" is empty or starts or ends with a blank"},
+        {good + "Sevilla \tES\t37.3828\t-5.9732\t703206\n",
+         ", record 2 (line 2): the name \"Sevilla \" is empty or starts or ends with a blank"},
+        {good + "Sev\xE9lla\tES\t37.3828\t-5.9732\t703206\n",
+         ", record 2 (line 2): the name \"Sev\xE9lla\" is not UTF-8 text"},
+        {good + "Sevilla\tES\t37.3828\t-5.9732\t703206",
+         ", record 2 (line 2): the last line has no line end"},
+        {"", ": no places"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(errorOf(c.text), "Error 13: bad data in \"LUGARES\"" + c.report) << c.report;
+    }
+    // CR LF line ends read as LF; the values come through.
+    const std::vector<Place> places = parseGazetteer("Cádiz\tES\t36.5267\t-6.2891\t126766\r\n");
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(places[0].name, "Cádiz");
+    EXPECT_EQ(places[0].country, "ES");
+    EXPECT_DOUBLE_EQ(places[0].latitude, 36.5267);
+    EXPECT_DOUBLE_EQ(places[0].longitude, -6.2891);
+    EXPECT_EQ(places[0].population, 126766);
+}
+
+TEST(GazetteerFile, FoundInTheDataFoldersOrReported) {
+    TemporaryFolder folder;
+    FileService none({folder.path()});
+    try {
+        loadGazetteer(none);
+        ADD_FAILURE() << "no file, yet loaded";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.code, kErrorFileNotFound);
+        EXPECT_NE(e.message.find("file not found \"LUGARES\""), std::string::npos) << e.message;
+    }
+    // The shipped file: every record passes, with the capitals of Spain's
+    // provinces and the places the searches below rely on.
+    FileService shipped({NV_TEST_DATA_DIR});
+    const std::vector<Place> places = loadGazetteer(shipped);
+    EXPECT_GT(places.size(), 5000u);
+    int spanish = 0;
+    for (const Place& p : places) spanish += p.country == "ES" ? 1 : 0;
+    EXPECT_GT(spanish, 300);
+    // Every provincial capital of Spain, found by the name people write.
+    const char* const capitals[] = {
+        "A Coruña", "Albacete", "Alicante", "Almería", "Ávila", "Badajoz", "Barcelona",
+        "Bilbao", "Burgos", "Cáceres", "Cádiz", "Castelló de la Plana", "Ciudad Real",
+        "Córdoba", "Cuenca", "Girona", "Granada", "Guadalajara", "Huelva", "Huesca", "Jaén",
+        "León", "Lleida", "Logroño", "Lugo", "Madrid", "Málaga", "Murcia", "Ourense", "Oviedo",
+        "Palencia", "Palma", "Las Palmas de Gran Canaria", "Pamplona", "Pontevedra",
+        "Salamanca", "San Sebastián", "Santa Cruz de Tenerife", "Santander", "Segovia",
+        "Sevilla", "Soria", "Tarragona", "Teruel", "Toledo", "Valencia", "Valladolid",
+        "Vitoria", "Zamora", "Zaragoza", "Ceuta", "Melilla"};
+    for (const char* name : capitals) {
+        const PlaceSearch found = searchPlaces(places, std::string(name) + ", ES");
+        EXPECT_NE(found.best, nullptr) << name << (found.ambiguous ? " ambiguous" : " not found");
+        if (found.best == nullptr) continue;
+        EXPECT_NE(foldName(found.best->name).find(foldName(name)), std::string::npos)
+            << name << " found " << found.best->name;
+    }
+    // The capitals of the Spanish-speaking countries, by their Spanish names.
+    const std::pair<const char*, const char*> national[] = {
+        {"Buenos Aires", "AR"}, {"Sucre, BO", "BO"}, {"Santiago", "CL"}, {"Bogotá", "CO"},
+        {"San José, CR", "CR"}, {"La Habana", "CU"}, {"Havana", "CU"}, {"Santo Domingo", "DO"},
+        {"Quito", "EC"}, {"Malabo", "GQ"}, {"Ciudad de Guatemala", "GT"}, {"Tegucigalpa", "HN"},
+        {"Ciudad de México", "MX"}, {"Managua", "NI"}, {"Panamá", "PA"}, {"Lima", "PE"},
+        {"San Juan, PR", "PR"}, {"Asunción", "PY"}, {"San Salvador", "SV"},
+        {"Montevideo", "UY"}, {"Caracas", "VE"}};
+    for (const auto& [query, country] : national) {
+        const PlaceSearch found = searchPlaces(places, query);
+        EXPECT_NE(found.best, nullptr) << query << (found.ambiguous ? " ambiguous" : " not found");
+        if (found.best != nullptr) {
+            EXPECT_EQ(found.best->country, country) << query;
+        }
+    }
+}
+
+// A small gazetteer, most populous first as the file is.
+const std::vector<Place>& sample() {
+    static const std::vector<Place> places = parseGazetteer(
+        "Santiago\tCL\t-33.4569\t-70.6483\t4837295\n"
+        "Madrid\tES\t40.4165\t-3.7026\t3255944\n"
+        "Córdoba\tAR\t-31.4135\t-64.181\t1428214\n"
+        "Valencia\tVE\t10.162\t-68.0076\t1385083\n"
+        "Valencia\tES\t39.4697\t-0.3774\t814208\n"
+        "Santiago de Cuba\tCU\t20.0247\t-75.8219\t555865\n"
+        "Córdoba\tES\t37.8916\t-4.7728\t328428\n"
+        "Gasteiz / Vitoria\tES\t42.85\t-2.6727\t235661\n"
+        "Cádiz\tES\t36.5267\t-6.2891\t126766\n"
+        "Santiago\tPH\t16.6881\t121.5487\t108414\n"
+        "Santiago de Compostela\tES\t42.8805\t-8.5457\t95092\n"
+        "Ávila\tES\t40.6565\t-4.6818\t56855\n"
+        "Madrid\tCO\t4.7325\t-74.2642\t50437\n");
+    return places;
+}
+
+std::string describe(const Place* p) { return p == nullptr ? "none" : p->name + ", " + p->country; }
+
+TEST(GazetteerSearch, NamesFoundAsPeopleWriteThem) {
+    struct Case {
+        std::string query;
+        std::string best;       // "none" when nothing is chosen
+        bool ambiguous;
+        std::size_t matches;
+    };
+    const Case cases[] = {
+        {"cadiz", "Cádiz, ES", false, 1},             // accents aside
+        {"CÁDIZ", "Cádiz, ES", false, 1},             // case aside, accents too
+        {"avila", "Ávila, ES", false, 1},             // an accented capital letter
+        {"Santiago", "Santiago, CL", false, 4},       // forty times the next whole name
+        {"Santiago, ES", "Santiago de Compostela, ES", false, 1},  // a country, a beginning
+        {"santiago,ph", "Santiago, PH", false, 1},
+        {"Santiago, CU", "Santiago de Cuba, CU", false, 1},
+        {"Valencia", "none", true, 2},                // two of a size: ambiguous
+        {"Valencia, es", "Valencia, ES", false, 1},
+        {"cordoba", "none", true, 2},
+        {"Córdoba, ES", "Córdoba, ES", false, 1},
+        {"Madrid", "Madrid, ES", false, 2},
+        {"vitoria", "Gasteiz / Vitoria, ES", false, 1},  // one of its forms
+        {"Gasteiz", "Gasteiz / Vitoria, ES", false, 1},
+        {"sant", "none", true, 4},                    // a beginning: Santiago CL, PH, de Cuba, de Compostela
+        {"  madrid  ", "Madrid, ES", false, 2},
+        {"Atlantis", "none", false, 0},               // nothing
+        {"Madrid, FR", "none", false, 0},
+        {"", "none", false, 0},
+    };
+    for (const Case& c : cases) {
+        const PlaceSearch found = searchPlaces(sample(), c.query);
+        EXPECT_EQ(describe(found.best), c.best) << c.query;
+        EXPECT_EQ(found.ambiguous, c.ambiguous) << c.query;
+        EXPECT_EQ(found.matches.size(), c.matches) << c.query;
+    }
+    // Whole names before beginnings, each kind most populous first.
+    const PlaceSearch santiago = searchPlaces(sample(), "santiago");
+    ASSERT_EQ(santiago.matches.size(), 4u);
+    EXPECT_EQ(describe(santiago.matches[0]), "Santiago, CL");
+    EXPECT_EQ(describe(santiago.matches[1]), "Santiago, PH");
+    EXPECT_EQ(describe(santiago.matches[2]), "Santiago de Cuba, CU");
+    EXPECT_EQ(describe(santiago.matches[3]), "Santiago de Compostela, ES");
+}
+
+TEST(GazetteerSearch, FoldingKeepsWhatItDoesNotKnow) {
+    EXPECT_EQ(foldName("Ñuñoa"), "nunoa");
+    EXPECT_EQ(foldName("São Paulo"), "sao paulo");
+    EXPECT_EQ(foldName("Łódź"), "lodz");
+    EXPECT_EQ(foldName("Xi’an"), "xi’an");
+    EXPECT_EQ(foldName("Αθήνα"), "Αθήνα");
+    EXPECT_EQ(foldName("\xC3"), "\xC3");  // a sequence cut short is left as it is
+}
+
+}  // namespace
+}  // namespace nv::test

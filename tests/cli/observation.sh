@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# An observation given on the command line reaches the same chart as typed
+# keys: the replay's pictures against typed scripts, pixel for pixel; --utc
+# and --place against their explicit forms; --places lists; bad arguments exit
+# 2 naming the argument, in each program.
+#   observation.sh SOURCE_DIR CHART REPLAY [WINDOW]
+set -uo pipefail
+src="$1" chart="$2" replay="$3" window="${4:-}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# The programs read ESCL from the current folder and the user's folder first:
+# both empty here, so every program draws with the shipped calibration.
+export XDG_CONFIG_HOME="$work/config"
+cd "$work" || exit 1
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+same() {  # same NAME FILE FILE
+  cmp -s "$2" "$3" || fail "$1: $2 and $3 differ"
+}
+
+madrid=(--date 1988-03-05 --time 21:30 --lat 40:25 --lon -3:41)
+"$replay" "$src/tests/replays/typical.keys" --out "$work/typed" >/dev/null || fail "typical run"
+"$replay" "${madrid[@]}" --out "$work/args" >/dev/null || fail "replay with the observation"
+same "typical chart" "$work/typed/chart.png" "$work/args/final.png"
+same "typical rows" "$work/typed/chart.txt" "$work/args/final.txt"
+# The script goes on from the chart.
+printf 'SNAP chart\n"M" WAIT 50 SNAP menu\n' >"$work/menu.keys"
+"$replay" "$work/menu.keys" "${madrid[@]}" --out "$work/menu" >/dev/null || fail "observation and script"
+same "chart before the script" "$work/typed/chart.png" "$work/menu/chart.png"
+same "menu after the chart" "$work/typed/menu.png" "$work/menu/menu.png"
+
+# The southern hemisphere, east of Greenwich: the typed golden run.
+"$replay" "$src/tests/golden/sydney.keys" --out "$work/sydney-typed" >/dev/null || fail "sydney typed"
+"$replay" --date 2025-07-15 --time 20:10 --lat -33:52 --lon 151:12 --out "$work/sydney" >/dev/null ||
+  fail "sydney from arguments"
+same "sydney chart" "$work/sydney-typed/chart.png" "$work/sydney/final.png"
+# 20:10 solar at 151 12' E is 10:05:12 UT.
+"$replay" --utc 2025-07-15T10:05:12Z --lat -33:52 --lon 151:12 --out "$work/sydney-utc" >/dev/null ||
+  fail "sydney from --utc"
+same "sydney --utc" "$work/sydney-typed/chart.png" "$work/sydney-utc/final.png"
+# Madrid from the gazetteer is 40 25' N, 3 42' W; 21:45 UT there is 21:30 solar.
+"$replay" --utc 1988-03-05T21:45Z --place Madrid --out "$work/place" >/dev/null || fail "--place"
+"$replay" --date 1988-03-05 --time 21:30 --lat 40:25 --lon -3:42 --out "$work/explicit" >/dev/null ||
+  fail "Madrid explicit"
+same "--utc --place" "$work/explicit/final.png" "$work/place/final.png"
+cmp -s "$work/args/final.png" "$work/explicit/final.png" && fail "3 41' and 3 42' W drew the same chart"
+"$chart" --place "madrid, es" --date 1988-03-05 --time 21:30 --png "$work/place.png" || fail "chart --place"
+"$chart" --date 1988-03-05 --time 21:30 --lat 40:25 --lon -3:42 --png "$work/explicit.png" || fail "chart"
+same "exporter --place" "$work/explicit.png" "$work/place.png"
+same "exporter and replay" "$work/explicit/final.png" "$work/place.png"
+
+out="$("$chart" --places "santiago, es")"; rc=$?
+[ $rc -eq 0 ] && [ "$out" = "$(printf 'Santiago de Compostela\tES\t42.8805\t-8.5457')" ] ||
+  fail "--places santiago, es: $rc '$out'"
+out="$("$chart" --places "CADIZ" | grep ES)"
+[ "$out" = "$(printf 'Cádiz\tES\t36.5267\t-6.2891')" ] || fail "--places CADIZ: '$out'"
+"$chart" --places "Xyzzyville" >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] && grep -q -- "--places Xyzzyville" "$work/err" || fail "--places nothing: $rc"
+
+# Bad arguments: status 2 and the argument named, in every program.
+check_bad() {  # check_bad PROGRAM NAMED ARGS...
+  local program="$1" named="$2"; shift 2
+  local more=()
+  [ "$program" = "$replay" ] && more=(--out "$work/bad")
+  SDL_VIDEODRIVER=dummy "$program" "$@" "${more[@]}" >"$work/out" 2>"$work/err" </dev/null
+  local rc=$?
+  [ $rc -eq 2 ] && grep -qF -- "$named" "$work/err" ||
+    fail "$(basename "$program") $*: exit $rc, $(head -c 300 "$work/err")"
+}
+programs=("$replay")
+[ -n "$window" ] && programs+=("$window")
+for p in "${programs[@]}"; do
+  check_bad "$p" "--date 1988-02-30" --date 1988-02-30 --time 21:30 --lat 40:25 --lon -3:41
+  check_bad "$p" "--lon 181" --date 1988-03-05 --time 21:30 --lat 40:25 --lon 181
+  check_bad "$p" "--time is missing" --date 1988-03-05 --lat 40:25 --lon -3:41
+  check_bad "$p" "--utc 1988-03-05T21:45" --utc 1988-03-05T21:45 --lat 40:25 --lon -3:41
+  check_bad "$p" "--lon is missing" --now --lat 40:25
+  check_bad "$p" "--place Valencia: more than one place" --now --place Valencia
+  check_bad "$p" "--place Atlantisz: no place of that name" --now --place Atlantisz
+done
+if [ -n "$window" ]; then
+  # The window takes the observation and runs on to the chart until ended.
+  (cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 3 \
+    "$window" "${madrid[@]}" >"$work/out" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] && [ ! -s "$work/err" ] || fail "window with the observation: exit $rc $(cat "$work/err")"
+fi
+"$chart" --now --place Valencia --csv - >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] && grep -qF "$(printf 'Valencia\tES\t39.4697\t-0.3774')" "$work/err" ||
+  fail "chart --place Valencia: exit $rc, $(cat "$work/err")"
+
+[ $failures -eq 0 ] || exit 1
+echo "all observation checks passed"
