@@ -26,22 +26,10 @@ inline constexpr int kErrorFileNotFound = 53;
 inline constexpr int kErrorBadFileNumber = 52;
 inline constexpr int kErrorPathAccess = 75;
 
-// Text from a file or a script as a message may show it: control bytes
-// written as \xNN, so that a message never carries them to a terminal.
-inline std::string printableText(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            out += "\\x";
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+// Text from a file or a script as a message may show it: every byte a
+// terminal could take as part of a command written as \xNN. Those are the
+// control bytes, the bytes that are not part of valid UTF-8 text, and the
+// two bytes of each control character U+0080..U+009F.
+std::string printableText(std::string_view text);
 
 }  // namespace nv

@@ -15,30 +15,31 @@ char32_t decodeUtf8Step(std::string_view s, std::size_t& i);
 // Appends the UTF-8 bytes of ch.
 void appendUtf8(std::string& out, char32_t ch);
 
-// Stepping through text by its lead bytes, where the text is counted, cut or
-// taken apart without decoding it: a character is a byte that does not
-// continue a sequence (anything but 10xxxxxx) with the continuation bytes
-// after it. For valid UTF-8 these are the decoder's characters; a stray
-// continuation byte goes with the character before it.
 inline bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
 }
 
-// The bytes that start a character (a stray continuation byte at the very
-// start is not counted).
+// Counting, cutting and stepping through text go by the decoder's
+// characters, the ones the screen draws: a valid sequence is one character,
+// and so is every byte outside one (a stray continuation byte, a cut or
+// overlong sequence), which the screen draws as its Latin-1 character. What
+// passes a limit counted here takes that many columns on the screen.
 std::size_t characterCount(std::string_view s);
 
-// Where the character starting at byte i ends (i < s.size()): past the byte
-// at i and the continuation bytes after it.
+// Where the character starting at byte i ends (i < s.size()).
 std::size_t nextCharacterOffset(std::string_view s, std::size_t i);
 
 // The byte offset after the first count characters (s.size() when there are
-// fewer); the first byte starts a character whatever it is.
+// fewer).
 std::size_t byteOffsetOf(std::string_view s, std::size_t count);
 
-// Where the last character starts (s not empty): the last byte that is not a
-// continuation byte, or 0.
+// Where the last character starts (s not empty).
 std::size_t lastCharacterOffset(std::string_view s);
+
+// Whether the character at byte i is valid UTF-8 (ASCII or a whole,
+// shortest sequence of a code point), not a byte read as Latin-1.
+bool validUtf8At(std::string_view s, std::size_t i);
+bool isValidUtf8(std::string_view s);
 
 // The length of the sequence starting at byte i when its lead byte announces
 // one (1 to 4 bytes) and the bytes that follow are all continuation bytes;
