@@ -53,6 +53,12 @@ std::string withReplaced(const char* name, const std::string& from, const std::s
     return text.replace(at, from.size(), to);
 }
 
+std::string repeatedEnye(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "\xC3\x91";
+    return out;
+}
+
 struct Damage {
     const char* name;
     const char* file;
@@ -147,6 +153,12 @@ INSTANTIATE_TEST_SUITE_P(
                kBadRecord +
                    "the designation \"A CMA\" and the second name \"SIRIO LA GRAN ESTRELLA\" are "
                    "longer than 21 characters together"},
+        // Counted in characters: 5 and 17 of two bytes each.
+        Damage{"NamesTooLongInCharacters", "ASTBRIL",
+               withFirstLine("ASTBRIL",
+                             "\"A CMA\",1.767795,-0.291751,-144,\"" + repeatedEnye(17) + "\""),
+               kBadRecord + "the designation \"A CMA\" and the second name \"" + repeatedEnye(17) +
+                   "\" are longer than 21 characters together"},
         Damage{"ControlBytesShownEscaped", "ASTBRIL",
                withFirstLine("ASTBRIL", "\"\x1B[2J\",1.767795,-0.291751,-144,\"SIRIO\""),
                kBadRecord +
@@ -278,6 +290,10 @@ INSTANTIATE_TEST_SUITE_P(
         UsersFile{"ScaleWithMoreLines", "ESCL", ".0384,.495\r\n.047,.403\r\n"},
         UsersFile{"CatalogueWithAnAccentedSecondName", "ASTBRIL",
                   withReplaced("ASTBRIL", "\"SIRIO\"", "\"S\xC3\x8DRIO \xC3\x91\""), true},
+        // 21 characters in 37 bytes.
+        UsersFile{"NamesAtTheLimitInCharacters", "ASTBRIL",
+                  withFirstLine("ASTBRIL",
+                                "\"A CMA\",1.767795,-0.291751,-144,\"" + repeatedEnye(16) + "\"")},
         UsersFile{"CatalogueWithLinesAfterItsLastRecord", "ASTBRIL",
                   shipped("ASTBRIL") + "\x1A\x01 not read\r\n\x80"},
         UsersFile{"CatalogueWithUnixLineEnds", "ASTBRIL", withoutCarriageReturns("ASTBRIL")},
