@@ -33,8 +33,7 @@ struct FileService::Open {
     std::string data;
     std::size_t pos = 0;
     int line = 1;
-    fs::path folder;       // where it was read from; empty when served from memory
-    bool shipped = false;  // read from a data folder of the build or the installation
+    fs::path folder;  // where it was read from; empty when served from memory
     FileService::Field last;
     int numbersRead = 0;
     int textsRead = 0;
@@ -136,7 +135,7 @@ void FileService::acceptInDataFolders(const std::string& name, std::vector<std::
 
 FileService::Source FileService::sourceOf(int number) {
     const Open& file = openNumber(number, 'I');
-    return {file.name, file.folder, file.shipped};
+    return {file.name, file.folder};
 }
 
 void FileService::provideFile(const std::string& name, std::string contents) {
@@ -203,16 +202,16 @@ void FileService::openFile(char mode, int number, const std::string& name) {
             fail(kErrorPathAccess, "cannot read " + inQuotes(name) + " from " + path.string());
         }
         const fs::path folder = path.parent_path();
-        file->shipped = isDataFolder(folder);
-        if (file->shipped) checkShipped(name, folder, data);
+        readFrom_[name] = folder;
+        emit("open I " + name);
+        // A data folder of the build or the installation holds what shipped.
+        if (isDataFolder(folder)) checkShipped(name, folder, data);
         // A byte-order mark is not part of the text. The files have no end
         // mark: a 0x1A byte is a byte like any other, which no field can hold.
         if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
         file->data = std::move(data);
         file->path = path;
         file->folder = folder;
-        readFrom_[name] = path.parent_path();
-        emit("open I " + name);
     } else if (mode == 'O') {
         const fs::path folder = outputFolder(name);
         file->path = folder / name;

@@ -66,12 +66,10 @@ public:
     Field lastField(int number);
 
     // Where the file open as this number came from: its name and folder
-    // (empty for a file served from memory), and whether that folder is one
-    // of the data folders of the build or the installation.
+    // (empty for a file served from memory).
     struct Source {
         std::string name;
         std::filesystem::path folder;
-        bool shipped = false;
     };
     Source sourceOf(int number);
 
