@@ -139,6 +139,10 @@ void loadStarCatalogue(Platform& io, Tables& tables) {
         star.magnitudeHundredths = cint(
             reader.number("magnitude x 100", kMinMagnitudeHundredths, kMaxMagnitudeHundredths));
         star.aliasName = reader.text("second name", CheckedReader::TextKind::Name);
+        if (io.files().lastField(1).byComma) {
+            reader.fail("the second name " + shownText(star.aliasName) +
+                        " is followed by another field on its line: a record has five fields");
+        }
         if (characterCount(star.objectName) + characterCount(star.aliasName) > kMaxNameCharacters) {
             reader.fail("the designation " + shownText(star.objectName) + " and the second name " +
                         shownText(star.aliasName) + " are longer than " +

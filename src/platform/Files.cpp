@@ -406,6 +406,7 @@ double FileService::inputNumber(int number) {
     file.last.endsFile = end == data.size();
     double value = textToNumber(text);
     file.pos = end;
+    file.last.byComma = end < data.size() && data[end] == ',';
     skipFieldEnd(data, file.pos, file.line);
     ++file.numbersRead;
     return value;
@@ -447,6 +448,11 @@ std::string FileService::inputString(int number) {
         value = std::string(data.substr(start, last - start));
         file.pos = end;
         field.endsFile = end == data.size();
+    }
+    {
+        std::size_t after = file.pos;
+        while (after < data.size() && data[after] != ',' && !isLineEnd(data[after])) ++after;
+        field.byComma = after < data.size() && data[after] == ',';
     }
     skipFieldEnd(data, file.pos, file.line);
     ++file.textsRead;

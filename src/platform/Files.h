@@ -62,6 +62,7 @@ public:
         bool closed = true;      // a quoted field: its closing quote was there
         std::string afterQuote;  // what stood between the closing quote and the field's end
         bool endsFile = false;   // the data ended inside it, with no comma or line end after it
+        bool byComma = false;    // a comma ended it (another field follows on its line)
     };
     Field lastField(int number);
 

@@ -199,6 +199,15 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"QuoteNotClosedOnItsLine", "ASTBRIL",
                withFirstLine("ASTBRIL", "\"A CMA\",1.767795,-0.291751,-144,\"SIRIO"),
                kBadRecord + "the second name \"SIRIO\" has no closing quote before the line end"},
+        Damage{"RecordWithoutItsSecondName", "ASTBRIL",
+               withFirstLine("ASTBRIL", "\"A CMA\",1.767795,-0.291751,-144"),
+               ", record 1 (line 2): the second name \"A CAR\" is followed by another field on "
+               "its line: a record has five fields"},
+        Damage{"RecordWithASixthField", "ASTBRIL",
+               withFirstLine("ASTBRIL", "\"A CMA\",1.767795,-0.291751,-144,\"SIRIO\",2"),
+               kBadRecord +
+                   "the second name \"SIRIO\" is followed by another field on its line: a record "
+                   "has five fields"},
         Damage{"CatalogueCutInsideTheLastSecondName", "ASTBRIL", cutShort("ASTBRIL", 6),
                kLastRecord +
                    "the file ends inside the second name \"AL\", before its closing quote: it was "
@@ -296,6 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\"A CMA\",1.767795,-0.291751,-144,\"" + repeatedEnye(16) + "\"")},
         UsersFile{"CatalogueWithLinesAfterItsLastRecord", "ASTBRIL",
                   shipped("ASTBRIL") + "\x1A\x01 not read\r\n\x80"},
+        UsersFile{"CatalogueWithARecordOverTwoLines", "ASTBRIL",
+                  withReplaced("ASTBRIL", "-144,\"SIRIO\"", "-144,\r\n  \"SIRIO\"")},
         UsersFile{"CatalogueWithUnixLineEnds", "ASTBRIL", withoutCarriageReturns("ASTBRIL")},
         UsersFile{"GlyphsWithUnixLineEnds", "ALFGR5", withoutCarriageReturns("ALFGR5")},
         UsersFile{"TitleGlyphsWithSignedCells", "ANAG", withReplaced("ANAG", "0,0,0", "+0,-0,0")},
