@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+// printableText, for the messages of errors.
+#include "platform/Utf8.h"
+
 namespace nv {
 
 // Thrown to unwind the program when it ends; status is the exit status.
@@ -25,11 +28,5 @@ inline constexpr int kErrorInputPastEnd = 62;
 inline constexpr int kErrorFileNotFound = 53;
 inline constexpr int kErrorBadFileNumber = 52;
 inline constexpr int kErrorPathAccess = 75;
-
-// Text from a file or a script as a message may show it: every byte a
-// terminal could take as part of a command written as \xNN. Those are the
-// control bytes, the bytes that are not part of valid UTF-8 text, and the
-// two bytes of each control character U+0080..U+009F.
-std::string printableText(std::string_view text);
 
 }  // namespace nv

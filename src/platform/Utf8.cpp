@@ -1,7 +1,5 @@
 #include "platform/Utf8.h"
 
-#include "platform/Errors.h"
-
 namespace nv {
 
 char32_t decodeUtf8Step(std::string_view s, std::size_t& i) {

@@ -46,4 +46,10 @@ bool isValidUtf8(std::string_view s);
 // 0 otherwise (a continuation or 0xF8..0xFF lead, or the text ends first).
 std::size_t utf8SequenceLength(std::string_view s, std::size_t i);
 
+// Text from a file or a script as a message may show it: every byte a
+// terminal could take as part of a command written as \xNN. Those are the
+// control bytes, the bytes that are not part of valid UTF-8 text, and the
+// two bytes of each control character U+0080..U+009F.
+std::string printableText(std::string_view text);
+
 }  // namespace nv
