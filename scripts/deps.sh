@@ -1,13 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, if any is missing.
+# Installs the Debian packages a part of the work needs, if any is missing.
+#   scripts/deps.sh [build|web|test]...     (default: build)
+#     build  building and running the programs (scripts/start.sh)
+#     web    the browser version (scripts/web.sh): build, plus Emscripten and Node
+#     test   the whole test suite (scripts/test.sh): web, plus the test tools
+# Runs apt-get: as root, or through sudo when it is there.
 set -euo pipefail
-packages=(cmake make g++ pkg-config libsdl2-dev zlib1g-dev libgtest-dev libbenchmark-dev
-          clang libclang-rt-14-dev libxml2-utils desktop-file-utils)
-# The browser build and its tests: the toolchain, Node with npm, headless Chromium.
-packages+=(emscripten nodejs chromium)
-command -v npm >/dev/null || packages+=(npm)  # some Node builds bring their own npm
+
+# One list per part; add a package to the part that first needs it.
+build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev zlib1g-dev)
+web_packages=(emscripten nodejs)
+test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libxml2-utils
+               desktop-file-utils lintian chromium)
+
+packages=()
+parts=("$@")
+[ ${#parts[@]} -gt 0 ] || parts=(build)
+for part in "${parts[@]}"; do
+  case "$part" in
+    build) packages+=("${build_packages[@]}") ;;
+    web) packages+=("${build_packages[@]}" "${web_packages[@]}") ;;
+    test) packages+=("${build_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
+    *) echo "scripts/deps.sh: unknown part '$part' (build, web or test)" >&2; exit 2 ;;
+  esac
+done
+for part in "${parts[@]}"; do
+  # Some Node builds bring their own npm.
+  if [ "$part" != build ] && ! command -v npm >/dev/null; then packages+=(npm); fi
+done
+
 missing=()
 for p in "${packages[@]}"; do
+  [[ " ${missing[*]} " == *" $p "* ]] && continue
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

@@ -4,7 +4,7 @@
 # user build never treats warnings as errors; the tests build elsewhere.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" build
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DNV_WERROR=OFF -DNV_SANITIZE=OFF \
   -DBUILD_TESTING=OFF -DNV_BENCH=OFF >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target noctivisora noctivisora-replay noctivisora-chart

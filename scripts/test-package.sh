@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a configured build folder and checks it: its
-# files and control fields, the desktop entry, and the installed replay and
+# files and control fields, the desktop entry (desktop-file-validate, not even
+# a hint), lintian (no error, no warning), and the installed replay and
 # exporter run on the typical script from another folder (as root also after
 # a real dpkg installation into a throw-away root).
 #   scripts/test-package.sh BUILD_DIR
@@ -21,6 +22,8 @@ expected=(./usr/bin/noctivisora ./usr/bin/noctivisora-replay ./usr/bin/noctiviso
   ./usr/share/noctivisora/data/ASTBRIL ./usr/share/noctivisora/data/ESCL
   ./usr/share/noctivisora/data/TEXTO1 ./usr/share/noctivisora/data/LICENSE.d3-celestial
   ./usr/share/applications/noctivisora.desktop ./usr/share/doc/noctivisora/copyright
+  ./usr/share/doc/noctivisora/changelog.gz
+  ./usr/share/doc/noctivisora/examples/typical.keys ./usr/share/doc/noctivisora/examples/tour.keys
   ./usr/share/man/man1/noctivisora.1.gz ./usr/share/man/man1/noctivisora-chart.1.gz
   ./usr/share/man/man1/noctivisora-replay.1.gz)
 for size in 16 22 24 32 48 64 128 256; do
@@ -41,9 +44,19 @@ done
 
 dpkg-deb -x "$deb" "$work/x"
 desktop="$work/x/usr/share/applications/noctivisora.desktop"
-grep -qx 'Categories=Education;Science;Astronomy;' "$desktop" || fail "desktop categories"
+grep -qx 'Categories=Education;Astronomy;' "$desktop" || fail "desktop categories"
 grep -q '^Name\[es\]=' "$desktop" && grep -q '^Comment\[es\]=' "$desktop" || fail "Spanish name"
-desktop-file-validate --no-hints "$desktop" || fail "desktop entry does not validate"
+# Not even a hint: desktop-file-validate prints nothing for a clean entry.
+report="$(desktop-file-validate "$desktop" 2>&1)" && [ -z "$report" ] ||
+  fail "desktop entry: ${report:-does not validate}"
+
+# Debian's own checks of the package: no error and no warning (an override,
+# where one is needed, carries its reason beside it).
+lintian_out="$work/lintian.txt"
+lintian --fail-on error,warning "$deb" >"$lintian_out" 2>&1 || {
+  grep -v 'running with root privileges' "$lintian_out" >&2; fail "lintian reports errors or warnings"
+}
+grep -E '^[EW]: ' "$lintian_out" >&2 && fail "lintian reports errors or warnings"
 for size in 16 256; do
   # The PNG header's width and height, big-endian at bytes 16..23.
   read -r -a wh <<<"$(od -An -tu1 -j16 -N8 "$work/x/usr/share/icons/hicolor/${size}x${size}/apps/noctivisora.png")"
@@ -57,7 +70,7 @@ zcat "$work/x/usr/share/man/man1/noctivisora-chart.1.gz" | grep -q "^.TH NOCTIVI
 run_installed() {
   local prefix="$1" out="$work/run-$2"
   mkdir -p "$out" && cd "$out"
-  "$prefix/usr/bin/noctivisora-replay" "$root/tests/replays/typical.keys" --out replay >/dev/null
+  "$prefix/usr/bin/noctivisora-replay" "$prefix/usr/share/doc/noctivisora/examples/typical.keys" --out replay >/dev/null
   grep -qx '  *5 - 3 - 1988' replay/chart.txt || fail "installed replay: no chart ($2)"
   "$prefix/usr/bin/noctivisora-chart" --date 1988-03-05 --time 21:30 --lat 40:25 --lon -3:41 \
     --csv chart.csv --svg chart.svg --png chart.png

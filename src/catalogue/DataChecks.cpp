@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/Errors.h"
-#include "platform/Utf8.h"
+#include "screen/Utf8.h"
 
 namespace nv {
 

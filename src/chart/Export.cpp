@@ -7,9 +7,9 @@
 #include <numbers>
 
 #include "base/Numeric.h"
-#include "platform/NightColours.h"
-#include "platform/headless/Snapshot.h"
-#include "platform/Utf8.h"
+#include "screen/NightColours.h"
+#include "screen/Snapshot.h"
+#include "screen/Utf8.h"
 
 namespace nv {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "help/HelpTopics.h"
-#include "platform/Utf8.h"
+#include "screen/Utf8.h"
 
 namespace nv {
 

@@ -7,7 +7,7 @@
 
 #include "base/Numeric.h"
 #include "entry/LineEditor.h"
-#include "platform/Numbers.h"
+#include "screen/Numbers.h"
 
 namespace nv {
 

@@ -15,7 +15,9 @@
 
 // The Quad forms take and give 32-byte vectors; the compilers warn that
 // passing them between functions built with and without AVX differs, which
-// never happens here: every routine is inlined into its caller.
+// never happens here: every routine is inlined into its caller. GCC's note
+// that the convention changed in 4.6 ignores the pragma; a file including this
+// header is compiled with -Wno-psabi for it (the build says which).
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wpsabi"

@@ -9,7 +9,7 @@
 #include "options/MainMenu.h"
 #include "options/Options.h"
 #include "options/Zoom.h"
-#include "platform/Numbers.h"
+#include "screen/Numbers.h"
 
 namespace nv {
 

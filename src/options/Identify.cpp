@@ -12,7 +12,7 @@
 #include "help/HelpViewer.h"
 #include "options/MainMenu.h"
 #include "options/Options.h"
-#include "platform/Numbers.h"
+#include "screen/Numbers.h"
 
 namespace nv {
 

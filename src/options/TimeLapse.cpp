@@ -13,7 +13,7 @@
 #include "entry/LineEditor.h"
 #include "help/HelpViewer.h"
 #include "options/Options.h"
-#include "platform/Numbers.h"
+#include "screen/Numbers.h"
 
 namespace nv {
 

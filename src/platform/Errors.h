@@ -6,7 +6,7 @@
 #include <string_view>
 
 // printableText, for the messages of errors.
-#include "platform/Utf8.h"
+#include "screen/Utf8.h"
 
 namespace nv {
 

@@ -17,8 +17,8 @@
 
 #include "platform/DataDigests.h"
 #include "platform/Errors.h"
-#include "platform/Numbers.h"
 #include "platform/Sha256.h"
+#include "screen/Numbers.h"
 
 namespace nv {
 
@@ -257,7 +257,12 @@ void FileService::commit(Open& file) {
 
 int beginReplacement(const fs::path& target, FileReplacement& out) {
     out.target = target;
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    // The name is built by appending: GCC 12's inlined `"." + std::string&&`
+    // (an insert at the front) trips its own overlap analysis at -O2.
+    std::string hidden = ".";
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string pattern = (target.parent_path() / hidden).string();
     out.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (out.fd < 0) return errno;
     out.temp = pattern;

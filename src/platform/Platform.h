@@ -9,7 +9,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Files.h"
-#include "platform/VirtualScreen.h"
+#include "screen/VirtualScreen.h"
 
 namespace nv {
 

@@ -10,7 +10,7 @@
 #include "entry/LineEditor.h"
 #include "help/HelpViewer.h"
 #include "platform/Errors.h"
-#include "platform/Numbers.h"
+#include "screen/Numbers.h"
 
 namespace nv {
 

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Display.h"
+#include "image/Png.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/Png.h"
+#include "screen/Display.h"
 #include "startup/Startup.h"
 
 int main(int argc, char** argv) {

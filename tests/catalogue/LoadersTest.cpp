@@ -54,7 +54,10 @@ TEST(Loaders, ScreenScaleAndGlyphsFromFiles) {
     TemporaryFolder folder;
     folder.write("ESCL", ".0384,.495\r\n");
     std::string cells;
-    for (int i = 0; i < 128; ++i) cells += (i == 0 || i == 70 ? "1" : "0") + std::string(i % 8 == 7 ? "\r\n" : ",");
+    for (int i = 0; i < 128; ++i) {
+        cells += i == 0 || i == 70 ? "1" : "0";
+        cells += i % 8 == 7 ? "\r\n" : ",";
+    }
     folder.write("GLIFOS", cells);
     Harness h("", {folder.path()});
     loadScreenScale(h.program().io, h.program().tables);

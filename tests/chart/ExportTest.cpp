@@ -12,8 +12,8 @@
 
 #include "base/Numeric.h"
 #include "chart/Export.h"
-#include "platform/Display.h"
-#include "platform/NightColours.h"
+#include "screen/Display.h"
+#include "screen/NightColours.h"
 #include "startup/ChartCommand.h"
 #include "support/Harness.h"
 #include "support/PngDecode.h"

@@ -9,6 +9,7 @@
 #include "catalogue/Catalogue.h"
 #include "chart/Symbols.h"
 #include "support/Harness.h"
+#include "support/TestNames.h"
 
 namespace nv {
 namespace {
@@ -57,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(Levels, StarSymbolRule,
                                            SymbolCase{2, 8, 350, false, false, false},
                                            SymbolCase{10, 5, 399, true, false, false},
                                            SymbolCase{10, 5, 254, true, true, true},
-                                           SymbolCase{10, 8, 400, false, false, false}));
+                                           SymbolCase{10, 8, 400, false, false, false}),
+    [](const auto& testCase) {
+                             const SymbolCase& c = testCase.param;
+                             return test::numbered("level", c.level) +
+                                    test::numbered("object", c.object) +
+                                    test::numbered("mag", c.magnitudeHundredths);
+                         });
 
 // The limits in whole hundredths agree with the division they replace for
 // every magnitude near them, including limits that are not whole hundredths

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The programs from their command lines: --help, --version and unknown
-# arguments for each; the window program without a display and with its
+# arguments for each; the window program without a display (none named, or
+# one named where no server answers) and with its
 # settings file; the exporter's SVG read by an XML parser, with one element per
 # object of its CSV list, and in night colours.
 #   commands.sh VERSION CHART REPLAY [WINDOW]
@@ -24,9 +25,32 @@ for p in "${programs[@]}"; do
 done
 
 if [ -n "$window" ]; then
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$window" >"$work/out" 2>"$work/err"; rc=$?
-  [ $rc -eq 1 ] && grep -q "no display" "$work/err" || fail "no display: $rc $(cat "$work/err")"
-  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "no display: more than one line on stderr"
+  # Without a display: one line saying what was looked for, status 1, and
+  # none of the drivers' own complaints (Wayland's about XDG_RUNTIME_DIR).
+  offscreen="; SDL_VIDEODRIVER=offscreen runs the program without one"
+  no_display() {  # no_display WHAT EXPECTED-STDERR ENV...
+    local what="$1" want="$2"; shift 2
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "$@" "$window" \
+      >"$work/out" 2>"$work/err"; local rc=$?
+    [ $rc -eq 1 ] && [ "$(cat "$work/err")" = "$want" ] || fail "$what: exit $rc, stderr $(cat "$work/err")"
+  }
+  no_display "no display variable" \
+    "noctivisora: no display found (DISPLAY and WAYLAND_DISPLAY are not set)$offscreen"
+  # An X display number with no server behind it.
+  n=91
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  no_display "DISPLAY without a server" \
+    "noctivisora: no display answers at DISPLAY=:$n (no X server accepts a connection there)$offscreen" \
+    DISPLAY=":$n"
+  no_display "WAYLAND_DISPLAY without a compositor" \
+    "noctivisora: no display answers at WAYLAND_DISPLAY=nv-none (no Wayland compositor accepts a connection there)$offscreen" \
+    WAYLAND_DISPLAY=nv-none XDG_RUNTIME_DIR="$work"
+  no_display "WAYLAND_DISPLAY as a path" \
+    "noctivisora: no display answers at WAYLAND_DISPLAY=$work/wayland-0 (no Wayland compositor accepts a connection there)$offscreen" \
+    WAYLAND_DISPLAY="$work/wayland-0"
+  no_display "WAYLAND_DISPLAY without XDG_RUNTIME_DIR" \
+    "noctivisora: no display answers at DISPLAY=:$n (no X server accepts a connection there) nor at WAYLAND_DISPLAY=nv-none (XDG_RUNTIME_DIR, the folder of its socket, is not set)$offscreen" \
+    DISPLAY=":$n" WAYLAND_DISPLAY=nv-none
   # Asked for, the dummy driver runs it; SIGTERM ends it cleanly, and
   # nothing reaches stderr meanwhile.
   (cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 3 "$window" >"$work/out" 2>"$work/err"); rc=$?

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/Harness.h"
+#include "support/TestNames.h"
 
 namespace nv::test {
 namespace {
@@ -126,7 +127,8 @@ TEST_P(KeyStorm, EndsWithoutAnErrorOrAHang) {
     EXPECT_TRUE(h.backend().finished());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, KeyStorm, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
+INSTANTIATE_TEST_SUITE_P(Seeds, KeyStorm, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u),
+    [](const auto& testCase) { return numbered("seed", testCase.param); });
 
 }  // namespace
 }  // namespace nv::test

@@ -93,7 +93,8 @@ class LineEditorEdge : public ::testing::TestWithParam<Edge> {};
 
 TEST_P(LineEditorEdge, TheRowAlwaysShowsTheBuffer) {
     const Edge& c = GetParam();
-    std::string keys = "\"" + std::string(static_cast<std::size_t>(c.typedCount), 'x') + "\" ";
+    std::string keys = "\"";
+    keys.append(static_cast<std::size_t>(c.typedCount), 'x').append("\" ");
     for (int i = 0; i < c.backspaces; ++i) keys += "BACKSPACE ";
     keys += std::string("\"") + c.then + "\" WAIT 10 SNAP typed ENTER";
     Harness h(keys);
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(LineEditorEdgeKeys, AnArrowThatWouldPassTheEdgeIsRefusedWhole) {
-    Harness h("\"" + std::string(64, 'x') + "\" UP BACKSPACE UP ENTER");
+    Harness h(std::string("\"").append(64, 'x').append("\" UP BACKSPACE UP ENTER"));
     h.io().setScreen(2);
     h.io().printAt(5, 10, "DIA: ");
     ASSERT_TRUE(h.run([](Program& p) { editLine(p); }));

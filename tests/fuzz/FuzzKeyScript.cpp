@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/VirtualScreen.h"
+#include "platform/KeyScript.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/KeyScript.h"
+#include "screen/VirtualScreen.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "options/FindStar.h"
 #include "options/Options.h"
 #include "support/Harness.h"
+#include "support/TestNames.h"
 
 namespace nv::test {
 namespace {
@@ -169,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Lower case: mu, then "arte"; no such name, also not with "1".
         NotFoundCase{"marte", "NO ENCUENTRO A  arte ENTRE LOS ASTROS DE MAGNITUD < 3.5", 13},
         // "y" is no Greek key.
-        NotFoundCase{"yOTA", "NO ENCUENTRO A yOTA ENTRE LOS ASTROS DE MAGNITUD < 3.5", 0}));
+        NotFoundCase{"yOTA", "NO ENCUENTRO A yOTA ENTRE LOS ASTROS DE MAGNITUD < 3.5", 0}),
+    [](const auto& testCase) { return bytesName(testCase.param.typed); });
 
 TEST(FindStarFlow, EscShowsTheHelpThenTheGreekAlphabetThenTheChartAgain) {
     auto h = chartAndMenu(

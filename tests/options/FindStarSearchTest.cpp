@@ -7,6 +7,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "options/FindStar.h"
+#include "support/TestNames.h"
 
 namespace nv {
 namespace {
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindStarGreekKey,
                                            KeyCase{"y", 0}, KeyCase{"z", 0}, KeyCase{"A", 0},
                                            KeyCase{"M", 0}, KeyCase{"1", 0}, KeyCase{"`", 0},
                                            KeyCase{"{", 0}, KeyCase{"\xc3\xb1", 0},
-                                           KeyCase{std::string("\0H", 2), 0}));
+                                           KeyCase{std::string("\0H", 2), 0}),
+    [](const auto& testCase) { return test::bytesName(testCase.param.key); });
 
 }  // namespace
 }  // namespace nv

@@ -8,6 +8,7 @@
 
 #include "base/Numeric.h"
 #include "options/Identify.h"
+#include "support/TestNames.h"
 
 namespace nv {
 namespace {
@@ -55,7 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{12, 319, 14, 72, 319, 2}, MoveCase{12, 319, 15, 72, 319, 3},
         MoveCase{1, 319, 3, 72, 319, 2}, MoveCase{1, 319, 2, 72, 319, 2},
         // Other codes (65 is what every ordinary key gives) do nothing.
-        MoveCase{12, 319, 95, 65, 319, 95}, MoveCase{12, 319, 95, 71, 319, 95}));
+        MoveCase{12, 319, 95, 65, 319, 95}, MoveCase{12, 319, 95, 71, 319, 95}),
+    [](const auto& testCase) {
+        const MoveCase& c = testCase.param;
+        return test::numbered("step", static_cast<long long>(c.step)) +
+               test::numbered("x", static_cast<long long>(c.x)) +
+               test::numbered("y", static_cast<long long>(c.y)) + test::numbered("code", c.scanCode);
+    });
 
 // --- the object under the circle ----------------------------------------------
 
@@ -186,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"a letter of two bytes", object("\u00D1CMA", "", 6, 0, 100), 20, 0,
                  "\u00D1CMA , Magn.: 1.00,Asc. Rec.: 6 h. 0 m.,Dec: 0 gr. 0 m."},
         LineCase{"the last code letter", object("X2CMA", "", 6, 0, 100), 20, 24,
-                 "2CMA , Magn.: 1.00,Asc. Rec.: 6 h. 0 m.,Dec: 0 gr. 0 m."}));
+                 "2CMA , Magn.: 1.00,Asc. Rec.: 6 h. 0 m.,Dec: 0 gr. 0 m."}),
+    [](const auto& testCase) { return test::caseName(testCase.param.what); });
 
 }  // namespace
 }  // namespace nv

@@ -13,6 +13,7 @@
 #include "options/Options.h"
 #include "options/TimeLapse.h"
 #include "support/Harness.h"
+#include "support/TestNames.h"
 
 namespace nv::test {
 namespace {
@@ -136,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {" 5 - 3 - 1988", " 0 h. , 0 m.", "HORARIO DE INVIERNO", " 1 h. , 15 m."},
                   {" 4 - 3 - 1988", " 21 h. , 0 m.", "HORARIO DE INVIERNO", " 22 h. , 15 m."},
                   {" 4 - 3 - 1988", " 3 h. , 0 m.", "HORARIO DE INVIERNO", " 4 h. , 15 m."},
-                  -24}));
+                  -24}),
+    [](const auto& testCase) { return caseName(testCase.param.what); });
 
 TEST(TimeLapseFlow, FirstUseShowsTheHelpText) {
     auto h = chartAndMenu("SNAP help SPACE \"24\" ENTER", test::madrid1988());

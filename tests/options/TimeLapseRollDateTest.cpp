@@ -5,6 +5,7 @@
 #include <ostream>
 #include "catalogue/Catalogue.h"
 #include "options/TimeLapse.h"
+#include "support/TestNames.h"
 
 namespace nv {
 namespace {
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         RollCase{"no step", 15, 6, 1988, 29, 0, 0, 15, 6, 1988},
         // A month typed with a fraction stays within the twelve lengths.
         RollCase{"a fractional December forwards", 31, 11.75, 1988, 29, 3, 1, 1, 0.75, 1989},
-        RollCase{"a fractional January backwards", 1, 1.25, 1989, 28, -2, 23, 31, 12.25, 1988}));
+        RollCase{"a fractional January backwards", 1, 1.25, 1989, 28, -2, 23, 31, 12.25, 1988}),
+    [](const auto& testCase) { return test::caseName(testCase.param.what); });
 
 }  // namespace
 }  // namespace nv

@@ -15,6 +15,7 @@
 #include "options/Options.h"
 #include "options/Zoom.h"
 #include "support/Harness.h"
+#include "support/TestNames.h"
 
 namespace nv::test {
 namespace {
@@ -447,7 +448,8 @@ INSTANTIATE_TEST_SUITE_P(ZoomLevels, ZoomSymbols,
                                         {9, 255, 0, 1, false},
                                         {10, 399, 0, 1, false},
                                         {11, 400, 0, 0, false},
-                                        {7, 0, -1, 1, true}}}));
+                                        {7, 0, -1, 1, true}}}),
+    [](const auto& testCase) { return numbered("level", testCase.param.level); });
 
 TEST(ZoomFlow, SunAndMoonKeepTheirSymbolsAndGetNoRing) {
     auto h = chartAndMenu("");

@@ -1,6 +1,6 @@
 // Reading key scripts: typed strings, named keys, waits, snapshots, comments
 // and the errors for anything else.
-#include "platform/headless/KeyScript.h"
+#include "platform/KeyScript.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
-#include "platform/VirtualScreen.h"
+#include "platform/KeyScript.h"
 #include "platform/headless/HeadlessBackend.h"
-#include "platform/headless/KeyScript.h"
+#include "screen/VirtualScreen.h"
 #include "support/Harness.h"
 
 namespace nv::test {

@@ -13,13 +13,13 @@
 #include "chart/Chart.h"
 #include "entry/ObservationEntry.h"
 #include "platform/Errors.h"
-#include "platform/Numbers.h"
+#include "screen/Numbers.h"
 #include "startup/Startup.h"
 
 namespace nv::test {
 
 std::string typed(std::string_view text) {
-    return "\"" + std::string(text) + "\" ENTER ";
+    return std::string("\"").append(text).append("\" ENTER ");
 }
 
 std::string observationKeys(double day, double month, double year, double hour, double minute,
@@ -148,8 +148,7 @@ const Snapshot& snap(const Harness& h, const std::string& name) {
 bool lit(const Snapshot& s, int x, int y) { return s.pixel(x, y) != 0; }
 
 int savedPixel(const Program& p, int x, int y) {
-    const ScreenBlock& b = p.shared.savedChart;
-    return b.pixels[static_cast<std::size_t>(y * b.width + x)];
+    return p.shared.savedChart.pixel(x, y);
 }
 
 std::vector<std::string> fileLines(const char* name) {

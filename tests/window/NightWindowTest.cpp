@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
-#include "platform/NightColours.h"
 #include "platform/Settings.h"
-#include "platform/VirtualScreen.h"
 #include "platform/sdl/SdlBackend.h"
+#include "screen/Display.h"
+#include "screen/NightColours.h"
+#include "screen/VirtualScreen.h"
 #include "support/PngDecode.h"
 
 namespace nv::test {

@@ -106,8 +106,8 @@ def write_if_changed(path, data):
 # --- previews ---------------------------------------------------------------
 
 def read_text_font():
-    """The text font from src/platform/FontGlyphs.inc, for previews beside Latin text."""
-    path = ROOT / "src" / "platform" / "FontGlyphs.inc"
+    """The text font from src/screen/FontGlyphs.inc, for previews beside Latin text."""
+    path = ROOT / "src" / "screen" / "FontGlyphs.inc"
     if not path.exists():
         return {}
     src = path.read_text(encoding="utf-8")

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/Errors.h"
-#include "platform/NightColours.h"
+#include "screen/NightColours.h"
 
 namespace nv {
 

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "platform/Backend.h"
-#include "platform/headless/KeyScript.h"
-#include "platform/headless/Snapshot.h"
+#include "platform/KeyScript.h"
+#include "screen/Snapshot.h"
 
 namespace nv {
 

@@ -19,14 +19,16 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Display.h"
+#include "image/Png.h"
 #include "platform/Errors.h"
+#include "platform/Pictures.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
-#include "platform/ShownScreen.h"
-#include "platform/Utf8.h"
-#include "platform/VirtualScreen.h"
-#include "platform/headless/Png.h"
+#include "screen/Display.h"
+#include "screen/ShownScreen.h"
+#include "screen/Utf8.h"
+#include "screen/VirtualScreen.h"
+#include "platform/sdl/NoDisplay.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -659,26 +661,22 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
     // few megabytes; the GPU driver would bring many more of both.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, options.gpu ? "1" : "0");
     if (!options.gpu) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    // Without any display to name, the drivers' own complaints while SDL
-    // probes them say nothing the message below does not.
-    const bool noDisplayNamed = SDL_getenv("DISPLAY") == nullptr &&
-                                SDL_getenv("WAYLAND_DISPLAY") == nullptr;
-    const int initialised = noDisplayNamed ? quietly([] {
+    // Unless a driver is asked for, SDL tries each in turn, and those that
+    // find no server print their own complaints (Wayland's about
+    // XDG_RUNTIME_DIR); the message below says what was tried instead.
+    const bool driverAsked = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+    const int initialised = driverAsked ? SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) : quietly([] {
         return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    })
-                                           : SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    constexpr const char* kNoDisplay =
-        "no display found (DISPLAY and WAYLAND_DISPLAY are not set); "
-        "SDL_VIDEODRIVER=offscreen runs the program without one";
+    });
+    const DisplayNames names{SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY"),
+                             SDL_getenv("XDG_RUNTIME_DIR")};
     if (initialised != 0) {
-        if (noDisplayNamed && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-            throw std::runtime_error(kNoDisplay);
-        }
+        if (!driverAsked) throw std::runtime_error(noDisplayMessage(names));
         throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (isHeadlessDriver(driver)) {
-        if (!driverRequested(driver)) throw std::runtime_error(kNoDisplay);
+        if (!driverRequested(driver)) throw std::runtime_error(noDisplayMessage(names));
         m.headless = true;
     }
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "platform/headless/Snapshot.h"
-#include "platform/Utf8.h"
-#include "platform/VirtualScreen.h"
+#include "screen/Snapshot.h"
+#include "screen/Utf8.h"
+#include "screen/VirtualScreen.h"
 
 // The bridge. Keys travel as numbers: a code point for an ordinary key, the
 // negated scan code for an extended one, 0 for none.

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "platform/Backend.h"
-#include "platform/headless/KeyScript.h"
+#include "platform/KeyScript.h"
 
 namespace nv {
 

@@ -1,0 +1,91 @@
+// Taking and writing snapshots, and the object list written beside them.
+#include "screen/Snapshot.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "screen/VirtualScreen.h"
+#ifndef NV_NO_PNG
+#include "image/Png.h"
+#endif
+
+namespace nv {
+
+std::string Snapshot::text() const {
+    std::string out;
+    for (const std::string& row : rows) {
+        out += row;
+        out += '\n';
+    }
+    return out;
+}
+
+std::uint32_t Snapshot::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= VirtualScreen::kDisplayWidth || y >= VirtualScreen::kDisplayHeight) {
+        return 0;
+    }
+    return rgb[static_cast<std::size_t>(y) * VirtualScreen::kDisplayWidth +
+               static_cast<std::size_t>(x)];
+}
+
+Snapshot takeSnapshot(const VirtualScreen& screen) {
+    Snapshot snapshot;
+    for (int row = 1; row <= VirtualScreen::kRows; ++row) {
+        std::string text = screen.textRow(row);
+        std::size_t end = text.find_last_not_of(' ');
+        text.resize(end == std::string::npos ? 0 : end + 1);
+        snapshot.rows.push_back(std::move(text));
+    }
+    screen.render(snapshot.rgb);
+    return snapshot;
+}
+
+bool writeSnapshot(const std::filesystem::path& base, const Snapshot& snapshot) {
+    bool ok = true;
+#ifndef NV_NO_PNG
+    // A build without zlib (the browser's) writes the text only.
+    std::filesystem::path png = base;
+    png += ".png";
+    ok = writePng(png, VirtualScreen::kDisplayWidth, VirtualScreen::kDisplayHeight, snapshot.rgb);
+#endif
+    std::filesystem::path txt = base;
+    txt += ".txt";
+    std::ofstream out(txt, std::ios::binary | std::ios::trunc);
+    const std::string text = snapshot.text();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    return ok && !out.fail();
+}
+
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+namespace {
+
+std::string real(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", v);
+    return buffer;
+}
+
+}  // namespace
+
+std::string objectsCsv(const std::vector<ObjectRow>& objects) {
+    std::string out = "index,name,ra,dec,magnitudeHundredths,chartX,chartY\n";
+    for (const ObjectRow& o : objects) {
+        out += std::to_string(o.index) + ',' + csvField(o.name) + ',' + real(o.rightAscension) +
+               ',' + real(o.declination) + ',' + std::to_string(o.magnitudeHundredths) + ',' +
+               std::to_string(o.chartX) + ',' + std::to_string(o.chartY) + '\n';
+    }
+    return out;
+}
+
+}  // namespace nv
