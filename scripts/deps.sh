@@ -8,10 +8,14 @@
 set -euo pipefail
 
 # One list per part; add a package to the part that first needs it.
-build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev zlib1g-dev)
+build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev zlib1g-dev
+                # the exporter's PDF: librsvg drawing into cairo
+                librsvg2-dev libcairo2-dev)
 web_packages=(emscripten nodejs)
 test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libxml2-utils
-               desktop-file-utils lintian chromium)
+               desktop-file-utils lintian chromium
+               # reading the PDF and the rasterised pages in the printed-kit checks
+               librsvg2-bin poppler-utils imagemagick)
 
 packages=()
 parts=("$@")

@@ -21,6 +21,7 @@ declare -A seeds=(
   [StarCatalogue]="ASTBRIL"
   [HelpText]="TEXTO1 TEXTO2 TEXTO3 TEXTO7 T1 T4 T9"
   [KeyScript]=""
+  [ChartArguments]=""
 )
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

@@ -38,7 +38,7 @@ grep -q 'noctivisora-icon' <<<"$contents" && fail "the icon tool is packaged"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version is not $version"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for d in libsdl2-2.0-0 zlib1g libc6 libstdc++6; do
+for d in libsdl2-2.0-0 zlib1g libc6 libstdc++6 librsvg2-2 libcairo2; do
   grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 
@@ -73,8 +73,10 @@ run_installed() {
   "$prefix/usr/bin/noctivisora-replay" "$prefix/usr/share/doc/noctivisora/examples/typical.keys" --out replay >/dev/null
   grep -qx '  *5 - 3 - 1988' replay/chart.txt || fail "installed replay: no chart ($2)"
   "$prefix/usr/bin/noctivisora-chart" --date 1988-03-05 --time 21:30 --lat 40:25 --lon -3:41 \
-    --csv chart.csv --svg chart.svg --png chart.png
+    --csv chart.csv --svg chart.svg --png chart.png --pdf chart.pdf
   [ "$(wc -l <chart.csv)" -gt 20 ] || fail "installed exporter: short list ($2)"
+  "$prefix/usr/bin/noctivisora-chart" --planisphere --lat -33:52 --svg kit.svg --pdf kit.pdf &&
+    [ -s kit-soporte.svg ] && [ "$(head -c 5 kit.pdf)" = "%PDF-" ] || fail "installed kit ($2)"
   [ "$("$prefix/usr/bin/noctivisora" --version)" = "noctivisora $version" ] || fail "--version"
   cd "$root"
 }

@@ -63,10 +63,10 @@ function timePeer() {
 }
 
 // The best of the project's repetitions, as the best of the batches here.
-function projectMicroseconds(file) {
+function projectMicroseconds(file, name = 'skyAtOneInstant') {
     const report = JSON.parse(fs.readFileSync(file, 'utf8'));
-    const runs = report.benchmarks.filter((b) => b.run_name === 'skyAtOneInstant' && b.run_type === 'iteration');
-    if (runs.length === 0) throw new Error(`${file}: no skyAtOneInstant result`);
+    const runs = report.benchmarks.filter((b) => b.run_name === name && b.run_type === 'iteration');
+    if (runs.length === 0) throw new Error(`${file}: no ${name} result`);
     const scale = { ns: 1e-3, us: 1, ms: 1e3 }[runs[0].time_unit];
     return Math.min(...runs.map((r) => r.cpu_time)) * scale;
 }
@@ -79,5 +79,9 @@ console.log(`Astronomy Engine ${JSON.parse(fs.readFileSync(path.join(__dirname, 
 if (!Number.isNaN(project)) {
     console.log(`noctivisora (C++, Release):                ${project.toFixed(1)} us per instant`);
     console.log(`ratio: ${(peer / project).toFixed(1)}x in noctivisora's favour`);
+    // The precise sky does the same work as the library (apparent places of date, topocentric).
+    const precise = projectMicroseconds(process.argv[2], 'preciseSkyAtOneInstant');
+    console.log(`noctivisora, precise sky:                  ${precise.toFixed(1)} us per instant`);
+    console.log(`ratio: ${(peer / precise).toFixed(1)}x in noctivisora's favour`);
 }
 if (sink === 42) console.log('');  // keeps the results alive

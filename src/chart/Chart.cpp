@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "base/Numeric.h"
+#include "chart/PreciseChart.h"
 #include "chart/Symbols.h"
 
 namespace nv {
@@ -89,6 +90,11 @@ void moveMoonAndSky(Program& program) {
     program.shared.moonPhase = computeMoonPhase(astro[1].rightAscension, astro[2].rightAscension);
     program.time.siderealAngle =
         computeSiderealAngle(program.time.equinoxDays, program.time.solarHours);
+    if (program.sky.precise) {
+        applyPreciseSky(program);
+    } else {
+        restoreCatalogue(program);
+    }
     program.shared.firstObject = 1;
 }
 
@@ -178,6 +184,7 @@ void drawChart(Program& program) {
     printDatePlaceRows(program);
     program.time.official = computeOfficialTime(program.time.solarHours, obs.longitude, obs.month);
     printOfficialTimeRows(program);
+    if (program.sky.precise) printPreciseMark(io);
     io.circle(5000 * scale.horizontalScale, 95, 5000 * scale.horizontalScale, std::nullopt,
               std::nullopt, std::nullopt, scale.circleAspect);
     program.shared.focusX = 0.5;

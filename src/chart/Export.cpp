@@ -7,6 +7,8 @@
 #include <numbers>
 
 #include "base/Numeric.h"
+#include "chart/ChartLabels.h"
+#include "chart/SvgText.h"
 #include "screen/NightColours.h"
 #include "screen/Snapshot.h"
 #include "screen/Utf8.h"
@@ -38,20 +40,6 @@ std::string format(const char* pattern, double v) {
 std::string n2(double v) { return format("%.2f", v); }
 
 double degrees(double radians) { return radians * 180 / std::numbers::pi; }
-
-std::string xmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 // Where a chart position falls on the page.
 double pageX(int chartX) { return kChartCentreX + (chartX - 5000) * kChartRadius / 5000; }
@@ -98,9 +86,11 @@ std::string hexColour(std::uint32_t rgb) {
     return buffer;
 }
 
-std::string starRadius(int magnitudeHundredths) {
-    return n2(std::max(1.0, 1.0 + 0.8 * (5 - magnitudeHundredths / 100.0)));
+double starDot(int magnitudeHundredths) {
+    return std::max(1.0, 1.0 + 0.8 * (5 - magnitudeHundredths / 100.0));
 }
+
+std::string starRadius(int magnitudeHundredths) { return n2(starDot(magnitudeHundredths)); }
 
 }  // namespace
 
@@ -196,7 +186,7 @@ std::string chartSvg(const Program& program, SvgBackground background) {
                n2((row - 1) * kCellHeight + 21) + "\" textLength=\"" +
                n2(run.length * kCellWidth) +
                "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">" +
-               xmlEscaped(run.text) + "</text>\n";
+               svgEscaped(run.text) + "</text>\n";
     }
     out += "</g>\n";
 
@@ -205,11 +195,15 @@ std::string chartSvg(const Program& program, SvgBackground background) {
     std::sort(objects.begin(), objects.end(),
               [](const VisibleObject& a, const VisibleObject& b) { return a.index < b.index; });
     out += "<g class=\"objects\" fill=\"" + ink + "\">\n";
+    std::vector<ChartSymbol> symbols;
     for (const VisibleObject& v : objects) {
+        const double covered = v.index == 2 ? 14.5 : v.index == 1 ? 11 : v.body ? 8.5
+                                                   : starDot(v.magnitudeHundredths) + 1;
+        symbols.push_back(ChartSymbol{v.index, pageX(v.chartX), pageY(v.chartY), covered});
         const std::string x = n2(pageX(v.chartX));
         const std::string y = n2(pageY(v.chartY));
         const std::string tag = "data-object=\"" + std::to_string(v.index) + "\"";
-        const std::string title = "<title>" + xmlEscaped(v.name) + "</title>";
+        const std::string title = "<title>" + svgEscaped(v.name) + "</title>";
         if (v.index == 2) {
             // The Sun: a disc with eight rays.
             out += "<g " + tag + " class=\"sun\">" + title + "<circle cx=\"" + x + "\" cy=\"" + y +
@@ -247,7 +241,11 @@ std::string chartSvg(const Program& program, SvgBackground background) {
                    starRadius(v.magnitudeHundredths) + "\">" + title + "</circle>\n";
         }
     }
-    out += "</g>\n</svg>\n";
+    out += "</g>\n";
+    const ChartPageLayout layout{kPageWidth, kPageHeight, kChartCentreX, kChartCentreY,
+                                 kChartRadius, 58 * kCellWidth};
+    out += chartAnnotationsSvg(program, symbols, layout, ink, white ? "#505050" : ink, starDot);
+    out += "</svg>\n";
     return out;
 }
 

@@ -72,6 +72,12 @@ Settings parseSettings(std::string_view text, std::string& problem) {
             } else {
                 complain("night must be on or off, not " + shown(value));
             }
+        } else if (name == "sky") {
+            if (value == "precise" || value == "classic") {
+                settings.preciseSky = value == "precise";
+            } else {
+                complain("sky must be precise or classic, not " + shown(value));
+            }
         } else if (name.empty()) {
             complain(shown(line) + " has no name before '='");
         }
@@ -82,6 +88,7 @@ Settings parseSettings(std::string_view text, std::string& problem) {
 std::string formatSettings(const Settings& settings) {
     std::string text = "# noctivisora: the window's settings (night: night colours, on or off)\n";
     text += std::string("night=") + (settings.night ? "on" : "off") + "\n";
+    if (settings.preciseSky) text += "sky=precise\n";
     return text;
 }
 

@@ -3,6 +3,7 @@
 //
 //   # noctivisora
 //   night=on
+//   sky=precise
 //
 // one "name=value" per line, blank lines and lines starting with '#' ignored,
 // names the program does not know ignored too (a later version may add some).
@@ -19,6 +20,7 @@ namespace nv {
 
 struct Settings {
     bool night = false;  // night colours: every colour a red of its brightness
+    bool preciseSky = false;  // sky=precise: the charts in the precise sky
     bool operator==(const Settings&) const = default;
 };
 

@@ -12,6 +12,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Tables.h"
+#include "chart/Tonight.h"
 #include "entry/ObservationEntry.h"
 #include "image/Png.h"
 #include "platform/Errors.h"
@@ -21,6 +22,7 @@
 #include "screen/Display.h"
 #include "screen/Numbers.h"
 #include "screen/ShownScreen.h"
+#include "startup/PlanisphereCommand.h"
 #include "startup/Startup.h"
 #include "startup/Version.h"
 
@@ -29,7 +31,11 @@ namespace nv {
 const char* const kChartUsage =
     "usage: noctivisora-chart --date YYYY-MM-DD --time HH:MM --lat D:M --lon D:M\n"
     "                         [--png FILE [--scale N]] [--svg FILE [--background white|black]]\n"
-    "                         [--csv FILE|-] [--night]\n"
+    "                         [--csv FILE|-] [--night] [--pdf FILE]\n"
+    "                         [--precise [--refraction]] [--tonight FILE|-]\n"
+    "       noctivisora-chart --planisphere --lat D:M [--svg FILE] [--pdf FILE]\n"
+    "                         [--paper a4|letter] [--date YYYY-MM-DD --time HH:MM\n"
+    "                         [--lon D:M] [--csv FILE|-]]\n"
     "  Draws the chart of the sky the planisphere shows for a date, a local mean\n"
     "  solar time and a place, and writes it:\n"
     "  --png FILE     the 640 x 200 screen as the program shows it; with --scale N\n"
@@ -43,6 +49,20 @@ const char* const kChartUsage =
     "  --night        night vision: the PNG with every colour turned into a red of\n"
     "                 its brightness, the SVG red on black (not with --background\n"
     "                 white); the CSV is the same\n"
+    "  --pdf FILE     the same drawing as the SVG, as a PDF\n"
+    "  --planisphere  the planisphere to print, cut and turn for the latitude\n"
+    "                 (10 to 85 degrees north or south): the star wheel and the\n"
+    "                 holder with the horizon window, at true size on --paper a4\n"
+    "                 (default) or letter; --svg FILE holds the wheel and\n"
+    "                 FILE-soporte.svg the holder, --pdf one page each. With --date\n"
+    "                 and --time, the card assembled and set to that moment on one\n"
+    "                 page, and --csv the stars seen through its window\n"
+    "  --precise      the chart, the PNG, the SVG and the CSV in the precise sky\n"
+    "                 (apparent places seen from the place, to a hundredth of a\n"
+    "                 degree); --refraction lifts them by the air's refraction\n"
+    "  --tonight FILE the night from the solar noon of the date: rise, transit and\n"
+    "                 set of the Sun, the Moon and the planets and the twilights,\n"
+    "                 in the precise sky, as CSV; - writes to standard output\n"
     "  --lat          degrees and minutes, north positive, south negative\n"
     "  --lon          degrees and minutes, east positive, west negative\n"
     "  --help, --version\n"
@@ -159,12 +179,86 @@ std::string quoted(const std::string& option, const std::string& value) {
     return option + " " + value;
 }
 
+// The planisphere's combinations. The kit alone needs only the latitude; the
+// rest of the checks then run on a stand-in moment that nothing uses.
+bool planisphereArguments(ChartRequest& request, const std::optional<std::string>& scale,
+                          const std::optional<std::string>& background,
+                          std::optional<std::string>& date, std::optional<std::string>& time,
+                          const std::optional<std::string>& lat, std::optional<std::string>& lon,
+                          const std::optional<std::string>& paper, std::string& error) {
+    const std::pair<const char*, bool> refused[] = {
+        {"--png", !request.pngFile.empty()}, {"--scale", scale.has_value()},
+        {"--background", background.has_value()}, {"--night", request.night}};
+    for (const auto& [name, given] : refused) {
+        if (given) {
+            error = std::string(name) + " does not go with --planisphere: the kit is drawn in "
+                                        "black on white, as SVG or PDF";
+            return false;
+        }
+    }
+    if (!lat) {
+        error = "--lat is missing: the kit is drawn for a latitude";
+        return false;
+    }
+    if (date.has_value() != time.has_value()) {
+        error = date ? "--date goes with --time: the card is set to a date and an hour"
+                     : "--time goes with --date: the card is set to a date and an hour";
+        return false;
+    }
+    request.planisphereSet = date.has_value();
+    if (!request.planisphereSet) {
+        if (lon || !request.csvFile.empty()) {
+            error = std::string(lon ? "--lon" : "--csv") +
+                    " goes with --date and --time when the card is set to a moment";
+            return false;
+        }
+        date = "2001-01-01";
+        time = "0:00";
+    }
+    if (!lon) lon = "0";
+    if (request.svgFile.empty() && request.pdfFile.empty()) {
+        error = "nothing to write: give --svg or --pdf";
+        return false;
+    }
+    if (paper) {
+        if (*paper == "a4") {
+            request.paper = Paper::A4;
+        } else if (*paper == "letter") {
+            request.paper = Paper::Letter;
+        } else {
+            error = quoted("--paper", *paper) + ": give a4 or letter";
+            return false;
+        }
+    }
+    return true;
+}
+
+// A one-pole card serves from 10 to 85 degrees north or south.
+bool kitLatitude(const Observation& obs, const std::string& lat, std::string& error) {
+    const double degrees = std::fabs(obs.latitudeDegrees + obs.latitudeMinutes / 60);
+    if (degrees < kKitLowestLatitude) {
+        error = quoted("--lat", lat) +
+                ": within 10 degrees of the equator both poles lie on the horizon and the sky "
+                "turns about both; a card turned about one pole would stretch the other half of "
+                "the sky round its rim past use (the kit serves 10 to 85 degrees north or south)";
+        return false;
+    }
+    if (degrees > kKitHighestLatitude) {
+        error = quoted("--lat", lat) +
+                ": within 5 degrees of a pole the pole stands almost at the zenith, the window "
+                "becomes a circle about the pin and every direction looks the same on the card "
+                "(the kit serves 10 to 85 degrees north or south)";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& args,
                                                 std::string& error) {
     ChartRequest request;
-    std::optional<std::string> date, time, lat, lon, scale, background;
+    std::optional<std::string> date, time, lat, lon, scale, background, paper;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::optional<std::string> inlineValue;
@@ -183,12 +277,20 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
             request.version = true;
             return request;
         }
-        if (arg == "--night") {
+        if (arg == "--night" || arg == "--planisphere") {
             if (inlineValue) {
-                error = "--night takes no value";
+                error = arg + " takes no value";
                 return std::nullopt;
             }
-            request.night = true;
+            (arg == "--night" ? request.night : request.planisphere) = true;
+            continue;
+        }
+        if (arg == "--precise" || arg == "--refraction") {
+            if (inlineValue) {
+                error = arg + " takes no value";
+                return std::nullopt;
+            }
+            (arg == "--precise" ? request.precise : request.refraction) = true;
             continue;
         }
         std::string* target = nullptr;
@@ -199,9 +301,12 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         else if (arg == "--lon") optionalTarget = &lon;
         else if (arg == "--scale") optionalTarget = &scale;
         else if (arg == "--background") optionalTarget = &background;
+        else if (arg == "--paper") optionalTarget = &paper;
+        else if (arg == "--pdf") target = &request.pdfFile;
         else if (arg == "--png") target = &request.pngFile;
         else if (arg == "--svg") target = &request.svgFile;
         else if (arg == "--csv") target = &request.csvFile;
+        else if (arg == "--tonight") target = &request.tonightFile;
         if (target == nullptr && optionalTarget == nullptr) {
             error = "unknown argument " + args[i];
             return std::nullopt;
@@ -223,6 +328,14 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         else *optionalTarget = value;
     }
 
+    if (request.planisphere) {
+        if (!planisphereArguments(request, scale, background, date, time, lat, lon, paper, error)) {
+            return std::nullopt;
+        }
+    } else if (paper) {
+        error = "--paper goes with --planisphere";
+        return std::nullopt;
+    }
     for (const auto& [name, value] : {std::pair{"--date", &date}, std::pair{"--time", &time},
                                       std::pair{"--lat", &lat}, std::pair{"--lon", &lon}}) {
         if (!*value) {
@@ -230,8 +343,17 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
             return std::nullopt;
         }
     }
-    if (request.pngFile.empty() && request.svgFile.empty() && request.csvFile.empty()) {
-        error = "nothing to write: give --png, --svg or --csv";
+    if (request.pngFile.empty() && request.svgFile.empty() && request.csvFile.empty() &&
+        request.pdfFile.empty() && request.tonightFile.empty()) {
+        error = "nothing to write: give --png, --svg, --csv or --pdf (or --tonight)";
+        return std::nullopt;
+    }
+    if (request.refraction && !request.precise) {
+        error = "--refraction goes with --precise";
+        return std::nullopt;
+    }
+    if (request.csvFile == "-" && request.tonightFile == "-") {
+        error = "--csv - and --tonight - cannot both write to standard output";
         return std::nullopt;
     }
 
@@ -301,8 +423,8 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         request.pngScale = static_cast<int>(n);
     }
     if (background) {
-        if (request.svgFile.empty()) {
-            error = "--background goes with --svg";
+        if (request.svgFile.empty() && request.pdfFile.empty()) {
+            error = "--background goes with --svg or --pdf";
             return std::nullopt;
         }
         if (*background == "white") {
@@ -320,6 +442,7 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         }
     }
     if (request.night) request.background = SvgBackground::Night;
+    if (request.planisphere && !kitLatitude(request.observation, *lat, error)) return std::nullopt;
     return request;
 }
 
@@ -334,7 +457,8 @@ bool writeText(const std::string& file, const std::string& text) {
 
 }  // namespace
 
-int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
+int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
+                    const PdfWriter& pdf) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     std::string error;
@@ -351,12 +475,17 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
         out << "noctivisora-chart " << programVersion() << '\n';
         return 0;
     }
+    if (request->planisphere) {
+        return runPlanisphereCommand(*request, argc > 0 ? argv[0] : nullptr, out, err, pdf);
+    }
 
     // Nothing is typed and nothing waits: the headless backend with no keys.
     HeadlessBackend backend("");
     FileService files(defaultDataFolders(argc > 0 ? argv[0] : nullptr));
     Platform platform(backend, files);
     auto program = std::make_unique<Program>(platform);
+    program->sky.precise = request->precise;
+    program->sky.refraction = request->refraction;
     try {
         loadTables(*program);
         showChartFor(*program, request->observation);
@@ -388,16 +517,22 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
         !writeText(request->svgFile, chartSvg(*program, request->background))) {
         cannotWrite(request->svgFile);
     }
-    if (!request->csvFile.empty()) {
-        const std::string csv = visibleObjectsCsv(visibleObjects(*program));
-        if (request->csvFile == "-") {
+    if (!request->pdfFile.empty()) {
+        const int s = writePdfFile(pdf, {chartSvg(*program, request->background)},
+                                   request->pdfFile, err);
+        if (s != 0 && status == 0) status = s;
+    }
+    auto writeCsv = [&](const std::string& file, const std::string& csv) {
+        if (file == "-") {
             out << csv;
             out.flush();
             if (!out) cannotWrite("standard output");
-        } else if (!writeText(request->csvFile, csv)) {
-            cannotWrite(request->csvFile);
+        } else if (!writeText(file, csv)) {
+            cannotWrite(file);
         }
-    }
+    };
+    if (!request->csvFile.empty()) writeCsv(request->csvFile, visibleObjectsCsv(visibleObjects(*program)));
+    if (!request->tonightFile.empty()) writeCsv(request->tonightFile, tonightCsv(request->observation));
     return status;
 }
 

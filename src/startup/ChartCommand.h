@@ -2,12 +2,14 @@
 // the command line, written as a PNG picture, an SVG page and a CSV list.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "chart/Export.h"
+#include "chart/Planisphere.h"
 #include "ephemeris/Ephemeris.h"
 
 namespace nv {
@@ -20,6 +22,15 @@ struct ChartRequest {
     SvgBackground background = SvgBackground::White;
     std::string csvFile;  // "-" for standard output
     bool night = false;   // the PNG in night colours, the SVG red on black
+    std::string pdfFile;  // the SVG drawing as a PDF
+    // The planisphere kit for the latitude (with a date and a time: the
+    // assembled card set to that moment; the longitude is then optional).
+    bool planisphere = false;
+    bool planisphereSet = false;
+    Paper paper = Paper::A4;
+    bool precise = false;     // the chart in the precise sky
+    bool refraction = false;  // with refraction (only in the precise sky)
+    std::string tonightFile;  // the night's events ("-" for standard output)
     bool help = false;
     bool version = false;
 };
@@ -29,9 +40,15 @@ struct ChartRequest {
 std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& args,
                                                 std::string& error);
 
+// Writes SVG pages as one PDF file, replacing it whole or not at all; on a
+// failure error says why. Given by the executable when it has a renderer.
+using PdfWriter = std::function<bool(const std::vector<std::string>& svgPages,
+                                     const std::string& file, std::string& error)>;
+
 // The whole command: 0 when everything asked for was written, 2 for bad
 // arguments, 1 when the data files or an output cannot be used.
-int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
+int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
+                    const PdfWriter& pdf = {});
 
 extern const char* const kChartUsage;
 

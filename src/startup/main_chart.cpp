@@ -1,7 +1,16 @@
 // noctivisora-chart: the chart for a date, a time and a place, saved as PNG,
-// SVG or CSV.
+// SVG, PDF or CSV, and the planisphere kit to print.
 #include <iostream>
 
 #include "startup/ChartCommand.h"
+#ifdef NV_HAVE_PDF
+#include "platform/pdf/PdfPages.h"
+#endif
 
-int main(int argc, char** argv) { return nv::runChartCommand(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+#ifdef NV_HAVE_PDF
+    return nv::runChartCommand(argc, argv, std::cout, std::cerr, nv::writeSvgPagesAsPdf);
+#else
+    return nv::runChartCommand(argc, argv, std::cout, std::cerr);
+#endif
+}

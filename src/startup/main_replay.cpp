@@ -1,4 +1,4 @@
-// noctivisora-replay SCRIPT --out DIR [--night]: runs the planisphere on a key script
+// noctivisora-replay SCRIPT --out DIR [--night] [--precise]: runs the planisphere on a key script
 // with a virtual clock and writes its snapshots, events.log and, after a
 // program error, error.txt into DIR.
 #include <filesystem>
@@ -17,11 +17,12 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: noctivisora-replay SCRIPT --out DIR [--night]\n"
+    "usage: noctivisora-replay SCRIPT --out DIR [--night] [--precise]\n"
     "  Runs the planisphere on the keys of SCRIPT, without a window, and writes\n"
     "  DIR/<name>.png, .txt and .objects.csv for every SNAP, DIR/final.*,\n"
     "  DIR/events.log and, after a program error, DIR/error.txt.\n"
     "  --night: the pictures in night colours, every colour a red of its brightness.\n"
+    "  --precise: the charts in the precise sky.\n"
     "  --version prints the program's version.\n";
 
 int usage(const std::string& problem) {
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     std::string scriptPath;
     std::string outPath;
     bool night = false;
+    bool precise = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (const auto status = nv::answerCommonOption(arg, "noctivisora-replay", kUsage)) {
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
             outPath = argv[++i];
         } else if (arg == "--night") {
             night = true;
+        } else if (arg == "--precise") {
+            precise = true;
         } else if (arg.rfind("--out=", 0) == 0) {
             outPath = arg.substr(6);
         } else if (!arg.empty() && arg[0] == '-') {
@@ -96,7 +100,8 @@ int main(int argc, char** argv) {
         nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),
                              nv::userConfigFolder());
         nv::Platform platform(backend, files);
-        return nv::runPlanisphere(platform, [&backend](nv::Program& program) {
+        return nv::runPlanisphere(platform, [&backend, precise](nv::Program& program) {
+            program.sky.precise = precise;
             backend.setSnapshotHook(
                 [&program](const std::filesystem::path& base) { writeObjects(base, program); });
         });

@@ -17,10 +17,12 @@
 #include <iostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/web/WebBackend.h"
+#include "startup/PlanisphereCommand.h"
 #include "startup/Startup.h"
 
 namespace {
@@ -31,6 +33,7 @@ constexpr const char* kPackagedData = "/data";
 EM_JS(int, nv_page_virtual_clock, (), { return noctivisoraPage.virtualClock ? 1 : 0; });
 EM_JS(void, nv_page_store_files, (), { noctivisoraPage.storeFiles(); });
 EM_JS(void, nv_page_program_ended, (int status), { noctivisoraPage.programEnded(status); });
+EM_JS(int, nv_page_precise, (), { return noctivisoraPage.precise ? 1 : 0; });
 
 // A written file kept where the next visit reads it first, then saved to the
 // browser's storage. Failures only cost the persistence.
@@ -46,6 +49,10 @@ void keepFile(const nv::FileService& files, const std::string& name) {
     nv_page_store_files();
 }
 
+// The program now running, for the page's requests between its steps (the
+// printable kit, the choice of sky from the next chart on).
+nv::Program* running = nullptr;
+
 int runOnce() {
     try {
         nv::WebBackend backend(nv_page_virtual_clock() != 0);
@@ -54,10 +61,15 @@ int runOnce() {
         nv::FileService files({kStorageFolder, kPackagedData}, nv::userConfigFolder());
         backend.setWriteHook([&files](const std::string& name) { keepFile(files, name); });
         nv::Platform platform(backend, files);
-        const int status = nv::runPlanisphere(platform);
+        const int status = nv::runPlanisphere(platform, [](nv::Program& program) {
+            program.sky.precise = nv_page_precise() != 0;
+            running = &program;
+        });
+        running = nullptr;
         nv_page_program_ended(status);
         return status;
     } catch (const std::exception& error) {
+        running = nullptr;
         std::cerr << "noctivisora: " << error.what() << '\n';
         nv_page_program_ended(1);
         return 1;
@@ -68,6 +80,25 @@ int runOnce() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE int noctivisora_run() {
     return runOnce();
+}
+
+// The printable planisphere for the latitude of the chart on the screen:
+// page 0 the star wheel, 1 the holder, each an SVG document; empty before a
+// chart or at a latitude a card does not serve. The text stays valid until
+// the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_kit_page(int page) {
+    static std::string text;
+    text.clear();
+    if (running != nullptr && (page == 0 || page == 1)) {
+        const std::vector<std::string> pages = nv::kitPagesForChart(*running);
+        if (pages.size() == 2) text = pages[static_cast<std::size_t>(page)];
+    }
+    return text.c_str();
+}
+
+// The page's "Cielo preciso" button: the charts drawn from now on.
+extern "C" EMSCRIPTEN_KEEPALIVE void noctivisora_set_precise(int on) {
+    if (running != nullptr) running->sky.precise = on != 0;
 }
 
 int main() {

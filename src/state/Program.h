@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "catalogue/Tables.h"
 #include "ephemeris/Ephemeris.h"
@@ -36,6 +37,16 @@ struct ZoomState {
     std::array<double, kZoomLevels + 1> zoneCentreY{};
 };
 
+// The sky a chart is drawn in: the classic theory unless the precise sky is
+// asked for (refraction only there). The stars' catalogue places are kept
+// here when a precise chart first puts their apparent places in the table.
+struct SkyChoice {
+    bool precise = false;
+    bool refraction = false;
+    std::vector<Equatorial> catalogue;  // objects 8.. as loaded
+    std::vector<std::array<double, 3>> directions;  // their unit vectors
+};
+
 struct Program {
     explicit Program(Platform& platform) : io(platform) {}
     Platform& io;
@@ -45,6 +56,7 @@ struct Program {
     SunState sun;
     SharedState shared;
     ZoomState zoom;
+    SkyChoice sky;
     // Each object's declination with its sine and cosine, for the chart pass.
     std::array<DeclinationTrig, kObjectCount + 1> declinationTrig{};
 };

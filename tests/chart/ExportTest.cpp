@@ -15,30 +15,12 @@
 #include "screen/Display.h"
 #include "screen/NightColours.h"
 #include "startup/ChartCommand.h"
+#include "support/ChartCommandRun.h"
 #include "support/Harness.h"
 #include "support/PngDecode.h"
 
 namespace nv::test {
 namespace {
-
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CommandRun chartCommand(std::vector<std::string> args) {
-    args.insert(args.begin(), "noctivisora-chart");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    std::ostringstream out;
-    std::ostringstream err;
-    CommandRun run;
-    run.status = runChartCommand(static_cast<int>(argv.size()), argv.data(), out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 const std::vector<std::string> kMadrid = {"--date", "1988-03-05", "--time", "21:30",
                                           "--lat",  "40:25",      "--lon",  "-3:41"};
@@ -333,7 +315,7 @@ TEST(ChartArguments, BadArgumentsExitTwoNamingTheArgument) {
     EXPECT_NE(missing.err.find("--lat is missing"), std::string::npos) << missing.err;
     const CommandRun nothing = chartCommand(kMadrid);
     EXPECT_EQ(nothing.status, 2);
-    EXPECT_NE(nothing.err.find("--png, --svg or --csv"), std::string::npos) << nothing.err;
+    EXPECT_NE(nothing.err.find("--png, --svg, --csv or --pdf"), std::string::npos) << nothing.err;
 }
 
 TEST(ChartArguments, HelpAndVersion) {

@@ -95,6 +95,35 @@ rc=$?
 [ $rc -eq 2 ] && grep -q -- "--date 1988-02-30" "$work/err" && [ ! -s "$work/out" ] ||
   fail "bad date: exit $rc $(cat "$work/err")"
 
+# The precise sky from each program's command line: the replay's and the
+# window's charts marked on the panel, the setting kept beside night=, and the
+# exporter's tonight list with its header.
+printf '%s\n' 'WAIT 2500 SPACE' '"5" ENTER "3" ENTER "1988" ENTER "21" ENTER "30" ENTER' \
+  '"40" ENTER "25" ENTER "3" ENTER "41" ENTER' 'SNAP chart' >"$work/precise.keys"
+"$replay" "$work/precise.keys" --out "$work/precise" --precise >/dev/null 2>&1 || fail "replay --precise"
+grep -q "CIELO PRECISO" "$work/precise/chart.txt" || fail "replay --precise: no mark on the panel"
+"$replay" "$work/precise.keys" --out "$work/classic" >/dev/null 2>&1 || fail "replay, classic sky"
+! grep -q "CIELO PRECISO" "$work/classic/chart.txt" || fail "replay: the classic chart marked precise"
+cmp -s "$work/precise/chart.objects.csv" "$work/classic/chart.objects.csv" &&
+  fail "replay --precise: the same objects as the classic sky"
+"$chart" "${madrid[@]}" --tonight "$work/tonight.csv" || fail "exporter --tonight"
+[ "$(head -1 "$work/tonight.csv")" = "object,event,utc,solar_time,altitude_degrees,azimuth_degrees,illuminated" ] ||
+  fail "tonight header: $(head -1 "$work/tonight.csv")"
+grep -q '^SOL,set,1988-03-05T18:1[01]:[0-9][0-9]Z,17:5[56],' "$work/tonight.csv" ||
+  fail "tonight: the Sun's setting: $(grep '^SOL,set' "$work/tonight.csv")"
+"$chart" "${madrid[@]}" --csv - --refraction >"$work/out" 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] && grep -q -- "--refraction goes with --precise" "$work/err" || fail "--refraction alone: $rc"
+if [ -n "$window" ]; then
+  "$window" --help | grep -q -- "--precise" || fail "window --help: no --precise"
+  printf 'night=off\nsky=precise\n' >"$settings"
+  (cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 2 "$window" >"$work/out" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] && [ ! -s "$work/err" ] || fail "settings sky=precise: exit $rc, stderr $(cat "$work/err")"
+  printf 'sky=nuevo\n' >"$settings"
+  (cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 2 "$window" --precise >"$work/out" 2>"$work/err"); rc=$?
+  [ $rc -eq 0 ] && grep -q "line 1: sky must be precise or classic, not 'nuevo'" "$work/err" ||
+    fail "damaged sky setting: exit $rc, stderr $(cat "$work/err")"
+fi
+
 # An installation's data folder beside a copy of the exporter: the shipped
 # files load; one changed byte is a damaged file named with its folder; the
 # same change in the current folder is the user's own file.

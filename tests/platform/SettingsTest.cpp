@@ -69,6 +69,36 @@ TEST(SettingsText, FormattedTextReadsBackTheSame) {
     }
 }
 
+TEST(SettingsText, TheSkyIsClassicUnlessSaidPrecise) {
+    struct Case {
+        std::string text;
+        bool precise;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"night=on\n", false, ""},
+        {"sky=precise\n", true, ""},
+        {"sky=precise\nsky=classic\n", false, ""},
+        {"night=off\n sky = precise \n", true, ""},
+        {"sky=PRECISE\n", false, "line 1: sky must be precise or classic, not 'PRECISE'"},
+        {"sky=\nnight=on\n", false, "line 1: sky must be precise or classic, not ''"},
+    };
+    for (const Case& c : cases) {
+        std::string problem;
+        EXPECT_EQ(parseSettings(c.text, problem).preciseSky, c.precise) << c.text;
+        EXPECT_EQ(problem, c.problem) << c.text;
+    }
+    for (const bool night : {false, true}) {
+        const Settings precise{night, true};
+        const std::string text = formatSettings(precise);
+        std::string problem;
+        EXPECT_EQ(parseSettings(text, problem), precise) << text;
+        EXPECT_NE(text.find("sky=precise\n"), std::string::npos) << text;
+        // The classic sky writes no line of its own: a file of before reads the same.
+        EXPECT_EQ(formatSettings(Settings{night}).find("sky="), std::string::npos);
+    }
+}
+
 TEST(SettingsFile, SavedThenLoadedInAFolderMadeForIt) {
     TemporaryFolder temp;
     const fs::path folder = temp.path() / "config" / "noctivisora";

@@ -1,5 +1,5 @@
 // The page in the field: by touch alone on a phone, offline after one visit,
-// and in red night colours.
+// in red night colours, and in the precise sky.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -156,4 +156,34 @@ test('night: every colour a red of its brightness, in the canvas; remembered', a
   assert.deepEqual(await differences(again, native, 'firstpage'), []);
   assert.deepEqual(await again.evaluate(() => noctivisora.keysDelivered), []);
   await context.close();
+});
+
+test('precise: the toggle draws the chart in the precise sky, as the replay does; remembered', async () => {
+  const native = runNativeReplay('precise', typicalToChart, '', ['--precise']);
+  const classic = runNativeReplay('classic', typicalToChart);
+  const context = await browser.createBrowserContext();
+  const page = await openPage(context, url + '?clock=virtual');
+  await page.click('[data-action="precise"]');
+  assert.equal(await page.$eval('[data-action="precise"]', (b) => b.getAttribute('aria-pressed')), 'true');
+  await page.focus('#screen');  // the keys go to the screen again
+  const { problems } = await runVirtual(page, parseKeys(typicalToChart), native, { ending: false });
+  assert.deepEqual(problems, []);
+  assert.notDeepEqual(await differences(page, classic, 'chart'), [], 'the precise chart is the classic one');
+  await page.close();
+
+  // The next visit starts in the precise sky; pressed again, the classic chart comes back.
+  const again = await openPage(context, url + '?clock=virtual');
+  assert.equal(await again.$eval('[data-action="precise"]', (b) => b.getAttribute('aria-pressed')), 'true');
+  await again.click('[data-action="precise"]');
+  await again.focus('#screen');
+  const back = await runVirtual(again, parseKeys(typicalToChart), classic, { ending: false });
+  assert.deepEqual(back.problems, []);
+  await context.close();
+
+  // precise=1 in the page's link asks for it too.
+  const linked = await browser.createBrowserContext();
+  const byLink = await openPage(linked, url + '?clock=virtual&precise=1');
+  const shown = await runVirtual(byLink, parseKeys(typicalToChart), native, { ending: false });
+  assert.deepEqual(shown.problems, []);
+  await linked.close();
 });

@@ -305,6 +305,19 @@ TEST_F(NightWindow, TheChoiceIsKeptAndReadAtTheNextStart) {
     }
 }
 
+TEST_F(NightWindow, TurningItOnKeepsTheOtherSettings) {
+    fs::create_directories(settingsFolder());
+    std::ofstream(settingsFolder() / kSettingsFileName) << "sky=precise\n";
+    SdlBackend backend(options());
+    pushAltN();
+    settle(backend);
+    ASSERT_TRUE(backend.nightColours());
+    Settings expected;
+    expected.night = true;
+    expected.preciseSky = true;
+    EXPECT_EQ(read(settingsFolder() / kSettingsFileName), formatSettings(expected));
+}
+
 TEST_F(NightWindow, ADamagedSettingsFileIsNamedAndNightStartsOff) {
     fs::create_directories(settingsFolder());
     std::ofstream(settingsFolder() / kSettingsFileName) << "night=noche\n";

@@ -226,7 +226,10 @@ struct SdlBackend::Impl {
         dirty = true;
         if (!settingsFolder) return;
         std::string problem;
-        if (!saveSettings(settingsFolder, Settings{night}, problem)) {
+        // The other settings of the file stay as they are.
+        Settings kept = loadSettings(settingsFolder, problem);
+        kept.night = night;
+        if (!saveSettings(settingsFolder, kept, problem)) {
             std::cerr << "noctivisora: night colours not remembered: " << problem << '\n';
             showNote(title + " - no se pudo guardar el modo nocturno");
         }

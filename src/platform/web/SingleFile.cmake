@@ -1,16 +1,19 @@
 # Writes the page as one HTML file: index.html with page.css, page.js and
-# the program (PROGRAM, built with its .wasm and data inside) inlined.
+# kit.js and the program (PROGRAM, built with its .wasm and data inside)
+# inlined.
 #   cmake -DPAGE=dir -DPROGRAM=file.js -DOUT=file.html -P SingleFile.cmake
 file(READ ${PAGE}/index.html html)
 file(READ ${PAGE}/page.css css)
 file(READ ${PAGE}/page.js page)
+file(READ ${PAGE}/kit.js kit)
 file(READ ${PROGRAM} program)
-foreach(part page program)
+foreach(part page kit program)
   string(FIND "${${part}}" "</script" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "${part} holds </script and cannot be inlined")
   endif()
 endforeach()
+string(REPLACE "<script src=\"kit.js\"></script>" "<script>\n${kit}</script>" html "${html}")
 string(REPLACE "<link rel=\"stylesheet\" href=\"page.css\">" "<style>\n${css}</style>" html "${html}")
 string(REPLACE "<script src=\"page.js\"></script>"
   "<script>window.noctivisoraInline = true;</script>\n<script>\n${page}</script>\n<script>\n${program}</script>"

@@ -95,6 +95,14 @@
       remember('night', on ? '1' : '0');
       this.show();
     },
+    // The precise sky for the charts drawn from now on, remembered like night vision.
+    precise: false,
+    setPrecise(on) {
+      this.precise = on;
+      document.querySelector('[data-action="precise"]').setAttribute('aria-pressed', String(on));
+      remember('precise', on ? '1' : '0');
+      if (window.Module && Module._noctivisora_set_precise) Module._noctivisora_set_precise(on ? 1 : 0);
+    },
     nextKey() { return this.keys.length ? this.keys.shift() : 0; },
     nextStep() { return this.steps.length ? this.steps.shift() : null; },
     waitForInput(ms) {
@@ -379,6 +387,7 @@
     button.addEventListener('click', () => typeKey(button.dataset.key));
   }
   document.querySelector('[data-action="night"]').addEventListener('click', () => page.setNight(!page.night));
+  document.querySelector('[data-action="precise"]').addEventListener('click', () => page.setPrecise(!page.precise));
   document.querySelector('[data-action="keys"]').addEventListener('click', () => showKeyBar(keybar.hidden));
 
   canvas.addEventListener('pointerdown', (event) => {
@@ -395,6 +404,9 @@
         document.activeElement !== typing) canvas.focus();
   });
   if (recall('night') === '1') page.setNight(true);
+  if (recall('precise') === '1' || new URLSearchParams(location.search).get('precise') === '1') {
+    page.setPrecise(true);
+  }
   $('again').addEventListener('click', () => page.restart());
   window.addEventListener('load', () => canvas.focus());
   canvas.focus();

@@ -1,0 +1,149 @@
+// The chart step in the precise sky: the panel's mark, the objects where the
+// precise sky puts them, the catalogue's places kept for the next chart, a
+// classic chart after precise ones the same as ever, and a time-lapse step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "chart/Chart.h"
+#include "chart/PreciseChart.h"
+#include "chart/Tonight.h"
+#include "ephemeris/Ephemeris.h"
+#include "support/Harness.h"
+
+namespace nv::test {
+namespace {
+
+using namespace nv::precise;
+
+struct Table {
+    std::vector<double> ra, dec;
+    std::vector<int> x, y;
+};
+
+Table tableOf(const Program& p) {
+    Table t;
+    for (int i = 1; i <= kObjectCount; ++i) {
+        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        t.ra.push_back(o.rightAscension);
+        t.dec.push_back(o.declination);
+        t.x.push_back(o.chartX);
+        t.y.push_back(o.chartY);
+    }
+    return t;
+}
+
+TEST(PreciseChart, thePanelIsMarkedAndTheObjectsStandWhereThePreciseSkyHasThem) {
+    Harness h("");
+    h.loadTables();
+    h.program().sky.precise = true;
+    h.chart(madrid1988());
+    EXPECT_EQ(h.row(16).substr(62), "CIELO PRECISO");
+    EXPECT_EQ(h.row(15).substr(62), " 3 Gr. , 41 Min.");  // the classic rows untouched
+
+    const Program& p = h.program();
+    const Site site = preciseSiteOf(p.observation, p.time.solarHours);
+    EXPECT_DOUBLE_EQ(p.time.siderealAngle, site.localSidereal);
+    // Through the chart's own horizontal place, every body and star at the
+    // precise sky's altitude and azimuth.
+    for (int i = 1; i <= 120; ++i) {
+        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        const AltAz expected =
+            i <= 7 ? bodyPlace(site, i).horizontal
+                   : starAltAz(site, h.program().sky.catalogue[static_cast<std::size_t>(i)].rightAscension,
+                               h.program().sky.catalogue[static_cast<std::size_t>(i)].declination);
+        const HorizontalPlace shown =
+            horizontalPlace(o.rightAscension, o.declination, p.time.siderealAngle, p.time.latitudeRad);
+        EXPECT_EQ(shown.visible, expected.altitude >= 0) << i;
+        EXPECT_EQ(o.chartX != kNotOnChart, expected.altitude >= 0) << i;
+        if (!shown.visible) continue;
+        EXPECT_NEAR(shown.altitude / kDegree, expected.altitude / kDegree, 2e-4) << i;
+        EXPECT_NEAR(std::remainder(shown.azimuth - expected.azimuth, kTwoPi) / kDegree *
+                        std::cos(expected.altitude),
+                    0, 2e-4)
+            << i;
+    }
+}
+
+TEST(PreciseChart, aClassicChartAfterPreciseOnesIsTheClassicChart) {
+    Harness classic("");
+    classic.loadTables();
+    classic.chart(madrid1988());
+    const Table expected = tableOf(classic.program());
+
+    Harness h("");
+    h.loadTables();
+    h.program().sky.precise = true;
+    h.chart(madrid1988());
+    const Table first = tableOf(h.program());
+    h.chart(madrid1988());
+    const Table second = tableOf(h.program());
+    // The second precise chart starts again from the catalogue, not from the first's places.
+    EXPECT_EQ(first.ra, second.ra);
+    EXPECT_EQ(first.dec, second.dec);
+    EXPECT_NE(first.ra, expected.ra);
+
+    h.program().sky.precise = false;
+    h.chart(madrid1988());
+    const Table back = tableOf(h.program());
+    EXPECT_EQ(back.ra, expected.ra);
+    EXPECT_EQ(back.dec, expected.dec);
+    EXPECT_EQ(back.x, expected.x);
+    EXPECT_EQ(back.y, expected.y);
+    EXPECT_EQ(h.row(16), classic.row(16));
+}
+
+TEST(PreciseChart, aTimeLapseStepMovesThePreciseSky) {
+    Harness h("");
+    h.loadTables();
+    h.program().sky.precise = true;
+    h.chart(madrid1988());
+    Program& p = h.program();
+    p.shared.lapseHours = 2;
+    p.shared.lapseInterval = 2;
+    advanceHours(p.time, 2);
+    resumeChartForLapse(p);
+    const Site later = preciseSiteOf(p.observation, 23.5);
+    EXPECT_DOUBLE_EQ(p.time.siderealAngle, later.localSidereal);
+    EXPECT_DOUBLE_EQ(p.tables.astro[1].rightAscension, bodyPlace(later, 1).rightAscension);
+    EXPECT_DOUBLE_EQ(p.tables.astro[2].declination, bodyPlace(later, 2).declination);
+}
+
+}  // namespace
+}  // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+TEST(PreciseChart, theWholeRangeOfYearsGivesNumbersOnTheChart) {
+    // Far from 2000 the series lose their meaning, but every place stays a
+    // number, every plotted object a position of the chart, and the night a
+    // list of finite times.
+    for (double year : {-99999.0, -4712.0, 1.0, 1800.0, 2200.0, 9999.0, 99999.0}) {
+        for (double latitude : {-90.0, -45.0, 0.0, 66.0, 90.0}) {
+            Harness h("");
+            h.loadTables();
+            h.program().sky.precise = true;
+            h.program().sky.refraction = latitude > 0;
+            Observation obs = madridAt(29, 2, year, 23, 59);
+            obs.latitudeDegrees = latitude;
+            obs.latitudeMinutes = 0;
+            h.chart(obs);
+            for (int i = 1; i <= kObjectCount; ++i) {
+                const AstroObject& o = h.program().tables.astro[static_cast<std::size_t>(i)];
+                ASSERT_TRUE(std::isfinite(o.rightAscension) && std::isfinite(o.declination))
+                    << year << " " << latitude << " object " << i;
+                if (i <= 120 && o.chartX != kNotOnChart) {
+                    EXPECT_TRUE(o.chartX >= 0 && o.chartX <= 10000 && o.chartY >= 0 && o.chartY <= 10000)
+                        << year << " " << latitude << " object " << i;
+                }
+            }
+            const std::string night = tonightCsv(obs);
+            EXPECT_EQ(night.find("nan"), std::string::npos) << year << " " << latitude;
+            EXPECT_EQ(night.find("inf"), std::string::npos) << year << " " << latitude;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace nv::test

@@ -1,0 +1,261 @@
+// The exporter in the precise sky: its CSV against the reference places, the
+// panel's mark, refraction, the tonight list against the reference events,
+// and the arguments it refuses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ephemeris/Precise.h"
+#include "startup/ChartCommand.h"
+
+namespace nv::test {
+namespace {
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CommandRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), "noctivisora-chart");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandRun r;
+    r.status = runChartCommand(static_cast<int>(argv.size()), argv.data(), out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream s(line);
+    std::string field;
+    while (std::getline(s, field, ',')) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+std::vector<std::vector<std::string>> rowsOf(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::stringstream s(text);
+    std::string line;
+    std::getline(s, line);
+    while (std::getline(s, line)) rows.push_back(split(line));
+    return rows;
+}
+
+std::vector<std::vector<std::string>> table(const std::string& name) {
+    std::ifstream in(std::string(NV_SKY_TABLES_DIR) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return rowsOf(text.str());
+}
+
+// "D:M" of a whole number of minutes of arc, with the sign in front.
+std::string angle(double degrees) {
+    const long total = std::lround(std::fabs(degrees) * 60);
+    return std::string(degrees < 0 ? "-" : "") + std::to_string(total / 60) + ":" +
+           std::to_string(total % 60);
+}
+
+// The command-line arguments of a reference row (year, month, day, solar
+// hours, latitude, longitude west at fields from `first`).
+std::vector<std::string> placeArguments(const std::vector<std::string>& r, bool withTime) {
+    char date[32];
+    std::snprintf(date, sizeof date, "%s-%02d-%02d", r[1].c_str(), std::stoi(r[2]), std::stoi(r[3]));
+    std::vector<std::string> args = {"--date", date};
+    std::size_t lat = 4;
+    if (withTime) {
+        const long minutes = std::lround(std::stod(r[4]) * 60);
+        char time[48];
+        std::snprintf(time, sizeof time, "%ld:%02ld", minutes / 60, minutes % 60);
+        args.insert(args.end(), {"--time", time});
+        lat = 5;
+    } else {
+        args.insert(args.end(), {"--time", "12:00"});
+    }
+    args.insert(args.end(), {"--lat", angle(std::stod(r[lat])), "--lon", angle(-std::stod(r[lat + 1]))});
+    return args;
+}
+
+TEST(PreciseExport, csvHoldsTheReferencePlaces) {
+    const auto reference = table("reference-sky.csv");
+    double worst = 0;
+    int compared = 0;
+    for (int c = 0; c < 12; ++c) {
+        std::map<std::string, std::pair<double, double>> expected;
+        std::vector<std::string> first;
+        for (const auto& r : reference) {
+            if (std::stoi(r[0]) != c) continue;
+            if (first.empty()) first = r;
+            expected[r[7]] = {std::stod(r[10]), std::stod(r[11])};
+        }
+        std::vector<std::string> args = placeArguments(first, true);
+        args.insert(args.end(), {"--precise", "--csv", "-"});
+        const CommandRun out = run(args);
+        ASSERT_EQ(out.status, 0) << out.err;
+        for (const auto& row : rowsOf(out.out)) {
+            ASSERT_EQ(row.size(), 7u);
+            const auto it = expected.find(row[1]);
+            if (it == expected.end()) continue;
+            const double alt = std::stod(row[5]);
+            const double dAlt = std::fabs(alt - it->second.first);
+            const double dAz = std::fabs(std::remainder(std::stod(row[6]) - it->second.second, 360.0)) *
+                               std::cos(alt * precise::kDegree);
+            EXPECT_LT(dAlt, 0.01) << "case " << c << " " << row[1];
+            EXPECT_LT(dAz, 0.01) << "case " << c << " " << row[1];
+            worst = std::fmax(worst, std::fmax(dAlt, dAz));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 40);
+    std::printf("%d objects of the exported CSV, at most %.4f degrees off\n", compared, worst);
+}
+
+const std::vector<std::string> kMadrid = {"--date", "1988-03-05", "--time", "21:30",
+                                          "--lat", "40:25", "--lon", "-3:41"};
+
+std::vector<std::string> madridWith(std::initializer_list<std::string> more) {
+    std::vector<std::string> args = kMadrid;
+    args.insert(args.end(), more);
+    return args;
+}
+
+TEST(PreciseExport, thePanelSaysWhichSkyItIs) {
+    char name[] = "/tmp/nv-precise-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::string svg = std::string(name) + "/chart.svg";
+    auto svgText = [&](bool precise) {
+        std::vector<std::string> args = madridWith({"--svg", svg});
+        if (precise) args.emplace_back("--precise");
+        EXPECT_EQ(run(args).status, 0);
+        std::ifstream in(svg);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    EXPECT_NE(svgText(true).find(">CIELO PRECISO<"), std::string::npos);
+    EXPECT_EQ(svgText(false).find("CIELO PRECISO"), std::string::npos);
+    std::remove(svg.c_str());
+    std::remove(name);
+}
+
+TEST(PreciseExport, refractionLiftsEachObjectBySaemundssonsAmount) {
+    const auto airless = rowsOf(run(madridWith({"--precise", "--csv", "-"})).out);
+    const auto refracted = rowsOf(run(madridWith({"--precise", "--refraction", "--csv", "-"})).out);
+    std::map<std::string, double> lifted;
+    for (const auto& row : refracted) lifted[row[1]] = std::stod(row[5]);
+    int compared = 0;
+    for (const auto& row : airless) {
+        const double alt = std::stod(row[5]);
+        ASSERT_TRUE(lifted.count(row[1])) << row[1] << " sank";
+        const double expected = alt + precise::refraction(alt * precise::kDegree) / precise::kDegree;
+        EXPECT_NEAR(lifted[row[1]], expected, 0.0011) << row[1];
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
+    // Near the horizon the lift is about a quarter of a degree and more:
+    // Jupiter stands 0.22 degrees up in the airless sky.
+    EXPECT_GT(lifted["JUPITER"] - 0.223, 0.3);
+    // Two minutes later the air lifts a setting object from below the horizon
+    // into the chart.
+    std::vector<std::string> later = madridWith({"--precise", "--csv", "-"});
+    later[3] = "21:32";
+    const std::size_t below = rowsOf(run(later).out).size();
+    later.insert(later.begin() + 8, "--refraction");
+    EXPECT_EQ(rowsOf(run(later).out).size(), below + 1);
+}
+
+TEST(PreciseExport, tonightMatchesTheReferenceEvents) {
+    const auto reference = table("reference-events.csv");
+    const char* const names[] = {"SOL", "LUNA", "MERCURIO", "VENUS", "MARTE", "JUPITER", "SATURNO"};
+    for (int night = 0; night < 6; ++night) {
+        std::multimap<std::string, double> expected;
+        std::vector<std::string> first;
+        for (const auto& r : reference) {
+            if (std::stoi(r[0]) != night) continue;
+            if (first.empty()) first = r;
+            expected.emplace(r[6] + " " + r[7], std::stod(r[8]));
+        }
+        std::vector<std::string> args = placeArguments(first, false);
+        args.insert(args.end(), {"--tonight", "-"});
+        const CommandRun out = run(args);
+        ASSERT_EQ(out.status, 0) << out.err;
+        ASSERT_EQ(out.out.substr(0, out.out.find('\n')),
+                  "object,event,utc,solar_time,altitude_degrees,azimuth_degrees,illuminated");
+        const std::regex iso(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)Z)");
+        std::size_t order = 0;
+        std::size_t rows = 0;
+        for (const auto& row : rowsOf(out.out)) {
+            ASSERT_EQ(row.size(), 7u);
+            // The objects in the program's order.
+            while (order < 7 && row[0] != names[order]) ++order;
+            ASSERT_LT(order, 7u) << row[0] << " out of order";
+            EXPECT_EQ(row[6].empty(), row[0] != "LUNA") << row[0];
+            if (row[1] == "always_up" || row[1] == "never_up") continue;
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(row[2], m, iso)) << row[2];
+            const double jd = precise::julianDayOfDate(std::stod(m[1]), std::stod(m[2]), std::stod(m[3])) +
+                              (std::stod(m[4]) + std::stod(m[5]) / 60 + std::stod(m[6]) / 3600) / 24;
+            bool found = false;
+            auto [a, b] = expected.equal_range(row[0] + " " + row[1]);
+            for (auto it = a; it != b; ++it) found = found || std::fabs(it->second - jd) * 1440 < 1;
+            EXPECT_TRUE(found) << "night " << night << " " << row[0] << " " << row[1] << " " << row[2];
+            // Solar time is UT less the longitude's four minutes a degree.
+            const double solar = (std::stod(m[4]) * 60 + std::stod(m[5]) + std::stod(m[6]) / 60) -
+                                 std::stod(first[5]) * 4;
+            const double shown = std::stod(row[3].substr(0, 2)) * 60 + std::stod(row[3].substr(3));
+            EXPECT_NEAR(std::remainder(solar - shown, 1440.0), 0, 0.51) << row[3];
+            ++rows;
+        }
+        EXPECT_EQ(rows, expected.size()) << "night " << night;
+    }
+}
+
+TEST(PreciseExport, tonightAtThePoles) {
+    // 78 N: the midsummer Sun never sets, no twilight at all; at midwinter it
+    // never rises.
+    const CommandRun summer = run({"--date", "2024-06-21", "--time", "12:00", "--lat", "78:00",
+                                   "--lon", "15:36", "--tonight", "-"});
+    ASSERT_EQ(summer.status, 0);
+    EXPECT_NE(summer.out.find("\nSOL,always_up,,,,,\n"), std::string::npos) << summer.out;
+    EXPECT_EQ(summer.out.find("SOL,rise"), std::string::npos);
+    EXPECT_EQ(summer.out.find("dusk"), std::string::npos);
+    const CommandRun winter = run({"--date", "2024-12-21", "--time", "12:00", "--lat", "78:00",
+                                   "--lon", "15:36", "--tonight", "-"});
+    EXPECT_NE(winter.out.find("\nSOL,never_up,,,,,\n"), std::string::npos) << winter.out;
+}
+
+TEST(PreciseExport, argumentsItRefuses) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {madridWith({"--csv", "-", "--refraction"}), "--refraction goes with --precise"},
+        {madridWith({"--csv", "-", "--precise=yes"}), "--precise takes no value"},
+        {madridWith({"--csv", "-", "--tonight", "-"}), "cannot both write to standard output"},
+        {madridWith({"--tonight"}), "--tonight needs a value"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun out = run(c.args);
+        EXPECT_EQ(out.status, 2) << c.message;
+        EXPECT_NE(out.err.find(c.message), std::string::npos) << out.err;
+    }
+    // --tonight alone is enough to write.
+    EXPECT_EQ(run(madridWith({"--tonight", "-"})).status, 0);
+}
+
+}  // namespace
+}  // namespace nv::test
