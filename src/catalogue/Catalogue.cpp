@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "base/Numeric.h"
+#include "catalogue/DataChecks.h"
 #include "platform/Errors.h"
 #include "screen/Utf8.h"
 
@@ -67,95 +69,14 @@ constexpr double kMaxMagnitudeHundredths = 1500;
 // The result line of option 2 holds the designation, the second name and 58
 // characters of numbers and words within the 79 columns of row 25.
 constexpr std::size_t kMaxNameCharacters = 21;
-constexpr double kMinCell = -32768;  // a glyph cell is a 16-bit integer
-constexpr double kMaxCell = 32767;
+// A glyph cell is set (1) or dark (0).
+constexpr int kCellDark = 0;
+constexpr int kCellSet = 1;
 
-bool isBlankChar(char c) { return c == ' ' || c == '\t'; }
-
-// A field that is a number and nothing else: an optional sign, digits with
-// at most one point, an optional exponent E or D with an optional sign.
-bool isNumberText(std::string_view t) {
-    std::size_t i = 0;
-    const std::size_t n = t.size();
-    while (i < n && isBlankChar(t[i])) ++i;
-    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-    bool digits = false;
-    bool point = false;
-    for (; i < n; ++i) {
-        if (t[i] >= '0' && t[i] <= '9') {
-            digits = true;
-        } else if (t[i] == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return false;
-    if (i < n && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
-        ++i;
-        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-        if (i >= n || t[i] < '0' || t[i] > '9') return false;
-        while (i < n && t[i] >= '0' && t[i] <= '9') ++i;
-    }
-    while (i < n && isBlankChar(t[i])) ++i;
-    return i == n;
-}
-
-std::string shortNumber(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", v);
-    return buffer;
-}
-
-// The text of a field as a message shows it, cut short when long.
-std::string shown(const std::string& text) {
-    // Appended piece by piece: GCC 12 warns falsely on "\"" + std::string.
-    std::string out(1, '"');
-    out += printableText(text.substr(0, 40));
-    if (text.size() > 40) out += "...";
-    out += '"';
-    return out;
-}
-
-// Reads the fields of one data file and checks each where it is read; a
-// failure ends the run with a report naming the file, the record, the line
-// and what was wrong.
-class CheckedReader {
-public:
-    CheckedReader(Platform& io, const char* file, int number)
-        : io_(io), file_(file), number_(number) {}
-
-    void setRecord(std::string record) { record_ = std::move(record); }
-
-    double number(const char* what, double low, double high) {
-        const double v = io_.inputNumber(number_);
-        const FileService::Field field = io_.files().lastField(number_);
-        if (!isNumberText(field.text) || !std::isfinite(v) || v < low || v > high) {
-            fail(field, std::string("the ") + what + " " + shown(field.text) +
-                            " is not a number from " + shortNumber(low) + " to " +
-                            shortNumber(high));
-        }
-        return v;
-    }
-
-    std::string text() { return io_.inputString(number_); }
-
-    [[noreturn]] void fail(const std::string& what) { fail(io_.files().lastField(number_), what); }
-
-private:
-    [[noreturn]] void fail(const FileService::Field& field, const std::string& what) {
-        std::string where = "\"" + std::string(file_) + "\"";
-        if (!record_.empty()) where += ", " + record_;
-        where += " (line " + std::to_string(field.line) + ")";
-        throw ProgramError{kErrorBadData, "Error " + std::to_string(kErrorBadData) +
-                                              ": bad data in " + where + ": " + what};
-    }
-
-    Platform& io_;
-    const char* file_;
-    int number_;
-    std::string record_;
-};
+// What the calibration writes when it has no other folder than the one its
+// ESCL was read from: one of its three pairs, in the short form.
+const std::vector<std::string> kCalibrationLines = {".047,.403\r\n", ".043,.44\r\n",
+                                                    ".0384,.495\r\n"};
 
 bool knownConstellation(std::string_view abbreviation) {
     return std::find(kConstellations.begin(), kConstellations.end(), abbreviation) !=
@@ -178,8 +99,9 @@ const char* designationProblem(const std::string& name) {
 }  // namespace
 
 void loadScreenScale(Platform& io, Tables& tables) {
+    io.files().acceptInDataFolders("ESCL", kCalibrationLines);
     io.openFile('I', 1, "ESCL");
-    CheckedReader reader(io, "ESCL", 1);
+    CheckedReader reader(io, 1);
     tables.scale.horizontalScale =
         reader.number("horizontal scale", kMinHorizontalScale, kMaxHorizontalScale);
     tables.scale.circleAspect =
@@ -189,16 +111,14 @@ void loadScreenScale(Platform& io, Tables& tables) {
 
 void loadGlyphs(Platform& io, Tables& tables, const std::string& fileName, int glyphCount) {
     io.openFile('I', 3, fileName);
-    CheckedReader reader(io, fileName.c_str(), 3);
+    CheckedReader reader(io, 3);
     glyphCount = std::clamp(glyphCount, 0, kGlyphCount);
     for (int glyph = 1; glyph <= glyphCount; ++glyph) {
         for (int row = 1; row <= 8; ++row) {
             for (int column = 1; column <= 8; ++column) {
-                reader.setRecord("glyph " + std::to_string(glyph) + ", row " +
-                                 std::to_string(row) + ", column " + std::to_string(column));
-                // An integer cell receives the number rounded to the nearest.
-                tables.glyphs[glyph][column][row] =
-                    cint(reader.number("cell", kMinCell, kMaxCell));
+                reader.setRecord("glyph " + std::to_string(glyph) + ", row " + std::to_string(row) +
+                                 ", column " + std::to_string(column));
+                tables.glyphs[glyph][column][row] = reader.wholeNumber("cell", kCellDark, kCellSet);
             }
         }
     }
@@ -206,22 +126,26 @@ void loadGlyphs(Platform& io, Tables& tables, const std::string& fileName, int g
 
 void loadStarCatalogue(Platform& io, Tables& tables) {
     io.openFile('I', 1, "ASTBRIL");
-    CheckedReader reader(io, "ASTBRIL", 1);
+    CheckedReader reader(io, 1);
     for (int i = kFirstStar; i <= kObjectCount; ++i) {
         AstroObject& star = tables.astro[i];
         reader.setRecord("record " + std::to_string(i - kFirstStar + 1));
-        star.objectName = reader.text();
+        star.objectName = reader.text("designation", CheckedReader::TextKind::Designation);
         if (const char* problem = designationProblem(star.objectName)) {
-            reader.fail("the designation " + shown(star.objectName) + " " + problem);
+            reader.fail("the designation " + shownText(star.objectName) + " " + problem);
         }
         star.rightAscension = reader.number("right ascension", 0, kMaxRightAscension);
         star.declination = reader.number("declination", -kMaxDeclination, kMaxDeclination);
         star.magnitudeHundredths = cint(
             reader.number("magnitude x 100", kMinMagnitudeHundredths, kMaxMagnitudeHundredths));
-        star.aliasName = reader.text();
+        star.aliasName = reader.text("second name", CheckedReader::TextKind::Name);
+        if (io.files().lastField(1).byComma) {
+            reader.fail("the second name " + shownText(star.aliasName) +
+                        " is followed by another field on its line: a record has five fields");
+        }
         if (characterCount(star.objectName) + characterCount(star.aliasName) > kMaxNameCharacters) {
-            reader.fail("the designation " + shown(star.objectName) + " and the second name " +
-                        shown(star.aliasName) + " are longer than " +
+            reader.fail("the designation " + shownText(star.objectName) + " and the second name " +
+                        shownText(star.aliasName) + " are longer than " +
                         std::to_string(kMaxNameCharacters) + " characters together");
         }
     }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "catalogue/DataChecks.h"
 #include "chart/Symbols.h"
 
 namespace nv {
@@ -33,7 +34,9 @@ void showGreekAlphabet(Program& program) {
     io.openFile('I', 1, "TEXTO7");
     io.locate(3, 1);
     auto& lines = program.shared.greekScreenLines;
-    for (int i = 1; i <= 21; ++i) lines[static_cast<std::size_t>(i)] = io.lineInput(1);
+    const std::vector<std::string> read = readTextPage(io, 1, 21, kLineFormWidth);
+    for (int i = 1; i <= 21; ++i)
+        lines[static_cast<std::size_t>(i)] = read[static_cast<std::size_t>(i - 1)];
     io.closeAll();
     for (int i = 1; i <= 21; ++i) {
         io.printText(lines[static_cast<std::size_t>(i)]);

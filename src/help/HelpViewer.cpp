@@ -3,20 +3,26 @@
 // one row each.
 #include "help/HelpViewer.h"
 
+#include "catalogue/DataChecks.h"
+
 namespace nv {
 
 namespace {
 
-void readHelpLines(Program& program, int count) {
+void readHelpLines(Program& program, int count, std::size_t width) {
     Platform& io = program.io;
-    for (int i = 1; i <= count; ++i) program.shared.helpLines[i] = io.lineInput(1);
+    const std::vector<std::string> lines = readTextPage(io, 1, count, width);
+    for (int i = 1; i <= count; ++i) {
+        program.shared.helpLines[static_cast<std::size_t>(i)] =
+            lines[static_cast<std::size_t>(i - 1)];
+    }
     io.closeAll();
 }
 
 }  // namespace
 
 void showHelpLines(Program& program) {
-    readHelpLines(program, 23);
+    readHelpLines(program, 23, kLineFormWidth);
     for (int i = 1; i <= 23; ++i) {
         program.io.printText(program.shared.helpLines[i]);
         program.io.newLine();
@@ -24,7 +30,7 @@ void showHelpLines(Program& program) {
 }
 
 void showHelpPage(Program& program) {
-    readHelpLines(program, 24);
+    readHelpLines(program, 24, kPageFormWidth);
     for (int i = 1; i <= 24; ++i) program.io.printText(program.shared.helpLines[i]);
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "base/Numeric.h"
+#include "catalogue/DataChecks.h"
 #include "chart/Symbols.h"
 #include "entry/LineEditor.h"
 #include "help/FindStarHelp.h"
@@ -40,8 +41,10 @@ constexpr int kBlinkPauseMilliseconds = 30;
 void readFindStarHelp(Program& program) {
     Platform& io = program.io;
     io.openFile('I', 1, "TEXTO3");
+    const std::vector<std::string> lines = readTextPage(io, 1, 23, kLineFormWidth);
     for (int i = 1; i <= 23; ++i) {
-        program.shared.helpLines[static_cast<std::size_t>(i)] = io.lineInput(1);
+        program.shared.helpLines[static_cast<std::size_t>(i)] =
+            lines[static_cast<std::size_t>(i - 1)];
     }
     io.closeAll();
 }

@@ -15,7 +15,9 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/DataDigests.h"
 #include "platform/Errors.h"
+#include "platform/Sha256.h"
 #include "screen/Numbers.h"
 
 namespace nv {
@@ -31,8 +33,8 @@ struct FileService::Open {
     std::string data;
     std::size_t pos = 0;
     int line = 1;
-    std::string lastField;
-    int lastFieldLine = 0;
+    fs::path folder;  // where it was read from; empty when served from memory
+    FileService::Field last;
     int numbersRead = 0;
     int textsRead = 0;
     int linesRead = 0;
@@ -100,6 +102,42 @@ std::vector<std::filesystem::path> FileService::searchOrder() const {
     return order;
 }
 
+bool FileService::isDataFolder(const fs::path& folder) const {
+    if (folders_.size() < 2) return false;
+    if (sameFolder(folder, folders_.front())) return false;
+    if (userFolder_ && sameFolder(folder, *userFolder_)) return false;
+    for (std::size_t i = 1; i < folders_.size(); ++i) {
+        if (sameFolder(folder, folders_[i])) return true;
+    }
+    return false;
+}
+
+void FileService::checkShipped(const std::string& name, const fs::path& folder,
+                               const std::string& data) const {
+    const std::string_view expected = installedDigest(name);
+    if (expected.empty()) return;
+    if (auto it = acceptedInData_.find(name); it != acceptedInData_.end()) {
+        for (const std::string& accepted : it->second) {
+            if (data == accepted) return;
+        }
+    }
+    const std::string found = sha256Hex(data);
+    if (found == expected) return;
+    fail(kErrorBadData,
+         "damaged data file " + inQuotes(name) + " in folder " + printableText(folder.string()) +
+             ": it is not the file this build installed (SHA-256 " + found.substr(0, 16) +
+             "..., expected " + std::string(expected.substr(0, 16)) + "...)");
+}
+
+void FileService::acceptInDataFolders(const std::string& name, std::vector<std::string> contents) {
+    acceptedInData_[name] = std::move(contents);
+}
+
+FileService::Source FileService::sourceOf(int number) {
+    const Open& file = openNumber(number, 'I');
+    return {file.name, file.folder};
+}
+
 void FileService::provideFile(const std::string& name, std::string contents) {
     provided_[name] = std::move(contents);
 }
@@ -163,13 +201,17 @@ void FileService::openFile(char mode, int number, const std::string& name) {
         if (!readWhole(path, data)) {
             fail(kErrorPathAccess, "cannot read " + inQuotes(name) + " from " + path.string());
         }
-        // A byte-order mark is not part of the text; a DOS end-of-file mark ends it.
+        const fs::path folder = path.parent_path();
+        readFrom_[name] = folder;
+        emit("open I " + name);
+        // A data folder of the build or the installation holds what shipped.
+        if (isDataFolder(folder)) checkShipped(name, folder, data);
+        // A byte-order mark is not part of the text. The files have no end
+        // mark: a 0x1A byte is a byte like any other, which no field can hold.
         if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
-        if (std::size_t eof = data.find('\x1A'); eof != std::string::npos) data.resize(eof);
         file->data = std::move(data);
         file->path = path;
-        readFrom_[name] = path.parent_path();
-        emit("open I " + name);
+        file->folder = folder;
     } else if (mode == 'O') {
         const fs::path folder = outputFolder(name);
         file->path = folder / name;
@@ -346,8 +388,10 @@ std::string FileService::pastEnd(const Open& file, const char* expected) const {
     } else {
         count = plural(fields, "value", "values");
     }
-    return "input past end of file " + inQuotes(file.name) + ": expected " + what + " at line " +
-           std::to_string(file.line) + " after reading " + count;
+    const std::string folder =
+        file.folder.empty() ? "" : " in folder " + printableText(file.folder.string());
+    return "input past end of file " + inQuotes(file.name) + folder + ": expected " + what +
+           " at line " + std::to_string(file.line) + " after reading " + count;
 }
 
 double FileService::inputNumber(int number) {
@@ -361,10 +405,13 @@ double FileService::inputNumber(int number) {
     while (end < data.size() && data[end] != ',' && !isLineEnd(data[end])) ++end;
     std::string_view text = data.substr(start, end - start);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    file.lastField = std::string(text);
-    file.lastFieldLine = file.line;
+    file.last = Field{};
+    file.last.text = std::string(text);
+    file.last.line = file.line;
+    file.last.endsFile = end == data.size();
     double value = textToNumber(text);
     file.pos = end;
+    file.last.byComma = end < data.size() && data[end] == ',';
     skipFieldEnd(data, file.pos, file.line);
     ++file.numbersRead;
     return value;
@@ -377,14 +424,26 @@ std::string FileService::inputString(int number) {
         fail(kErrorInputPastEnd, pastEnd(file, "a text"));
     }
     std::string value;
-    file.lastFieldLine = file.line;
+    Field field;
+    field.line = file.line;
     if (data[file.pos] == '"') {
         // A quoted text may hold commas; it ends at the closing quote (or the line's end).
         std::size_t start = file.pos + 1;
         std::size_t end = start;
         while (end < data.size() && data[end] != '"' && !isLineEnd(data[end])) ++end;
         value = std::string(data.substr(start, end - start));
-        file.pos = end < data.size() && data[end] == '"' ? end + 1 : end;
+        field.quoted = true;
+        field.closed = end < data.size() && data[end] == '"';
+        file.pos = field.closed ? end + 1 : end;
+        // Anything but blanks before the comma or line end that follows.
+        std::size_t after = file.pos;
+        while (after < data.size() && data[after] != ',' && !isLineEnd(data[after])) ++after;
+        std::string_view rest = data.substr(file.pos, after - file.pos);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest.remove_prefix(1);
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+        field.afterQuote = std::string(rest);
+        field.endsFile = after == data.size();
     } else {
         std::size_t start = file.pos;
         std::size_t end = start;
@@ -393,10 +452,17 @@ std::string FileService::inputString(int number) {
         while (last > start && (data[last - 1] == ' ' || data[last - 1] == '\t')) --last;
         value = std::string(data.substr(start, last - start));
         file.pos = end;
+        field.endsFile = end == data.size();
+    }
+    {
+        std::size_t after = file.pos;
+        while (after < data.size() && data[after] != ',' && !isLineEnd(data[after])) ++after;
+        field.byComma = after < data.size() && data[after] == ',';
     }
     skipFieldEnd(data, file.pos, file.line);
     ++file.textsRead;
-    file.lastField = value;
+    field.text = value;
+    file.last = std::move(field);
     return value;
 }
 
@@ -409,6 +475,10 @@ std::string FileService::lineInput(int number) {
     std::size_t end = file.pos;
     while (end < data.size() && !isLineEnd(data[end])) ++end;
     std::string value(data.substr(file.pos, end - file.pos));
+    file.last = Field{};
+    file.last.text = value;
+    file.last.line = file.line;
+    file.last.endsFile = end == data.size();
     file.pos = end;
     skipLineEnd(data, file.pos, file.line);
     ++file.linesRead;
@@ -416,8 +486,7 @@ std::string FileService::lineInput(int number) {
 }
 
 FileService::Field FileService::lastField(int number) {
-    const Open& file = openNumber(number, 'I');
-    return {file.lastField, file.lastFieldLine};
+    return openNumber(number, 'I').last;
 }
 
 void FileService::writeNumber(int number, double v) {

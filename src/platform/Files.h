@@ -52,14 +52,32 @@ public:
     void writeComma(int number);
     void writeLineEnd(int number);           // CR LF
 
-    // The text of the field last read from an input file (blanks around it
-    // trimmed, quotes removed) and the line it stood on, for the checks of
-    // the loaders.
+    // The text of the field (or line) last read from an input file (blanks
+    // around it trimmed, quotes removed), the line it stood on and how it
+    // ended, for the checks of the loaders.
     struct Field {
         std::string text;
         int line = 0;
+        bool quoted = false;     // it began with a double quote
+        bool closed = true;      // a quoted field: its closing quote was there
+        std::string afterQuote;  // what stood between the closing quote and the field's end
+        bool endsFile = false;   // the data ended inside it, with no comma or line end after it
+        bool byComma = false;    // a comma ended it (another field follows on its line)
     };
     Field lastField(int number);
+
+    // Where the file open as this number came from: its name and folder
+    // (empty for a file served from memory).
+    struct Source {
+        std::string name;
+        std::filesystem::path folder;
+    };
+    Source sourceOf(int number);
+
+    // A data folder's copy of a shipped file must be the file the build
+    // installed; a file of this name may also hold exactly one of these texts
+    // there (what the program itself writes when it has nowhere else to).
+    void acceptInDataFolders(const std::string& name, std::vector<std::string> contents);
 
     // Where a file of this name would be read from, if anywhere.
     std::filesystem::path locate(const std::string& name) const;
@@ -79,6 +97,10 @@ private:
     void emit(const std::string& what);
     std::string pastEnd(const Open& file, const char* expected) const;
     std::vector<std::filesystem::path> searchOrder() const;
+    bool isDataFolder(const std::filesystem::path& folder) const;
+    void checkShipped(const std::string& name, const std::filesystem::path& folder,
+                      const std::string& data) const;
+    std::map<std::string, std::vector<std::string>> acceptedInData_;
     std::vector<std::filesystem::path> folders_;
     std::optional<std::filesystem::path> userFolder_;
     std::map<std::string, std::filesystem::path> readFrom_;  // name -> folder

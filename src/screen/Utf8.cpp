@@ -53,26 +53,56 @@ void appendUtf8(std::string& out, char32_t ch) {
 
 std::size_t characterCount(std::string_view s) {
     std::size_t n = 0;
-    for (char c : s) n += isContinuationByte(c) ? 0 : 1;
+    for (std::size_t i = 0; i < s.size(); ++n) decodeUtf8Step(s, i);
     return n;
 }
 
 std::size_t nextCharacterOffset(std::string_view s, std::size_t i) {
-    ++i;
-    while (i < s.size() && isContinuationByte(s[i])) ++i;
+    decodeUtf8Step(s, i);
     return i;
 }
 
 std::size_t byteOffsetOf(std::string_view s, std::size_t count) {
     std::size_t i = 0;
-    for (; i < s.size() && count > 0; --count) i = nextCharacterOffset(s, i);
+    for (; i < s.size() && count > 0; --count) decodeUtf8Step(s, i);
     return i;
 }
 
 std::size_t lastCharacterOffset(std::string_view s) {
-    std::size_t i = s.size() - 1;
-    while (i > 0 && isContinuationByte(s[i])) --i;
-    return i;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        last = i;
+        decodeUtf8Step(s, i);
+    }
+    return last;
+}
+
+bool validUtf8At(std::string_view s, std::size_t i) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) return true;
+    std::size_t next = i;
+    decodeUtf8Step(s, next);
+    return next - i > 1;
+}
+
+std::string printableText(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    auto escape = [&out](unsigned char u) {
+        out += "\\x";
+        out += kHex[u >> 4];
+        out += kHex[u & 15];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const char32_t ch = decodeUtf8Step(text, i);
+        const bool valid = validUtf8At(text, start);
+        if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch <= 0x9F) || !valid) {
+            for (std::size_t k = start; k < i; ++k) escape(static_cast<unsigned char>(text[k]));
+        } else {
+            out.append(text.substr(start, i - start));
+        }
+    }
+    return out;
 }
 
 std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {

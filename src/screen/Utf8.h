@@ -15,34 +15,40 @@ char32_t decodeUtf8Step(std::string_view s, std::size_t& i);
 // Appends the UTF-8 bytes of ch.
 void appendUtf8(std::string& out, char32_t ch);
 
-// Stepping through text by its lead bytes, where the text is counted, cut or
-// taken apart without decoding it: a character is a byte that does not
-// continue a sequence (anything but 10xxxxxx) with the continuation bytes
-// after it. For valid UTF-8 these are the decoder's characters; a stray
-// continuation byte goes with the character before it.
 inline bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
 }
 
-// The bytes that start a character (a stray continuation byte at the very
-// start is not counted).
+// Counting, cutting and stepping through text go by the decoder's
+// characters, the ones the screen draws: a valid sequence is one character,
+// and so is every byte outside one (a stray continuation byte, a cut or
+// overlong sequence), which the screen draws as its Latin-1 character. What
+// passes a limit counted here takes that many columns on the screen.
 std::size_t characterCount(std::string_view s);
 
-// Where the character starting at byte i ends (i < s.size()): past the byte
-// at i and the continuation bytes after it.
+// Where the character starting at byte i ends (i < s.size()).
 std::size_t nextCharacterOffset(std::string_view s, std::size_t i);
 
 // The byte offset after the first count characters (s.size() when there are
-// fewer); the first byte starts a character whatever it is.
+// fewer).
 std::size_t byteOffsetOf(std::string_view s, std::size_t count);
 
-// Where the last character starts (s not empty): the last byte that is not a
-// continuation byte, or 0.
+// Where the last character starts (s not empty).
 std::size_t lastCharacterOffset(std::string_view s);
+
+// Whether the character at byte i is valid UTF-8 (ASCII or a whole,
+// shortest sequence of a code point), not a byte read as Latin-1.
+bool validUtf8At(std::string_view s, std::size_t i);
 
 // The length of the sequence starting at byte i when its lead byte announces
 // one (1 to 4 bytes) and the bytes that follow are all continuation bytes;
 // 0 otherwise (a continuation or 0xF8..0xFF lead, or the text ends first).
 std::size_t utf8SequenceLength(std::string_view s, std::size_t i);
+
+// Text from a file or a script as a message may show it: every byte a
+// terminal could take as part of a command written as \xNN. Those are the
+// control bytes, the bytes that are not part of valid UTF-8 text, and the
+// two bytes of each control character U+0080..U+009F.
+std::string printableText(std::string_view text);
 
 }  // namespace nv

@@ -124,5 +124,23 @@ if [ -n "$window" ]; then
     fail "damaged sky setting: exit $rc, stderr $(cat "$work/err")"
 fi
 
+# An installation's data folder beside a copy of the exporter: the shipped
+# files load; one changed byte is a damaged file named with its folder; the
+# same change in the current folder is the user's own file.
+inst="$work/inst"
+mkdir -p "$inst/bin" "$inst/share/noctivisora" "$work/here"
+cp "$chart" "$inst/bin/"
+cp -r "$(dirname "$chart")/../data" "$inst/share/noctivisora/data"
+installed="$inst/bin/$(basename "$chart")"
+data="$inst/share/noctivisora/data"
+run_installed() { (cd "$work/here" && XDG_CONFIG_HOME="$work/nobody" "$installed" "${madrid[@]}" --csv - >"$work/out" 2>"$work/err"); }
+run_installed || fail "installed copy: exit $? $(cat "$work/err")"
+sed 's/1\.767795/1.767796/' "$data/ASTBRIL" >"$work/ASTBRIL" && cp "$work/ASTBRIL" "$data/ASTBRIL"
+run_installed; rc=$?
+[ $rc -eq 1 ] && grep -q "^$(basename "$chart"): Error 13: damaged data file \"ASTBRIL\" in folder $data: " "$work/err" ||
+  fail "damaged installed file: exit $rc $(cat "$work/err")"
+cp "$work/ASTBRIL" "$work/here/ASTBRIL"
+run_installed || fail "the user's own ASTBRIL: exit $? $(cat "$work/err")"
+
 [ $failures -eq 0 ] || exit 1
 echo "all command-line checks passed"

@@ -179,7 +179,11 @@ TEST_P(FilePastEndTest, NamesFileLineExpectationAndCount) {
         FAIL() << "no error past the end";
     } catch (const ProgramError& error) {
         EXPECT_EQ(error.code, kErrorInputPastEnd);
-        EXPECT_EQ(error.message, c.message);
+        // The message names the folder after the file's name.
+        std::string expected = c.message;
+        const std::string name = "\"SHORT\"";
+        expected.insert(expected.find(name) + name.size(), " in folder " + folder("a").string());
+        EXPECT_EQ(error.message, expected);
     }
 }
 
@@ -219,14 +223,14 @@ TEST_F(FilesTest, MissingFileNamesEveryFolderLookedIn) {
 }
 
 TEST_F(FilesTest, InputComesFromTheFirstFolderThatHasTheFile) {
-    put(folder("b") / "T1", "from b\r\n");
+    put(folder("b") / "NOTES", "from b\r\n");
     FileService files({folder("a"), folder("b")});
-    EXPECT_EQ(files.locate("T1"), folder("b") / "T1");
-    files.openFile('I', 1, "T1");
+    EXPECT_EQ(files.locate("NOTES"), folder("b") / "NOTES");
+    files.openFile('I', 1, "NOTES");
     EXPECT_EQ(files.lineInput(1), "from b");
 
-    put(folder("a") / "T1", "from a\r\n");
-    files.openFile('I', 1, "T1");  // reopening the number closes the first file
+    put(folder("a") / "NOTES", "from a\r\n");
+    files.openFile('I', 1, "NOTES");  // reopening the number closes the first file
     EXPECT_EQ(files.lineInput(1), "from a");
     files.closeAll();
     EXPECT_THROW(files.lineInput(1), ProgramError);

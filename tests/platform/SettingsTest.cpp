@@ -142,7 +142,7 @@ TEST(SettingsFile, DamagedFileGivesWhatCanBeReadAndNamesFileAndLine) {
     // Binary garbage: the defaults, and the first line named.
     temp.write(kSettingsFileName, std::string("\x89PNG\r\n\x1A\n\0\0", 10));
     EXPECT_EQ(loadSettings(temp.path(), problem), Settings{});
-    EXPECT_EQ(problem, file.string() + " line 1: '\x89PNG' is not name=value");
+    EXPECT_EQ(problem, file.string() + " line 1: '\\x89PNG' is not name=value");
 }
 
 TEST(SettingsFile, AFolderInThePlaceOfTheFileIsNamed) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screen/Utf8.h"
+#include "screen/VirtualScreen.h"
 #include "support/TestNames.h"
 
 namespace nv {
@@ -71,25 +72,66 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"\xE2\x82\xAC", 1, 3, 3, 0, {0x20AC}, 0, 3, true},                // euro sign
         Utf8Case{"\xF0\x9F\x98\x80", 1, 4, 4, 0, {0x1F600}, 0, 4, true},           // 4 bytes
         Utf8Case{"a\xC3\xB1", 2, 1, 3, 1, {'a', 0xF1}, 1, 2, true},
-        // A stray continuation byte: alone at the start it starts the
-        // stepping's first character but is not counted; later it goes with
-        // the character before it. The decoder reads it as Latin-1.
-        Utf8Case{"\x80" "a", 1, 1, 2, 1, {0x80, 'a'}, 0, 0, false},
-        Utf8Case{"a\x80" "b", 2, 2, 3, 2, {'a', 0x80, 'b'}, 1, 0, false},
+        // Every byte outside a valid sequence is a character of its own, read
+        // as Latin-1, as the screen draws it.
+        Utf8Case{"\x80" "a", 2, 1, 2, 1, {0x80, 'a'}, 0, 0, false},
+        Utf8Case{"a\x80" "b", 3, 1, 2, 2, {'a', 0x80, 'b'}, 1, 0, false},
         // A sequence cut short by the end or by an ordinary byte.
         Utf8Case{"a\xC3", 2, 1, 2, 1, {'a', 0xC3}, 1, 0, false},
         Utf8Case{"\xC3" "a", 2, 1, 2, 1, {0xC3, 'a'}, 0, 0, false},
-        Utf8Case{"\xE2\x82", 1, 2, 2, 0, {0xE2, 0x82}, 0, 0, false},
+        Utf8Case{"\xE2\x82", 2, 1, 2, 1, {0xE2, 0x82}, 0, 0, false},
         // Overlong forms and code points past U+10FFFF decode byte by byte;
         // the sequence length looks at the lead and continuation bytes only.
-        Utf8Case{"\xC0\x80", 1, 2, 2, 0, {0xC0, 0x80}, 0, 2, false},
-        Utf8Case{"\xE0\x80\x80", 1, 3, 3, 0, {0xE0, 0x80, 0x80}, 0, 3, false},
-        Utf8Case{"\xF4\x90\x80\x80", 1, 4, 4, 0, {0xF4, 0x90, 0x80, 0x80}, 0, 4, false},
+        Utf8Case{"\xC0\x80", 2, 1, 2, 1, {0xC0, 0x80}, 0, 2, false},
+        Utf8Case{"\xE0\x80\x80", 3, 1, 2, 2, {0xE0, 0x80, 0x80}, 0, 3, false},
+        Utf8Case{"\xF4\x90\x80\x80", 4, 1, 2, 3, {0xF4, 0x90, 0x80, 0x80}, 0, 4, false},
         // Bytes that start no sequence.
         Utf8Case{"\xFF" "a", 2, 1, 2, 1, {0xFF, 'a'}, 0, 0, false},
-        Utf8Case{"\xF8\x80\x80\x80\x80", 1, 5, 5, 0, {0xF8, 0x80, 0x80, 0x80, 0x80}, 0, 0,
+        Utf8Case{"\xF8\x80\x80\x80\x80", 5, 1, 2, 4, {0xF8, 0x80, 0x80, 0x80, 0x80}, 0, 0,
                  false}),
     [](const auto& testCase) { return test::bytesName(testCase.param.text); });
+
+// What is counted is what the screen draws: the text cursor moves one column
+// for each character counted, valid or not.
+TEST(Utf8Counting, MatchesTheColumnsTheScreenPrints) {
+    for (const std::string_view text :
+         {std::string_view("SIRIO"), std::string_view("\xC3\x91U"),
+          std::string_view("\x80\x80\x80\x80"), std::string_view("A\xC3\x80\x80\x80"),
+          std::string_view("\xE2\x82\xAC\xE2\x82"), std::string_view("\xF0\x9F\x98\x80\xFF"),
+          std::string_view("\xC0\xAF\xED\xA0")}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        VirtualScreen screen;
+        screen.setScreen(2);
+        screen.locate(25, 1);
+        screen.printText(text);
+        EXPECT_EQ(static_cast<std::size_t>(screen.cursorColumn()), 1 + characterCount(text));
+        EXPECT_EQ(lastCharacterOffset(text), byteOffsetOf(text, characterCount(text) - 1));
+    }
+}
+
+struct Shown {
+    std::string_view text;
+    std::string_view shown;
+};
+
+// Bytes a terminal could take for part of a command are written as \xNN:
+// controls, bytes of no valid sequence, and the C1 controls U+0080..U+009F.
+TEST(PrintableText, EscapesWhatATerminalCouldObey) {
+    for (const Shown& c : {
+             Shown{"SIRIO", "SIRIO"},
+             Shown{"\xC3\x91" "and\xC3\xBA", "\xC3\x91" "and\xC3\xBA"},  // valid text stays
+             Shown{"\x1B[2J", "\\x1B[2J"},
+             Shown{"a\x7F" "b\tc", "a\\x7Fb\\x09c"},
+             Shown{"\x9B" "31m", "\\x9B31m"},                 // a lone byte: CSI to some terminals
+             Shown{"\xC2\x9B" "31m", "\\xC2\\x9B31m"},     // U+009B, CSI, encoded
+             Shown{"\x89PNG", "\\x89PNG"},
+             Shown{"\xC3", "\\xC3"},                          // cut
+             Shown{"\xE2\x82\xAC", "\xE2\x82\xAC"},        // the euro sign
+             Shown{"\xC0\xAF", "\\xC0\\xAF"},              // overlong "/"
+         }) {
+        EXPECT_EQ(printableText(c.text), c.shown) << testing::PrintToString(std::string(c.text));
+    }
+}
 
 TEST(Utf8Empty, HasNoCharacters) {
     EXPECT_EQ(characterCount(""), 0u);

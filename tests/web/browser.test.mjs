@@ -4,6 +4,7 @@
 // storage of the calibration and failures to load.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../../scripts/serve-web.mjs';
@@ -264,13 +265,18 @@ async function pageWithData(context, data) {
 }
 
 test('a program error is reported on the page, which then offers to start again', async () => {
-  // The star catalogue made of blank lines: the program stops with its error report.
-  const length = fs.readFileSync(path.join(webBuild, 'data', 'ASTBRIL')).length;
+  // The packaged star catalogue replaced by blank lines: the page's data
+  // folder no longer holds what the build installed, and the program stops
+  // with its error report naming the file and the folder.
+  const shippedCatalogue = fs.readFileSync(path.join(webBuild, 'data', 'ASTBRIL'));
+  const length = shippedCatalogue.length;
   const blank = Buffer.alloc(length, 0x0a);
   const folder = tempFolder('broken');
   fs.mkdirSync(path.join(folder, 'run'));
   fs.copyFileSync(path.join(webBuild, 'data', 'ESCL'), path.join(folder, 'run', 'ESCL'));
   fs.writeFileSync(path.join(folder, 'run', 'ASTBRIL'), blank);
+  // The native program stops at the same point on the same file (its own,
+  // in the current folder): the same events, a report of the same form.
   const native = runNativeReplay('broken', 'WAIT 100', path.join(folder, 'run'));
 
   const program = fs.readFileSync(path.join(webBuild, 'site', 'noctivisora.js'), 'utf8');
@@ -285,7 +291,24 @@ test('a program error is reported on the page, which then offers to start again'
   await page.goto(url + '?clock=virtual');
   await page.waitForFunction(() => window.noctivisora && noctivisora.state === 'ended',
                              { timeout: 20000 });
-  assert.deepEqual(await differences(page, native, 'final'), []);
+  const sha = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 16);
+  const report = 'Error 13: damaged data file "ASTBRIL" in folder /data: it is not the file ' +
+    `this build installed (SHA-256 ${sha(blank)}..., expected ${sha(shippedCatalogue)}...)`;
+  // The report's rows as they stand on the screen, and the native one's.
+  const reportRows = (text) => {
+    const rows = text.split('\n');
+    const last = rows.findLastIndex((r) => r.trim() !== '');
+    const prompt = rows[last];
+    const body = rows.slice(0, last);
+    const first = body.findIndex((r) => r.trim() !== '');
+    const end = body.findLastIndex((r) => r.trim() !== '');
+    return { before: first, after: last - end, prompt,
+             text: body.slice(first, end + 1).map((r) => r.trim()).join(' ') };
+  };
+  const shown = await page.evaluate(() => ({ text: noctivisora.text, pixels: noctivisora.pixels() }));
+  const expected = reportRows(fs.readFileSync(path.join(native, 'final.txt'), 'utf8'));
+  assert.match(expected.text, /^Error 62: input past end of file "ASTBRIL" in folder /);
+  assert.deepEqual(reportRows(shown.text), { ...expected, text: report });
   const events = (await page.evaluate(() => noctivisora.events)).join('\n') + '\n';
   assert.equal(events, fs.readFileSync(path.join(native, 'events.log'), 'utf8'));
   assert.match(events, /\berror\n/);
@@ -300,7 +323,8 @@ test('a program error is reported on the page, which then offers to start again'
   await live.goto(url);
   await live.waitForFunction(() => window.noctivisora && noctivisora.state === 'waiting',
                              { timeout: 20000 });
-  assert.deepEqual(await differences(live, native, 'final'), []);
+  assert.deepEqual(
+    await live.evaluate(() => ({ text: noctivisora.text, pixels: noctivisora.pixels() })), shown);
   assert.equal(await live.$eval('#ended', (e) => e.hidden), true);
   await live.keyboard.press('Space');
   await live.waitForFunction(() => noctivisora.state === 'ended', { timeout: 5000 });
