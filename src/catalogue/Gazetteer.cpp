@@ -88,12 +88,12 @@ std::vector<std::string_view> split(std::string_view line, char by) {
 
 }  // namespace
 
-std::vector<Place> parseGazetteer(std::string_view text, const std::string& fileName) {
+std::vector<Place> parseGazetteer(std::string_view text, const std::string& where) {
     std::vector<Place> places;
     int line = 0;
     auto fail = [&](const std::string& what) {
         throw ProgramError{kErrorBadData, "Error " + std::to_string(kErrorBadData) +
-                                              ": bad data in \"" + fileName + "\", record " +
+                                              ": bad data in " + where + ", record " +
                                               std::to_string(places.size() + 1) + " (line " +
                                               std::to_string(line) + "): " + what};
     };
@@ -144,7 +144,7 @@ std::vector<Place> parseGazetteer(std::string_view text, const std::string& file
     }
     if (places.empty()) {
         throw ProgramError{kErrorBadData, "Error " + std::to_string(kErrorBadData) +
-                                              ": bad data in \"" + fileName + "\": no places"};
+                                              ": bad data in " + where + ": no places"};
     }
     return places;
 }
@@ -176,7 +176,9 @@ std::vector<Place> loadGazetteer(const FileService& files) {
         throw ProgramError{kErrorPathAccess, "Error " + std::to_string(kErrorPathAccess) +
                                                  ": cannot read \"" + path.string() + "\""};
     }
-    return parseGazetteer(text);
+    files.checkReadElsewhere(kGazetteerFile, path, text);
+    return parseGazetteer(text, "\"" + std::string(kGazetteerFile) + "\" in folder " +
+                                    printableText(path.parent_path().string()));
 }
 
 std::string foldName(std::string_view name) {

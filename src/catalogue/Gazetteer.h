@@ -24,8 +24,12 @@ struct Place {
 
 // Every record checked; a bad one throws ProgramError naming the file, the
 // record, the line and what is wrong.
-std::vector<Place> parseGazetteer(std::string_view text, const std::string& fileName = kGazetteerFile);
-// "LUGARES" from the data folders, as the other data files are found.
+// where: the file as the reports name it (with its folder when read from one).
+std::vector<Place> parseGazetteer(std::string_view text,
+                                  const std::string& where = "\"" + std::string(kGazetteerFile) +
+                                                             "\"");
+// "LUGARES" from the data folders, as the other data files are found; a copy
+// in a data folder must be the file the build installed.
 std::vector<Place> loadGazetteer(const FileService& files);
 
 // A name for comparing: lower case, without accents ("Cádiz" -> "cadiz").

@@ -129,6 +129,12 @@ void FileService::checkShipped(const std::string& name, const fs::path& folder,
              "..., expected " + std::string(expected.substr(0, 16)) + "...)");
 }
 
+void FileService::checkReadElsewhere(const std::string& name, const fs::path& path,
+                                     const std::string& data) const {
+    const fs::path folder = path.parent_path();
+    if (isDataFolder(folder)) checkShipped(name, folder, data);
+}
+
 void FileService::acceptInDataFolders(const std::string& name, std::vector<std::string> contents) {
     acceptedInData_[name] = std::move(contents);
 }

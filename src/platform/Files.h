@@ -79,6 +79,12 @@ public:
     // there (what the program itself writes when it has nowhere else to).
     void acceptInDataFolders(const std::string& name, std::vector<std::string> contents);
 
+    // For a file read outside the service (path as locate gave it): ends the
+    // program with the damaged-file report when it comes from a data folder
+    // and is not the file the build installed there.
+    void checkReadElsewhere(const std::string& name, const std::filesystem::path& path,
+                            const std::string& data) const;
+
     // Where a file of this name would be read from, if anywhere.
     std::filesystem::path locate(const std::string& name) const;
     const std::vector<std::filesystem::path>& searchFolders() const { return folders_; }

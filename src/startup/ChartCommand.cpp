@@ -105,8 +105,8 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
     const std::pair<const char*, bool> refused[] = {
         {"--png", !request.pngFile.empty()}, {"--scale", scale.has_value()},
         {"--background", background.has_value()}, {"--night", request.night}};
-    for (const auto& [name, given] : refused) {
-        if (given) {
+    for (const auto& [name, present] : refused) {
+        if (present) {
             error = std::string(name) + " does not go with --planisphere: the kit is drawn in "
                                         "black on white, as SVG or PDF";
             return false;

@@ -52,7 +52,7 @@ TEST(GazetteerFile, BadRecordsAreNamedWithTheirLine) {
         {good + "Sevilla \tES\t37.3828\t-5.9732\t703206\n",
          ", record 2 (line 2): the name \"Sevilla \" is empty or starts or ends with a blank"},
         {good + "Sev\xE9lla\tES\t37.3828\t-5.9732\t703206\n",
-         ", record 2 (line 2): the name \"Sev\xE9lla\" is not UTF-8 text"},
+         ", record 2 (line 2): the name \"Sev\\xE9lla\" is not UTF-8 text"},
         {good + "Sevilla\tES\t37.3828\t-5.9732\t703206",
          ", record 2 (line 2): the last line has no line end"},
         {"", ": no places"},
@@ -142,6 +142,31 @@ const std::vector<Place>& sample() {
 }
 
 std::string describe(const Place* p) { return p == nullptr ? "none" : p->name + ", " + p->country; }
+
+// The shipped file with one digit changed: in a data folder it is damaged and
+// named with its folder; the same text in the current folder is the user's.
+TEST(GazetteerFile, AChangedCopyInADataFolderIsDamaged) {
+    std::ifstream in(std::string(NV_TEST_DATA_DIR) + "/LUGARES", std::ios::binary);
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    std::string text = whole.str();
+    const std::size_t digit = text.find_first_of("123456789");
+    ASSERT_NE(digit, std::string::npos);
+    text[digit] = text[digit] == '9' ? '8' : static_cast<char>(text[digit] + 1);
+    TemporaryFolder current, data;
+    data.write("LUGARES", text);
+    try {
+        loadGazetteer(FileService({current.path(), data.path()}));
+        ADD_FAILURE() << "a changed shipped file was taken";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.code, kErrorBadData);
+        EXPECT_NE(e.message.find("damaged data file \"LUGARES\" in folder " + data.path().string()),
+                  std::string::npos)
+            << e.message;
+    }
+    current.write("LUGARES", text);
+    EXPECT_GT(loadGazetteer(FileService({current.path(), data.path()})).size(), 5000u);
+}
 
 TEST(GazetteerSearch, NamesFoundAsPeopleWriteThem) {
     struct Case {
