@@ -90,7 +90,12 @@ std::string shownText(const std::string& text) {
 
 CheckedReader::CheckedReader(Platform& io, int number) : io_(io), number_(number) {
     const FileService::Source source = io_.files().sourceOf(number_);
-    where_ = "\"" + printableText(source.name) + "\"";
+    // Built in one reserved string: GCC 12 misreads "\"" + text as overlapping copies.
+    const std::string name = printableText(source.name);
+    where_.reserve(name.size() + 2);
+    where_.push_back('"');
+    where_.append(name);
+    where_.push_back('"');
     if (!source.folder.empty()) where_ += " in folder " + printableText(source.folder.string());
 }
 

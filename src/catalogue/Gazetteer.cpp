@@ -177,8 +177,11 @@ std::vector<Place> loadGazetteer(const FileService& files) {
                                                  ": cannot read \"" + path.string() + "\""};
     }
     files.checkReadElsewhere(kGazetteerFile, path, text);
-    return parseGazetteer(text, "\"" + std::string(kGazetteerFile) + "\" in folder " +
-                                    printableText(path.parent_path().string()));
+    std::string where = "\"";  // appended, as GCC 12 warns of "\"" + text
+    where += kGazetteerFile;
+    where += "\" in folder ";
+    where += printableText(path.parent_path().string());
+    return parseGazetteer(text, where);
 }
 
 std::string foldName(std::string_view name) {

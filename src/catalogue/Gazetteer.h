@@ -26,8 +26,7 @@ struct Place {
 // record, the line and what is wrong.
 // where: the file as the reports name it (with its folder when read from one).
 std::vector<Place> parseGazetteer(std::string_view text,
-                                  const std::string& where = "\"" + std::string(kGazetteerFile) +
-                                                             "\"");
+                                  const std::string& where = "\"LUGARES\"");
 // "LUGARES" from the data folders, as the other data files are found; a copy
 // in a data folder must be the file the build installed.
 std::vector<Place> loadGazetteer(const FileService& files);

@@ -251,7 +251,11 @@ bool checkLongitude(const std::string& value, const std::string& label, Observat
 
 std::string angleText(double degrees) {
     const DegreesMinutes dm = toDegreesMinutes(degrees);
-    return (dm.negative ? "-" : "") + std::to_string(dm.degrees) + ":" + std::to_string(dm.minutes);
+    std::string text = dm.negative ? "-" : "";  // appended: GCC 12 misreads "-" + text
+    text += std::to_string(dm.degrees);
+    text += ':';
+    text += std::to_string(dm.minutes);
+    return text;
 }
 
 std::string decimalText(double v) {

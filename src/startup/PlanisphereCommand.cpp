@@ -7,7 +7,6 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
-#include <random>
 
 #include "base/Numeric.h"
 #include "chart/Planisphere.h"
@@ -52,29 +51,9 @@ std::string holderPageFile(const std::string& wheelFile) {
 }
 
 bool writeWholeFile(const std::string& file, const std::string& text) {
-    namespace fs = std::filesystem;
-    const fs::path target(file);
-    std::random_device random;
-    const fs::path temp = target.parent_path() /
-                          ("." + target.filename().string() + ".part" + std::to_string(random()));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (out.fail()) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    FileReplacement replacement;
+    if (beginReplacement(std::filesystem::path(file), replacement) != 0) return false;
+    return finishReplacement(replacement, text) == 0;
 }
 
 int writePdfFile(const PdfWriter& pdf, const std::vector<std::string>& pages,

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
+#include <system_error>
+
+#include "platform/Files.h"
 
 namespace nv {
 
@@ -54,17 +56,19 @@ bool writeSvgPagesAsPdf(const std::vector<std::string>& svgPages, const std::str
         handles.push_back(std::move(h));
     }
 
-    const fs::path target(file);
-    std::random_device random;
-    const fs::path temp = target.parent_path() /
-                          ("." + target.filename().string() + ".part" + std::to_string(random()));
-    cairo_surface_t* surface =
-        cairo_pdf_surface_create(temp.c_str(), sizes[0].first, sizes[0].second);
+    // The pages are drawn into memory, then put in place by the one safe
+    // replacement every written file goes through.
+    std::string bytes;
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data),
+                                                       length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes, sizes[0].first, sizes[0].second);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         error = cairo_status_to_string(cairo_surface_status(surface));
         cairo_surface_destroy(surface);
-        std::error_code ec;
-        fs::remove(temp, ec);
         return false;
     }
     cairo_t* cr = cairo_create(surface);
@@ -86,19 +90,19 @@ bool writeSvgPagesAsPdf(const std::vector<std::string>& svgPages, const std::str
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    std::error_code ec;
     if (drawn && status != CAIRO_STATUS_SUCCESS) {
         error = cairo_status_to_string(status);
         drawn = false;
     }
     if (drawn) {
-        fs::rename(temp, target, ec);
-        if (ec) {
-            error = ec.message();
+        FileReplacement replacement;
+        int failure = beginReplacement(fs::path(file), replacement);
+        if (failure == 0) failure = finishReplacement(replacement, bytes);
+        if (failure != 0) {
+            error = std::generic_category().message(failure);
             drawn = false;
         }
     }
-    if (!drawn) fs::remove(temp, ec);
     return drawn;
 }
 
