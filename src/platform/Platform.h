@@ -82,12 +82,7 @@ public:
     // keyboard, time and sound
     std::string inkey() { return backend_.pollKey(screen_); }
     // Polls until a key arrives and gives it.
-    std::string waitKey() {
-        for (;;) {
-            std::string k = inkey();
-            if (!k.empty()) return k;
-        }
-    }
+    std::string waitKey() { return backend_.waitKey(screen_); }
     void pause(int ms) { backend_.pause(screen_, ms); }
     void beep() { backend_.beep(); }
     void sound(double hertz, double ticks) { backend_.tone(hertz, ticks); }

@@ -4,8 +4,11 @@
 #include "startup/ChartCommand.h"
 
 #include <charconv>
+#include <filesystem>
+#include <iterator>
+#include <utility>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string_view>
@@ -114,12 +117,14 @@ void typedAngle(const Angle& angle, bool negative, double& degrees, double& minu
     }
 }
 
-bool parseDate(std::string_view text, Observation& obs) {
+enum class DateParse { Ok, Shape, Year };
+
+DateParse parseDate(std::string_view text, Observation& obs) {
     // The year may carry a sign; the last two dashes part month and day.
     const std::size_t second = text.rfind('-');
-    if (second == std::string_view::npos || second == 0) return false;
+    if (second == std::string_view::npos || second == 0) return DateParse::Shape;
     const std::size_t first = text.rfind('-', second - 1);
-    if (first == std::string_view::npos || first == 0) return false;
+    if (first == std::string_view::npos || first == 0) return DateParse::Shape;
     long long year = 0;
     long long month = 0;
     long long day = 0;
@@ -130,16 +135,23 @@ bool parseDate(std::string_view text, Observation& obs) {
     auto digits = [](std::string_view s) {
         return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
     };
-    if (!digits(monthText) || !digits(dayText)) return false;
-    if (!wholeNumber(yearText, year) || !wholeNumber(monthText, month) ||
-        !wholeNumber(dayText, day)) {
-        return false;
+    if (!digits(monthText) || !digits(dayText)) return DateParse::Shape;
+    const std::string_view yearDigits =
+        !yearText.empty() && yearText[0] == '-' ? yearText.substr(1) : yearText;
+    if (!digits(yearDigits)) return DateParse::Shape;
+    // Digits too many for any integer are a year out of range, not a bad shape.
+    if (!wholeNumber(yearText, year)) return DateParse::Year;
+    if (year < static_cast<long long>(kFirstYear) || year > static_cast<long long>(kLastYear)) {
+        return DateParse::Year;
     }
-    if (std::llabs(year) > 9999999) return false;  // beyond a float's whole numbers
+    if (!wholeNumber(monthText, month) || !wholeNumber(dayText, day)) {
+        month = 0;  // too many digits: out of range as a month or a day
+        day = 0;
+    }
     obs.year = typed(static_cast<double>(year));
     obs.month = typed(static_cast<double>(month));
     obs.day = typed(static_cast<double>(day));
-    return true;
+    return DateParse::Ok;
 }
 
 bool parseTime(std::string_view text, Observation& obs) {
@@ -157,6 +169,38 @@ bool parseTime(std::string_view text, Observation& obs) {
 
 std::string quoted(const std::string& option, const std::string& value) {
     return option + " " + value;
+}
+
+// "--svg" or "-h" in the place of a value: an option whose own value was left out.
+bool looksLikeOption(const std::string& value) {
+    return value.rfind("--", 0) == 0 || value == "-h";
+}
+
+// Two outputs naming one file would leave only the last one written. Names
+// are compared as the file system resolves them (links, "..", "./"); "-" is
+// standard output, which only the CSV can take.
+std::string sameOutputTwice(const ChartRequest& request) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--png", &request.pngFile}, {"--svg", &request.svgFile}, {"--csv", &request.csvFile}};
+    auto resolved = [](const std::string& name) {
+        if (name == "-") return std::filesystem::path("-");
+        std::error_code ec;
+        std::filesystem::path path = std::filesystem::weakly_canonical(name, ec);
+        if (ec) path = std::filesystem::absolute(name, ec).lexically_normal();
+        if (ec) path = std::filesystem::path(name).lexically_normal();
+        return path;
+    };
+    for (std::size_t a = 0; a < std::size(outputs); ++a) {
+        if (outputs[a].second->empty()) continue;
+        for (std::size_t b = a + 1; b < std::size(outputs); ++b) {
+            if (outputs[b].second->empty()) continue;
+            if (resolved(*outputs[a].second) == resolved(*outputs[b].second)) {
+                return std::string(outputs[a].first) + " and " + outputs[b].first +
+                       " name the same file " + *outputs[b].second;
+            }
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -219,6 +263,17 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
             error = arg + " needs a value";
             return std::nullopt;
         }
+        if (looksLikeOption(value)) {
+            // "--png --svg out.svg" lost the PNG's name: never a file called "--svg".
+            error = arg + " needs a value (" + value + " is an option" +
+                    (target != nullptr ? "; write ./" + value + " for a file of that name)"
+                                       : ")");
+            return std::nullopt;
+        }
+        if (target != nullptr && !target->empty()) {
+            error = arg + " is given twice";
+            return std::nullopt;
+        }
         if (target != nullptr) *target = value;
         else *optionalTarget = value;
     }
@@ -234,13 +289,24 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         error = "nothing to write: give --png, --svg or --csv";
         return std::nullopt;
     }
+    if (const std::string clash = sameOutputTwice(request); !clash.empty()) {
+        error = clash;
+        return std::nullopt;
+    }
 
     Observation& obs = request.observation;
     const auto builtIn = std::make_unique<Tables>();
     loadBuiltInTables(*builtIn);
     MonthTable months = builtIn->monthTable;
-    if (!parseDate(*date, obs)) {
+    const DateParse dateShape = parseDate(*date, obs);
+    if (dateShape == DateParse::Shape) {
         error = quoted("--date", *date) + ": write the date as YEAR-MONTH-DAY, as 1988-03-05";
+        return std::nullopt;
+    }
+    if (dateShape == DateParse::Year) {
+        error = quoted("--date", *date) + ": the year must be " +
+                std::to_string(static_cast<long long>(kFirstYear)) + " to " +
+                std::to_string(static_cast<long long>(kLastYear));
         return std::nullopt;
     }
     if (!acceptDate(obs, months)) {
@@ -325,11 +391,13 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
 
 namespace {
 
-bool writeText(const std::string& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return !out.fail();
+// Each output replaces its file in one step, or leaves what was there.
+bool writeOutput(const std::string& file, const std::string& bytes, std::ostream& err) {
+    const int error = replaceFile(file, bytes);
+    if (error == 0) return true;
+    err << "noctivisora-chart: cannot write " << file << ": " << std::strerror(error)
+        << " (any file there before is left as it was)\n";
+    return false;
 }
 
 }  // namespace
@@ -366,36 +434,31 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err)
     }
 
     int status = 0;
-    auto cannotWrite = [&](const std::string& file) {
-        err << "noctivisora-chart: cannot write " << file << '\n';
-        status = 1;
-    };
     if (!request->pngFile.empty()) {
         std::vector<std::uint32_t> rgb;
         renderShown(platform.screen(), request->night, rgb);
-        bool written = false;
-        if (request->pngScale == 0) {
-            written = writePng(request->pngFile, VirtualScreen::kDisplayWidth,
-                               VirtualScreen::kDisplayHeight, rgb);
-        } else {
-            written = writePng(request->pngFile, kPictureWidth * request->pngScale,
-                               kPictureHeight * request->pngScale,
-                               enlargeToFourByThree(rgb, request->pngScale));
-        }
-        if (!written) cannotWrite(request->pngFile);
+        const std::string png =
+            request->pngScale == 0
+                ? encodePng(VirtualScreen::kDisplayWidth, VirtualScreen::kDisplayHeight, rgb)
+                : encodePng(kPictureWidth * request->pngScale, kPictureHeight * request->pngScale,
+                            enlargeToFourByThree(rgb, request->pngScale));
+        if (!writeOutput(request->pngFile, png, err)) status = 1;
     }
     if (!request->svgFile.empty() &&
-        !writeText(request->svgFile, chartSvg(*program, request->background))) {
-        cannotWrite(request->svgFile);
+        !writeOutput(request->svgFile, chartSvg(*program, request->background), err)) {
+        status = 1;
     }
     if (!request->csvFile.empty()) {
         const std::string csv = visibleObjectsCsv(visibleObjects(*program));
         if (request->csvFile == "-") {
             out << csv;
             out.flush();
-            if (!out) cannotWrite("standard output");
-        } else if (!writeText(request->csvFile, csv)) {
-            cannotWrite(request->csvFile);
+            if (!out) {
+                err << "noctivisora-chart: cannot write standard output\n";
+                status = 1;
+            }
+        } else if (!writeOutput(request->csvFile, csv, err)) {
+            status = 1;
         }
     }
     return status;

@@ -4,8 +4,9 @@
 
 #include <zlib.h>
 
-#include <fstream>
 #include <stdexcept>
+
+#include "platform/Files.h"
 
 namespace nv {
 
@@ -141,11 +142,7 @@ std::string encodePng(int width, int height, const std::vector<std::uint32_t>& r
 
 bool writePng(const std::filesystem::path& path, int width, int height,
               const std::vector<std::uint32_t>& rgb) {
-    const std::string png = encodePng(width, height, rgb);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    out.close();
-    return !out.fail();
+    return replaceFile(path, encodePng(width, height, rgb)) == 0;
 }
 
 }  // namespace nv

@@ -14,7 +14,8 @@ namespace nv {
 // rgb holds width * height pixels, row by row, as 0xRRGGBB.
 std::string encodePng(int width, int height, const std::vector<std::uint32_t>& rgb);
 
-// Writes encodePng's bytes to path; false if the file cannot be written.
+// Replaces path with encodePng's bytes in one step (the old file, or a link
+// at the name, is kept on any failure); false if it cannot be written.
 bool writePng(const std::filesystem::path& path, int width, int height,
               const std::vector<std::uint32_t>& rgb);
 

@@ -2,8 +2,9 @@
 #include "platform/headless/Snapshot.h"
 
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
+#include "platform/Files.h"
 #include "platform/VirtualScreen.h"
 #ifndef NV_NO_PNG
 #include "platform/headless/Png.h"
@@ -40,21 +41,24 @@ Snapshot takeSnapshot(const VirtualScreen& screen) {
     return snapshot;
 }
 
-bool writeSnapshot(const std::filesystem::path& base, const Snapshot& snapshot) {
-    bool ok = true;
+std::string writeSnapshot(const std::filesystem::path& base, const Snapshot& snapshot) {
+    std::string problem;
+    auto put = [&problem](std::filesystem::path file, const std::string& bytes) {
+        const int error = replaceFile(file, bytes);
+        if (error != 0 && problem.empty()) {
+            problem = "cannot write " + file.string() + ": " + std::strerror(error);
+        }
+    };
 #ifndef NV_NO_PNG
     // A build without zlib (the browser's) writes the text only.
     std::filesystem::path png = base;
     png += ".png";
-    ok = writePng(png, VirtualScreen::kDisplayWidth, VirtualScreen::kDisplayHeight, snapshot.rgb);
+    put(png, encodePng(VirtualScreen::kDisplayWidth, VirtualScreen::kDisplayHeight, snapshot.rgb));
 #endif
     std::filesystem::path txt = base;
     txt += ".txt";
-    std::ofstream out(txt, std::ios::binary | std::ios::trunc);
-    const std::string text = snapshot.text();
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return ok && !out.fail();
+    put(txt, snapshot.text());
+    return problem;
 }
 
 std::string csvField(const std::string& text) {

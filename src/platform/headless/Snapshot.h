@@ -23,9 +23,9 @@ struct Snapshot {
 
 Snapshot takeSnapshot(const VirtualScreen& screen);
 
-// Writes base.png (where the build has PNG) and base.txt; false if either
-// cannot be written.
-bool writeSnapshot(const std::filesystem::path& base, const Snapshot& snapshot);
+// Writes base.png (where the build has PNG) and base.txt, each replacing its
+// file in one step; empty, or what could not be written and why.
+std::string writeSnapshot(const std::filesystem::path& base, const Snapshot& snapshot);
 
 // One object of the sky as the replay lists it beside each snapshot.
 struct ObjectRow {
