@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
-build="$root/build-fuzz"
+build="${NV_FUZZ_BUILD:-$root/build-fuzz}"  # another folder lets a long run go on beside a short one
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNV_FUZZ=ON \
   -DBUILD_TESTING=OFF -DNV_BENCH=OFF -DNV_WITH_SDL=OFF >/dev/null
@@ -21,6 +21,8 @@ declare -A seeds=(
   [StarCatalogue]="ASTBRIL"
   [HelpText]="TEXTO1 TEXTO2 TEXTO3 TEXTO7 T1 T4 T9"
   [KeyScript]=""
+  [ChartArguments]=""
+  [Settings]=""
 )
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
