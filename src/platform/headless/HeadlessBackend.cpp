@@ -207,7 +207,7 @@ void HeadlessBackend::snap(const VirtualScreen& screen, const std::string& name)
     record("snap " + name);
     if (folder_) {
         const std::filesystem::path base = *folder_ / name;
-        if (const std::string problem = writeSnapshot(base, shot); !problem.empty()) {
+        for (const std::string& problem : writeSnapshot(base, shot)) {
             std::cerr << "noctivisora-replay: " << problem << '\n';
             writeFailures_.push_back(problem);
         }

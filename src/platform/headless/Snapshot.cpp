@@ -41,12 +41,12 @@ Snapshot takeSnapshot(const VirtualScreen& screen) {
     return snapshot;
 }
 
-std::string writeSnapshot(const std::filesystem::path& base, const Snapshot& snapshot) {
-    std::string problem;
-    auto put = [&problem](std::filesystem::path file, const std::string& bytes) {
-        const int error = replaceFile(file, bytes);
-        if (error != 0 && problem.empty()) {
-            problem = "cannot write " + file.string() + ": " + std::strerror(error);
+std::vector<std::string> writeSnapshot(const std::filesystem::path& base,
+                                       const Snapshot& snapshot) {
+    std::vector<std::string> problems;
+    auto put = [&problems](const std::filesystem::path& file, const std::string& bytes) {
+        if (const int error = replaceFile(file, bytes); error != 0) {
+            problems.push_back("cannot write " + file.string() + ": " + std::strerror(error));
         }
     };
 #ifndef NV_NO_PNG
@@ -58,7 +58,7 @@ std::string writeSnapshot(const std::filesystem::path& base, const Snapshot& sna
     std::filesystem::path txt = base;
     txt += ".txt";
     put(txt, snapshot.text());
-    return problem;
+    return problems;
 }
 
 std::string csvField(const std::string& text) {
