@@ -5,6 +5,9 @@
 # tests/fuzz/seeds/<target>; its corpus grows in build-fuzz/corpus/<target>.
 # A crash, a hang or a sanitizer report fails the run and leaves the input in
 # build-fuzz/artifacts/<target>/ (commit it as a seed once fixed).
+# Each run of a target starts from the same memory, so a run of every target
+# at once can go for an hour or more (scripts/fuzz.sh 3600 is the long one).
+# NV_FUZZ_BUILD=DIR builds and runs in DIR instead of build-fuzz.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
