@@ -23,19 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string get(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces) {
     for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0644),
@@ -44,7 +31,7 @@ TEST(ReplaceFile, KeepsTheModeOfTheFileItReplaces) {
         const fs::path file = folder.write("f", "old");
         fs::permissions(file, mode);
         ASSERT_EQ(replaceFile(file, "new"), 0);
-        EXPECT_EQ(get(file), "new");
+        EXPECT_EQ(fileBytes(file), "new");
         EXPECT_EQ(fs::status(file).permissions(), mode) << static_cast<int>(mode);
     }
     // A new file: the usual permissions under the process's mask.
@@ -62,8 +49,8 @@ TEST(ReplaceFile, ALinkAtTheNameIsReplacedAndItsTargetKeepsItsMode) {
     fs::create_symlink(victim, folder.path() / "f");
     ASSERT_EQ(replaceFile(folder.path() / "f", "new"), 0);
     EXPECT_FALSE(fs::is_symlink(folder.path() / "f"));
-    EXPECT_EQ(get(folder.path() / "f"), "new");
-    EXPECT_EQ(get(victim), "keep me");
+    EXPECT_EQ(fileBytes(folder.path() / "f"), "new");
+    EXPECT_EQ(fileBytes(victim), "keep me");
 }
 
 TEST(CreateNewFile, NothingAlreadyAtTheNameIsReplacedOrFollowed) {
@@ -82,21 +69,21 @@ TEST(CreateNewFile, NothingAlreadyAtTheNameIsReplacedOrFollowed) {
                 break;
             case Planted::Folder: fs::create_directory(name); break;
         }
-        const std::vector<std::string> before = namesIn(folder.path());
+        const std::vector<std::string> before = sortedNames(folder.path());
         EXPECT_EQ(createNewFile(name, "picture"), EEXIST) << static_cast<int>(planted);
-        EXPECT_EQ(namesIn(folder.path()), before) << "a temporary file was left";
+        EXPECT_EQ(sortedNames(folder.path()), before) << "a temporary file was left";
         if (planted == Planted::DanglingLink) {
             EXPECT_FALSE(fs::exists(victim));
         } else if (planted == Planted::LinkToAFile) {
-            EXPECT_EQ(get(victim), "mine");
+            EXPECT_EQ(fileBytes(victim), "mine");
         } else if (planted == Planted::File) {
-            EXPECT_EQ(get(name), "mine");
+            EXPECT_EQ(fileBytes(name), "mine");
         }
     }
     TemporaryFolder folder;
     ASSERT_EQ(createNewFile(folder.path() / "shot.png", "picture"), 0);
-    EXPECT_EQ(get(folder.path() / "shot.png"), "picture");
-    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"shot.png"});
+    EXPECT_EQ(fileBytes(folder.path() / "shot.png"), "picture");
+    EXPECT_EQ(sortedNames(folder.path()), std::vector<std::string>{"shot.png"});
 }
 
 TEST(CreateNewFile, ANumberedNameStepsOverWhatIsTaken) {
@@ -108,9 +95,9 @@ TEST(CreateNewFile, ANumberedNameStepsOverWhatIsTaken) {
     fs::path written;
     ASSERT_EQ(createNumberedFile(folder.path(), "noctivisora-1.png", "picture", written), 0);
     EXPECT_EQ(written, folder.path() / "noctivisora-1-3.png");
-    EXPECT_EQ(get(written), "picture");
+    EXPECT_EQ(fileBytes(written), "picture");
     EXPECT_FALSE(fs::exists(victim));
-    EXPECT_EQ(get(folder.path() / "noctivisora-1-2.png"), "older");
+    EXPECT_EQ(fileBytes(folder.path() / "noctivisora-1-2.png"), "older");
     // A folder that cannot take a file says why.
     EXPECT_EQ(createNumberedFile(folder.path() / "missing", "a.png", "x", written), ENOENT);
 }
@@ -129,8 +116,8 @@ TEST(OutputFolderRecorded, AGoneCurrentDirectoryNeverSendsAFileToTheData) {
     files.writeNumber(1, 0.043);
     files.writeLineEnd(1);
     files.closeAll();
-    EXPECT_EQ(get(user / "ESCL"), ".043\r\n");
-    EXPECT_EQ(get(data / "ESCL"), ".047,.403\r\n");
+    EXPECT_EQ(fileBytes(user / "ESCL"), ".043\r\n");
+    EXPECT_EQ(fileBytes(data / "ESCL"), ".047,.403\r\n");
 }
 
 TEST(OutputFolderRecorded, TheFolderIsFixedWhenTheFileIsRead) {
@@ -155,7 +142,7 @@ TEST(OutputFolderRecorded, TheFolderIsFixedWhenTheFileIsRead) {
         files.closeAll();
     }
     fs::current_path(before);
-    EXPECT_EQ(get(here / "ESCL"), ".0384\r\n");
+    EXPECT_EQ(fileBytes(here / "ESCL"), ".0384\r\n");
     EXPECT_EQ(fs::status(here / "ESCL").permissions(), fs::perms(0600));
     EXPECT_FALSE(fs::exists(user / "ESCL"));
 }
@@ -185,8 +172,8 @@ TEST(OutputFolderRecorded, ALinkPlantedAtEsclIsNotFollowed) {
     files.writeLineEnd(1);
     files.closeAll();
     EXPECT_FALSE(fs::is_symlink(user / "ESCL"));
-    EXPECT_EQ(get(user / "ESCL"), ".043\r\n");
-    EXPECT_EQ(get(victim), "keep me");
+    EXPECT_EQ(fileBytes(user / "ESCL"), ".043\r\n");
+    EXPECT_EQ(fileBytes(victim), "keep me");
 }
 
 }  // namespace

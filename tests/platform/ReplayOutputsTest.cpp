@@ -26,13 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string get(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string quoted(const fs::path& p) {
     std::string out = "'";
     for (char c : p.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -56,7 +49,7 @@ ReplayRun replay(const TemporaryFolder& run, const std::string& script, const fs
     const int raw = std::system(command.c_str());
     ReplayRun result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.err = get(run.path() / "stderr.log");
+    result.err = fileBytes(run.path() / "stderr.log");
     return result;
 }
 
@@ -87,11 +80,11 @@ TEST(ReplayFiles, PlantedLinksAreReplacedNotFollowed) {
         if (i % 2 == 0) {
             EXPECT_FALSE(fs::exists(victim));
         } else {
-            EXPECT_EQ(get(victim), "keep me\n");
+            EXPECT_EQ(fileBytes(victim), "keep me\n");
         }
     }
-    EXPECT_NE(get(out / "chart.txt").find("SOLAR"), std::string::npos) << get(out / "chart.txt");
-    EXPECT_EQ(get(out / "events.log").rfind("0 open I ANAG\n", 0), 0u);
+    EXPECT_NE(fileBytes(out / "chart.txt").find("SOLAR"), std::string::npos) << fileBytes(out / "chart.txt");
+    EXPECT_EQ(fileBytes(out / "events.log").rfind("0 open I ANAG\n", 0), 0u);
 }
 
 TEST(ReplayFiles, ASnapshotThatCannotBeWrittenEndsTheRunWithStatusOne) {
@@ -126,7 +119,7 @@ TEST(ReplayFiles, AFullDiskEndsTheRunWithStatusOne) {
         const std::string name = e.path().filename();
         EXPECT_NE(name.front(), '.') << name;
         if (e.path().extension() == ".png") {
-            EXPECT_EQ(get(e.path()).substr(0, 4), "\x89PNG") << name;
+            EXPECT_EQ(fileBytes(e.path()).substr(0, 4), "\x89PNG") << name;
         }
     }
 }

@@ -27,8 +27,9 @@ struct ExportRun {
     std::string err;
 };
 
-ExportRun exporter(std::vector<std::string> args) {
-    args.insert(args.begin(), "noctivisora-chart");
+ExportRun exporter(const std::vector<std::string>& given) {
+    std::vector<std::string> args{"noctivisora-chart"};
+    args.insert(args.end(), given.begin(), given.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     std::ostringstream out;
@@ -47,19 +48,6 @@ std::vector<std::string> madridWith(const std::vector<std::string>& more) {
     return args;
 }
 
-std::string get(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> namesIn(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct Output {
     const char* option;
@@ -83,14 +71,14 @@ TEST(ChartOutputs, APlantedLinkIsReplacedNotFollowed) {
             const ExportRun run = exporter(madridWith({o.option, file.string()}));
             ASSERT_EQ(run.status, 0) << o.option << ": " << run.err;
             EXPECT_FALSE(fs::is_symlink(file)) << o.option;
-            EXPECT_EQ(get(file).rfind(o.starts, 0), 0u) << o.option << " wrote " << get(file).substr(0, 8);
+            EXPECT_EQ(fileBytes(file).rfind(o.starts, 0), 0u) << o.option << " wrote " << fileBytes(file).substr(0, 8);
             if (dangling) {
                 EXPECT_FALSE(fs::exists(victim)) << o.option << ": the link's target was created";
             } else {
-                EXPECT_EQ(get(victim), "keep me\n") << o.option;
+                EXPECT_EQ(fileBytes(victim), "keep me\n") << o.option;
             }
             // Nothing else left behind: no temporary file.
-            EXPECT_EQ(namesIn(folder.path()).size(), dangling ? 1u : 2u) << o.option;
+            EXPECT_EQ(sortedNames(folder.path()).size(), dangling ? 1u : 2u) << o.option;
         }
     }
 }
@@ -104,7 +92,7 @@ TEST(ChartOutputs, AReplacedFileKeepsItsMode) {
             const ExportRun run = exporter(madridWith({o.option, file.string()}));
             ASSERT_EQ(run.status, 0) << run.err;
             EXPECT_EQ(fs::status(file).permissions(), mode) << o.option;
-            EXPECT_NE(get(file), "old");
+            EXPECT_NE(fileBytes(file), "old");
         }
     }
 }
@@ -122,8 +110,8 @@ TEST(ChartOutputs, AFullDiskKeepsTheOldFileAndFails) {
         EXPECT_NE(run.err.find("cannot write " + file.string() + ": No space left on device"),
                   std::string::npos)
             << run.err;
-        EXPECT_EQ(get(file), old) << o.option;
-        EXPECT_EQ(namesIn(disk.path()), (std::vector<std::string>{o.file, "filler"}))
+        EXPECT_EQ(fileBytes(file), old) << o.option;
+        EXPECT_EQ(sortedNames(disk.path()), (std::vector<std::string>{o.file, "filler"}))
             << o.option << ": a temporary file was left";
         fs::remove(file);
         fs::remove(disk.path() / "filler");
@@ -181,7 +169,7 @@ TEST(ChartArguments, RefusedBeforeAnythingIsWritten) {
         EXPECT_NE(run.err.find(c.said), std::string::npos) << "wanted: " << c.said << "\ngot: " << run.err;
         EXPECT_EQ(run.out, "") << c.said;
     }
-    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"here", "sub"}));
+    EXPECT_EQ(sortedNames(folder.path()), (std::vector<std::string>{"here", "sub"}));
 }
 
 TEST(ChartArguments, TheEdgesOfTheRangeAndSignedAnglesStillPass) {
