@@ -4,14 +4,14 @@
 #include "startup/ChartCommand.h"
 
 #include <charconv>
-#include <filesystem>
-#include <iterator>
-#include <utility>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Tables.h"
