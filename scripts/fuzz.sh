@@ -5,10 +5,13 @@
 # tests/fuzz/seeds/<target>; its corpus grows in build-fuzz/corpus/<target>.
 # A crash, a hang or a sanitizer report fails the run and leaves the input in
 # build-fuzz/artifacts/<target>/ (commit it as a seed once fixed).
+# Each run of a target starts from the same memory, so a run of every target
+# at once can go for an hour or more (scripts/fuzz.sh 3600 is the long one).
+# NV_FUZZ_BUILD=DIR builds and runs in DIR instead of build-fuzz.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
-build="$root/build-fuzz"
+build="${NV_FUZZ_BUILD:-$root/build-fuzz}"  # another folder lets a long run go on beside a short one
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNV_FUZZ=ON -DNV_WERROR=ON \
   -DBUILD_TESTING=OFF -DNV_BENCH=OFF -DNV_WITH_SDL=OFF >/dev/null
@@ -23,6 +26,7 @@ declare -A seeds=(
   [KeyScript]=""
   [ChartArguments]=""
   [Observation]=""
+  [Settings]=""
 )
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

@@ -10,7 +10,7 @@
 #include "chart/ChartLabels.h"
 #include "chart/SvgText.h"
 #include "screen/NightColours.h"
-#include "screen/Snapshot.h"
+#include "platform/Snapshot.h"
 #include "screen/Utf8.h"
 
 namespace nv {

@@ -10,7 +10,7 @@
 
 #include "chart/Labels.h"
 #include "chart/SvgText.h"
-#include "screen/Snapshot.h"
+#include "platform/Snapshot.h"
 
 namespace nv {
 

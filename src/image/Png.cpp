@@ -4,8 +4,8 @@
 
 #include <zlib.h>
 
-#include <fstream>
 #include <stdexcept>
+
 
 namespace nv {
 
@@ -137,15 +137,6 @@ std::string encodePng(int width, int height, const std::vector<std::uint32_t>& r
     putChunk(png, "IDAT", packed);
     putChunk(png, "IEND", {});
     return png;
-}
-
-bool writePng(const std::filesystem::path& path, int width, int height,
-              const std::vector<std::uint32_t>& rgb) {
-    const std::string png = encodePng(width, height, rgb);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    out.close();
-    return !out.fail();
 }
 
 }  // namespace nv

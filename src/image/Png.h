@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,9 +12,5 @@ namespace nv {
 
 // rgb holds width * height pixels, row by row, as 0xRRGGBB.
 std::string encodePng(int width, int height, const std::vector<std::uint32_t>& rgb);
-
-// Writes encodePng's bytes to path; false if the file cannot be written.
-bool writePng(const std::filesystem::path& path, int width, int height,
-              const std::vector<std::uint32_t>& rgb);
 
 }  // namespace nv

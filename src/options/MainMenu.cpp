@@ -14,7 +14,7 @@ constexpr const char* kIdlePrompt =
 void waitForMenuKey(Platform& io) {
     printIdlePrompt(io);
     for (;;) {
-        const std::string k = io.inkey();
+        const std::string k = io.waitKey();
         if (k == "M" || k == "m") return;
     }
 }

@@ -18,6 +18,15 @@ public:
     // May throw ProgramExit when the user closes the window.
     virtual std::string pollKey(const VirtualScreen& screen) = 0;
 
+    // Polls until a key arrives and gives it. A backend with a virtual clock
+    // may let the time it would spend polling pass in one step.
+    virtual std::string waitKey(const VirtualScreen& screen) {
+        for (;;) {
+            std::string key = pollKey(screen);
+            if (!key.empty()) return key;
+        }
+    }
+
     // Waits about ms milliseconds while keeping the display responsive.
     virtual void pause(const VirtualScreen& screen, int ms) = 0;
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -96,7 +97,7 @@ FileService::FileService(std::vector<std::filesystem::path> searchFolders,
 
 std::vector<std::filesystem::path> FileService::searchOrder() const {
     std::vector<fs::path> order;
-    if (!folders_.empty()) order.push_back(folders_.front());
+    if (!folders_.empty() && !folders_.front().empty()) order.push_back(folders_.front());
     if (userFolder_) order.push_back(*userFolder_);
     for (std::size_t i = 1; i < folders_.size(); ++i) order.push_back(folders_[i]);
     return order;
@@ -149,13 +150,25 @@ void FileService::provideFile(const std::string& name, std::string contents) {
 }
 
 std::filesystem::path FileService::outputFolder(const std::string& name) const {
-    const fs::path current = folders_.empty() ? fs::current_path() : folders_.front();
     auto it = readFrom_.find(name);
-    if (it == readFrom_.end()) return userFolder_ ? *userFolder_ : current;
-    const fs::path& read = it->second;
-    if (sameFolder(read, current) || (userFolder_ && sameFolder(read, *userFolder_))) return read;
+    if (it != readFrom_.end()) return it->second;
+    if (userFolder_) return *userFolder_;
+    // An empty first folder stands for a current directory that could not be
+    // found (it was deleted): a name then resolves against it and fails.
+    return folders_.empty() ? fs::path(".") : folders_.front();
+}
+
+std::filesystem::path FileService::writeBackFolder(const std::filesystem::path& read) const {
+    // Decided when the file is read, as an absolute folder, so a current
+    // directory changed or deleted later cannot send the file elsewhere.
+    std::error_code ec;
+    fs::path folder = fs::absolute(read, ec);
+    if (ec) folder = read;
+    const bool current = !folders_.empty() && !folders_.front().empty() &&
+                         sameFolder(read, folders_.front());
+    if (current || (userFolder_ && sameFolder(read, *userFolder_))) return folder;
     // Read from a data folder, which a rebuild or an upgrade replaces.
-    return userFolder_ ? *userFolder_ : read;
+    return userFolder_ ? *userFolder_ : folder;
 }
 
 FileService::~FileService() = default;
@@ -208,7 +221,7 @@ void FileService::openFile(char mode, int number, const std::string& name) {
             fail(kErrorPathAccess, "cannot read " + inQuotes(name) + " from " + path.string());
         }
         const fs::path folder = path.parent_path();
-        readFrom_[name] = folder;
+        readFrom_[name] = writeBackFolder(folder);
         emit("open I " + name);
         // A data folder of the build or the installation holds what shipped.
         if (isDataFolder(folder)) checkShipped(name, folder, data);
@@ -272,27 +285,104 @@ int beginReplacement(const fs::path& target, FileReplacement& out) {
     out.fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (out.fd < 0) return errno;
     out.temp = pattern;
-    // mkostemp makes the file private; give it the usual permissions, never
+    // mkostemp makes the file private. A file being replaced keeps its own
+    // permissions (a link at the name is replaced, not followed, so its
+    // target's do not count); a new one gets the usual permissions, never
     // fewer than the owner's reading and writing (the browser's file system
     // reports a mask of 0777).
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    (void)::fchmod(out.fd, (0666 & ~mask) | 0600);
+    struct stat old {};
+    mode_t mode = 0;
+    if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = (0666 & ~mask) | 0600;
+    }
+    (void)::fchmod(out.fd, mode);
     return 0;
 }
 
-int finishReplacement(FileReplacement& replacement, const std::string& data) {
+namespace {
+
+int writeAll(int fd, const std::string& data) {
     std::size_t done = 0;
-    int error = 0;
     while (done < data.size()) {
-        const ssize_t n = ::write(replacement.fd, data.data() + done, data.size() - done);
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = errno;
-            break;
+            return errno;
         }
         done += static_cast<std::size_t>(n);
     }
+    return 0;
+}
+
+void syncFolder(const fs::path& folder) {
+    // Best effort: some file systems cannot sync a folder, and the file is in place.
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        (void)::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// Puts temp at target unless something is there, in one step.
+int linkIntoPlace(const fs::path& temp, const fs::path& target) {
+    if (::link(temp.c_str(), target.c_str()) == 0) return 0;
+    const int error = errno;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_NOREPLACE)
+    // A file system without hard links may still rename without replacing.
+    if (error == EPERM || error == ENOTSUP || error == ENOSYS || error == EOPNOTSUPP) {
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            return 0;
+        }
+        return errno;
+    }
+#endif
+    return error;
+}
+
+}  // namespace
+
+int replaceFile(const fs::path& target, const std::string& data) {
+    FileReplacement replacement;
+    const int error = beginReplacement(target, replacement);
+    return error != 0 ? error : finishReplacement(replacement, data);
+}
+
+int createNewFile(const fs::path& target, const std::string& data) {
+    FileReplacement temp;
+    int error = beginReplacement(target, temp);
+    if (error != 0) return error;
+    error = writeAll(temp.fd, data);
+    if (error == 0 && ::fsync(temp.fd) != 0) error = errno;
+    if (::close(temp.fd) != 0 && error == 0) error = errno;
+    temp.fd = -1;
+    if (error == 0) error = linkIntoPlace(temp.temp, target);
+    std::error_code ec;
+    fs::remove(temp.temp, ec);  // after a link the data stays under target
+    if (error == 0) syncFolder(target.parent_path());
+    return error;
+}
+
+int createNumberedFile(const fs::path& folder, const std::string& name, const std::string& data,
+                       fs::path& written) {
+    const std::size_t dot = name.rfind('.');
+    const std::size_t cut = dot == std::string::npos || dot == 0 ? name.size() : dot;
+    int error = EEXIST;
+    for (int n = 1; n < 100 && error == EEXIST; ++n) {
+        std::string numbered = name;
+        if (n > 1) numbered.insert(cut, "-" + std::to_string(n));
+        written = folder / numbered;
+        error = createNewFile(written, data);
+    }
+    return error;
+}
+
+int finishReplacement(FileReplacement& replacement, const std::string& data) {
+    int error = writeAll(replacement.fd, data);
     if (error == 0 && ::fsync(replacement.fd) != 0) error = errno;
     if (::close(replacement.fd) != 0 && error == 0) error = errno;
     replacement.fd = -1;
@@ -305,14 +395,8 @@ int finishReplacement(FileReplacement& replacement, const std::string& data) {
         fs::remove(replacement.temp, ec);
         return error;
     }
-    // The rename itself is made durable by syncing the folder (best effort:
-    // some file systems cannot sync a folder, and the file is in place).
-    const int dir =
-        ::open(replacement.target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
-    }
+    // The rename itself is made durable by syncing the folder.
+    syncFolder(replacement.target.parent_path());
     return 0;
 }
 
@@ -515,13 +599,20 @@ std::vector<std::filesystem::path> defaultDataFolders(const char* argv0) {
         fs::path folder = fs::weakly_canonical(candidate, ec);
         if (ec) folder = candidate;
         for (const fs::path& known : folders) {
-            if (fs::equivalent(known, folder, ec)) return;
+            if (!known.empty() && fs::equivalent(known, folder, ec)) return;
         }
         folders.push_back(folder);
     };
 
     std::error_code ec;
-    add(fs::current_path(ec));
+    const fs::path current = fs::current_path(ec);
+    if (ec || !fs::is_directory(current, ec)) {
+        // The current directory is gone: keep its place empty, so that the
+        // first data folder is not taken for it.
+        folders.emplace_back();
+    } else {
+        add(current);
+    }
 
     fs::path executable = fs::read_symlink("/proc/self/exe", ec);
     if ((ec || executable.empty()) && argv0 != nullptr &&

@@ -21,7 +21,8 @@ namespace nv {
 
 class FileService {
 public:
-    // searchFolders: the current directory first, then the data folders.
+    // searchFolders: the current directory first (an empty path when it is
+    // not known), then the data folders.
     // userFolder: the user's own folder, searched after the current directory
     // and created when a file is first written there.
     explicit FileService(std::vector<std::filesystem::path> searchFolders,
@@ -107,9 +108,10 @@ private:
     void checkShipped(const std::string& name, const std::filesystem::path& folder,
                       const std::string& data) const;
     std::map<std::string, std::vector<std::string>> acceptedInData_;
+    std::filesystem::path writeBackFolder(const std::filesystem::path& read) const;
     std::vector<std::filesystem::path> folders_;
     std::optional<std::filesystem::path> userFolder_;
-    std::map<std::string, std::filesystem::path> readFrom_;  // name -> folder
+    std::map<std::string, std::filesystem::path> readFrom_;  // name -> folder to write it back to
     std::map<std::string, std::string> provided_;
     std::map<int, std::unique_ptr<Open>> open_;
     std::function<void(const std::string&)> sink_;
@@ -124,8 +126,9 @@ struct FileReplacement {
     std::filesystem::path temp;
     int fd = -1;
 };
-// Creates the temporary file for target, with the usual permissions. Returns
-// 0, or the errno value of the failure.
+// Creates the temporary file for target, with the permissions of the file it
+// replaces (the usual ones for a new file). Returns 0, or the errno value of
+// the failure.
 int beginReplacement(const std::filesystem::path& target, FileReplacement& out);
 // Writes data, syncs, closes and renames it into place, then syncs the folder
 // (best effort). Returns 0, or the errno value of the first failure, after
@@ -134,8 +137,25 @@ int finishReplacement(FileReplacement& replacement, const std::string& data);
 // Closes and removes a temporary file that will not be put in place.
 void abandonReplacement(FileReplacement& replacement);
 
-// The folders a program run looks in for its data: the current directory,
-// then the data folder next to the executable (build tree or installation).
+// The whole replacement in one call: 0, or the errno value of the failure, in
+// which case whatever was at target (a file, a link, nothing) is untouched.
+int replaceFile(const std::filesystem::path& target, const std::string& data);
+
+// Creates target holding data only if nothing at all is there (a file, a
+// folder or a link, dangling or not, is never replaced or followed): the
+// data is written and synced beside it first, then linked into place in one
+// step. 0, EEXIST when the name is taken, or the errno value of the failure.
+int createNewFile(const std::filesystem::path& target, const std::string& data);
+
+// Creates a new file in folder named name, or, when that is taken, name with
+// "-2" .. "-99" put before its extension, as createNewFile does. written is
+// the file created (or the last name tried). 0 or the errno value.
+int createNumberedFile(const std::filesystem::path& folder, const std::string& name,
+                       const std::string& data, std::filesystem::path& written);
+
+// The folders a program run looks in for its data: the current directory
+// (an empty path when it cannot be found), then the data folder next to the
+// executable (build tree or installation).
 std::vector<std::filesystem::path> defaultDataFolders(const char* argv0);
 
 // The user's own folder: $XDG_CONFIG_HOME/noctivisora, or

@@ -70,9 +70,15 @@ bool validName(std::string_view name) {
 
 }  // namespace
 
+bool reservedSnapshotName(std::string_view name) {
+    return name == "final" || name == "error";
+}
+
 class KeyScriptReader::Parser {
 public:
-    explicit Parser(std::string_view text) : text_(text) {}
+    // A byte-order mark at the start is not part of the script.
+    explicit Parser(std::string_view text)
+        : text_(text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(3) : text) {}
 
     std::optional<ScriptStep> next() {
         if (stringPos_ < token_.size() && stringActive_) return nextCharacter();
@@ -100,6 +106,11 @@ public:
             int line = line_;
             if (!nextToken() || tokenIsString_ || !validName(token_)) {
                 throw ScriptError(line, "SNAP needs a name of letters, digits, '_', '-' or '.'");
+            }
+            if (reservedSnapshotName(token_)) {
+                throw ScriptError(line, "SNAP " + token_ + " would overwrite the replay's own " +
+                                            token_ + (token_ == "error" ? ".txt" : ".*") +
+                                            ": choose another name");
             }
             ScriptStep step;
             step.kind = ScriptStep::Kind::Snap;
@@ -229,6 +240,21 @@ std::string describeKey(const std::string& key) {
     out += printableText(key);
     out += '"';
     return out;
+}
+
+std::optional<std::int64_t> stepDueTime(const ScriptStep& step, std::int64_t clock,
+                                        std::int64_t stepBase,
+                                        const std::deque<std::string>& buffer) {
+    switch (step.kind) {
+        case ScriptStep::Kind::Wait:
+            return stepBase + step.ms;
+        case ScriptStep::Kind::Key:
+            return stepBase + kScriptKeyDelayMs;
+        case ScriptStep::Kind::Snap:
+            if (buffer.empty()) return clock;
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 bool takeStepIfDue(const ScriptStep& step, std::int64_t clock, std::int64_t& stepBase,

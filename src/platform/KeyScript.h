@@ -5,8 +5,10 @@
 //   ENTER ESC BACKSPACE TAB SPACE    the ordinary keys 13, 27, 8, 9, 32
 //   UP DOWN LEFT RIGHT HOME END PGUP PGDN INS DEL F1..F12   extended keys
 //   WAIT ms    lets ms milliseconds of program time pass before the next step
-//   SNAP name  writes the screen as name.png and name.txt
+//   SNAP name  writes the screen as name.png and name.txt (not "final" or
+//              "error": the replay writes final.* and error.txt itself)
 //   # ...      a comment to the end of the line
+// A byte-order mark at the start of the text is skipped.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +55,9 @@ private:
     std::unique_ptr<Parser> parser_;
 };
 
+// The names the replay keeps for its own files.
+bool reservedSnapshotName(std::string_view name);
+
 // All the steps at once. Throws ScriptError as the reader does.
 std::vector<ScriptStep> parseKeyScript(std::string_view text);
 
@@ -71,6 +76,12 @@ struct StepActions {
     std::function<void(const std::string& name)> snap;     // at a snapshot point
     std::function<void(const std::string& what)> report;   // "key dropped, buffer full: ..."
 };
+
+// The first clock at which takeStepIfDue would take the step, or nothing
+// while it waits on the program (a snapshot point with keys still unread).
+std::optional<std::int64_t> stepDueTime(const ScriptStep& step, std::int64_t clock,
+                                        std::int64_t stepBase,
+                                        const std::deque<std::string>& buffer);
 
 // Takes the step if it is due at clock and gives true, or false if it must wait.
 bool takeStepIfDue(const ScriptStep& step, std::int64_t clock, std::int64_t& stepBase,

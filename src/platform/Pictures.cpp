@@ -1,6 +1,9 @@
 // The names and the folder of saved pictures.
 #include "platform/Pictures.h"
 
+#include "image/Png.h"
+#include "platform/Files.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -67,5 +70,12 @@ std::filesystem::path picturesFolder() {
     std::filesystem::path here = std::filesystem::current_path(ec);
     return ec ? std::filesystem::path(".") : here;
 }
+
+#ifndef NV_NO_PNG
+bool writePng(const std::filesystem::path& path, int width, int height,
+              const std::vector<std::uint32_t>& rgb) {
+    return replaceFile(path, encodePng(width, height, rgb)) == 0;
+}
+#endif
 
 }  // namespace nv

@@ -69,6 +69,12 @@ std::string Platform::inkey() {
     return key;
 }
 
+std::string Platform::waitKey() {
+    // Keys typed on the user's behalf come first, as inkey gives them.
+    if (nextTyped_ < typed_.size()) return inkey();
+    return backend_.waitKey(screen_);
+}
+
 void Platform::typeAhead(std::vector<std::string> keys) {
     held_ = std::move(keys);
 }

@@ -88,12 +88,7 @@ public:
     void typeAhead(std::vector<std::string> keys);
     void releaseTypedKeys();
     // Polls until a key arrives and gives it.
-    std::string waitKey() {
-        for (;;) {
-            std::string k = inkey();
-            if (!k.empty()) return k;
-        }
-    }
+    std::string waitKey();
     void pause(int ms) { backend_.pause(screen_, ms); }
     void beep() { backend_.beep(); }
     void sound(double hertz, double ticks) { backend_.tone(hertz, ticks); }

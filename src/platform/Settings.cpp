@@ -21,6 +21,8 @@ namespace {
 // Far more than any settings file holds: a bigger file is something else.
 constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
 constexpr std::size_t kMaxShownChars = 40;
+constexpr std::string_view kSettingsHeader =
+    "# noctivisora: the window's settings (night: night colours, on or off)\n";
 
 std::string_view trimmed(std::string_view s) {
     const std::size_t first = s.find_first_not_of(" \t");
@@ -86,52 +88,124 @@ Settings parseSettings(std::string_view text, std::string& problem) {
 }
 
 std::string formatSettings(const Settings& settings) {
-    std::string text = "# noctivisora: the window's settings (night: night colours, on or off)\n";
+    std::string text(kSettingsHeader);
     text += std::string("night=") + (settings.night ? "on" : "off") + "\n";
     if (settings.preciseSky) text += "sky=precise\n";
     return text;
 }
 
-Settings loadSettings(const std::optional<fs::path>& folder, std::string& problem) {
-    problem.clear();
-    if (!folder) return {};
-    const fs::path file = *folder / kSettingsFileName;
+namespace {
+
+enum class Read { Missing, Text, Failed };
+
+// The settings file's bytes; problem says why when it cannot be read.
+Read readSettingsFile(const fs::path& file, std::string& text, std::string& problem) {
     std::error_code ec;
     const fs::file_status status = fs::status(file, ec);
-    if (status.type() == fs::file_type::not_found) return {};
+    if (status.type() == fs::file_type::not_found) return Read::Missing;
     if (ec) {
         problem = "cannot read " + file.string() + ": " + ec.message();
-        return {};
+        return Read::Failed;
     }
     if (status.type() != fs::file_type::regular) {
         problem = "cannot read " + file.string() + ": it is not a file";
-        return {};
+        return Read::Failed;
     }
     const std::uintmax_t size = fs::file_size(file, ec);
     if (!ec && size > kMaxSettingsBytes) {
         problem = file.string() + " is not a settings file (" + std::to_string(size) + " bytes)";
-        return {};
+        return Read::Failed;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         problem = "cannot read " + file.string() + ": " + reason(errno);
-        return {};
+        return Read::Failed;
     }
-    std::string text(static_cast<std::size_t>(kMaxSettingsBytes) + 1, '\0');
+    text.assign(static_cast<std::size_t>(kMaxSettingsBytes) + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
         problem = "cannot read " + file.string();
-        return {};
+        return Read::Failed;
     }
     text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxSettingsBytes) {
+        problem = file.string() + " is not a settings file (more than " +
+                  std::to_string(kMaxSettingsBytes) + " bytes)";
+        return Read::Failed;
+    }
+    return Read::Text;
+}
+
+}  // namespace
+
+Settings loadSettings(const std::optional<fs::path>& folder, std::string& problem) {
+    problem.clear();
+    if (!folder) return {};
+    const fs::path file = *folder / kSettingsFileName;
+    std::string text;
+    if (readSettingsFile(file, text, problem) != Read::Text) return {};
     std::string wrong;
     const Settings settings = parseSettings(text, wrong);
     if (!wrong.empty()) problem = file.string() + " " + wrong;
     return settings;
 }
 
-bool saveSettings(const std::optional<fs::path>& folder, const Settings& settings,
-                  std::string& problem) {
+std::string withSetting(std::string_view text, std::string_view name, std::string_view value) {
+    if (text.empty()) text = kSettingsHeader;
+    // A byte-order mark belongs to no line.
+    const std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    // The value of the last line naming name, as [from, to) in text.
+    std::size_t from = std::string_view::npos;
+    std::size_t to = 0;
+    bool crlf = false;
+    std::size_t pos = start;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos) end = text.size();
+        std::size_t lineEnd = end;
+        if (lineEnd > pos && text[lineEnd - 1] == '\r') {
+            --lineEnd;
+            if (end < text.size()) crlf = true;
+        }
+        const std::string_view line = text.substr(pos, lineEnd - pos);
+        const std::string_view bare = trimmed(line);
+        const std::size_t equals = line.find('=');
+        if (!bare.empty() && bare.front() != '#' && equals != std::string_view::npos &&
+            trimmed(line.substr(0, equals)) == name) {
+            // Keep the blanks after '=' and after the value.
+            std::size_t first = equals + 1;
+            while (first < line.size() && (line[first] == ' ' || line[first] == '\t')) ++first;
+            std::size_t last = line.size();
+            while (last > first && (line[last - 1] == ' ' || line[last - 1] == '\t')) --last;
+            from = pos + first;
+            to = pos + last;
+        }
+        pos = next;
+    }
+    std::string out;
+    if (from != std::string_view::npos) {
+        out.reserve(text.size() + value.size());
+        out.append(text.substr(0, from));
+        out.append(value);
+        out.append(text.substr(to));
+        return out;
+    }
+    out = std::string(text);
+    const char* lineEnd = crlf ? "\r\n" : "\n";
+    if (out.size() > start && out.back() != '\n') {
+        // A last line cut off at its end: a lone CR is a line end read as blank.
+        out += out.back() == '\r' ? "\n" : lineEnd;
+    }
+    out.append(name);
+    out += '=';
+    out.append(value);
+    out += lineEnd;
+    return out;
+}
+
+bool saveSetting(const std::optional<fs::path>& folder, std::string_view name,
+                 std::string_view value, std::string& problem) {
     problem.clear();
     if (!folder) {
         problem = "no folder for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
@@ -144,14 +218,32 @@ bool saveSettings(const std::optional<fs::path>& folder, const Settings& setting
         problem = "cannot create " + folder->string() + ": " + ec.message();
         return false;
     }
-    FileReplacement replacement;
-    int error = beginReplacement(file, replacement);
-    if (error == 0) error = finishReplacement(replacement, formatSettings(settings));
+    std::string text;
+    // Only a file of our own is read and kept: a link at the name is replaced
+    // by the new file, not followed (what it points to is not this program's
+    // settings file), and a folder there makes the rename fail below.
+    if (fs::is_regular_file(fs::symlink_status(file, ec))) {
+        std::string why;
+        if (readSettingsFile(file, text, why) == Read::Failed) {
+            problem = "cannot write " + file.string() + ", left as it is: " + why;
+            return false;
+        }
+        // A damaged file is replaced by a sound one holding the new value.
+        std::string wrong;
+        parseSettings(text, wrong);
+        if (!wrong.empty()) text.clear();
+    }
+    const int error = replaceFile(file, withSetting(text, name, value));
     if (error != 0) {
         problem = "cannot write " + file.string() + ": " + reason(error);
         return false;
     }
     return true;
+}
+
+bool saveSettings(const std::optional<fs::path>& folder, const Settings& settings,
+                  std::string& problem) {
+    return saveSetting(folder, "night", settings.night ? "on" : "off", problem);
 }
 
 }  // namespace nv

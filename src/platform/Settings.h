@@ -39,9 +39,25 @@ std::string formatSettings(const Settings& settings);
 // and problem names the file and what is wrong.
 Settings loadSettings(const std::optional<std::filesystem::path>& folder, std::string& problem);
 
-// Writes the settings into folder (created if missing) through a temporary
-// file renamed over the old one, so the old file stays whole on any failure.
-// False with problem naming the file and the reason when it cannot be done.
+// The text of a settings file with name set to value and everything else
+// kept byte for byte: the last line naming it (the one that counts) gets the
+// new value, its spacing and line end kept; without one, "name=value" is
+// added at the end with the file's own line end. An empty text starts from
+// formatSettings' header. name must be a non-empty name without '=', '#' or
+// a line end, value a text without a line end.
+std::string withSetting(std::string_view text, std::string_view name, std::string_view value);
+
+// Sets one name to value in the settings file in folder (created if missing)
+// and keeps every other line, the file's mode included. Written through a
+// temporary file renamed over the old one, so the old file stays whole on
+// any failure; a link at the name is replaced, never followed. A damaged
+// file (one parseSettings finds a wrong line in) is replaced by a sound one.
+// False with problem naming the file and the reason when it cannot be done
+// (an existing file that cannot be read is left alone).
+bool saveSetting(const std::optional<std::filesystem::path>& folder, std::string_view name,
+                 std::string_view value, std::string& problem);
+
+// Saves what the window changes (night=on|off) as saveSetting does.
 bool saveSettings(const std::optional<std::filesystem::path>& folder, const Settings& settings,
                   std::string& problem);
 

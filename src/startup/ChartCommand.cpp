@@ -5,10 +5,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Tables.h"
@@ -90,6 +93,34 @@ bool wholeNumber(std::string_view text, long long& value) {
 
 std::string quoted(const std::string& option, const std::string& value) {
     return option + " " + value;
+}
+
+// Two outputs naming one file would leave only the last one written. Names
+// are compared as the file system resolves them (links, "..", "./"); "-" is
+// standard output, which only one output can take.
+std::string sameOutputTwice(const ChartRequest& request) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--png", &request.pngFile}, {"--svg", &request.svgFile}, {"--csv", &request.csvFile},
+        {"--pdf", &request.pdfFile}, {"--tonight", &request.tonightFile}};
+    auto resolved = [](const std::string& name) {
+        if (name == "-") return std::filesystem::path("-");
+        std::error_code ec;
+        std::filesystem::path path = std::filesystem::weakly_canonical(name, ec);
+        if (ec) path = std::filesystem::absolute(name, ec).lexically_normal();
+        if (ec) path = std::filesystem::path(name).lexically_normal();
+        return path;
+    };
+    for (std::size_t a = 0; a < std::size(outputs); ++a) {
+        if (outputs[a].second->empty()) continue;
+        for (std::size_t b = a + 1; b < std::size(outputs); ++b) {
+            if (outputs[b].second->empty()) continue;
+            if (resolved(*outputs[a].second) == resolved(*outputs[b].second)) {
+                return std::string(outputs[a].first) + " and " + outputs[b].first +
+                       " name the same file " + *outputs[b].second;
+            }
+        }
+    }
+    return {};
 }
 
 // The planisphere's combinations. The kit alone needs only the latitude; the
@@ -243,6 +274,17 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
             error = arg + " needs a value";
             return std::nullopt;
         }
+        if (looksLikeOption(value)) {
+            // "--png --svg out.svg" lost the PNG's name: never a file called "--svg".
+            error = arg + " needs a value (" + value + " is an option" +
+                    (target != nullptr ? "; write ./" + value + " for a file of that name)"
+                                       : ")");
+            return std::nullopt;
+        }
+        if (target != nullptr && !target->empty()) {
+            error = arg + " is given twice";
+            return std::nullopt;
+        }
         if (target != nullptr) *target = value;
         else *optionalTarget = value;
     }
@@ -270,6 +312,10 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
     }
     if (request.csvFile == "-" && request.tonightFile == "-") {
         error = "--csv - and --tonight - cannot both write to standard output";
+        return std::nullopt;
+    }
+    if (const std::string clash = sameOutputTwice(request); !clash.empty()) {
+        error = clash;
         return std::nullopt;
     }
 
@@ -317,11 +363,13 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
 
 namespace {
 
-bool writeText(const std::string& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return !out.fail();
+// Each output replaces its file in one step, or leaves what was there.
+bool writeOutput(const std::string& file, const std::string& bytes, std::ostream& err) {
+    const int error = replaceFile(file, bytes);
+    if (error == 0) return true;
+    err << "noctivisora-chart: cannot write " << file << ": " << std::strerror(error)
+        << " (any file there before is left as it was)\n";
+    return false;
 }
 
 }  // namespace
@@ -391,27 +439,19 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     }
 
     int status = 0;
-    auto cannotWrite = [&](const std::string& file) {
-        err << "noctivisora-chart: cannot write " << file << '\n';
-        status = 1;
-    };
     if (!request->pngFile.empty()) {
         std::vector<std::uint32_t> rgb;
         renderShown(platform.screen(), request->night, rgb);
-        bool written = false;
-        if (request->pngScale == 0) {
-            written = writePng(request->pngFile, VirtualScreen::kDisplayWidth,
-                               VirtualScreen::kDisplayHeight, rgb);
-        } else {
-            written = writePng(request->pngFile, kPictureWidth * request->pngScale,
-                               kPictureHeight * request->pngScale,
-                               enlargeToFourByThree(rgb, request->pngScale));
-        }
-        if (!written) cannotWrite(request->pngFile);
+        const std::string png =
+            request->pngScale == 0
+                ? encodePng(VirtualScreen::kDisplayWidth, VirtualScreen::kDisplayHeight, rgb)
+                : encodePng(kPictureWidth * request->pngScale, kPictureHeight * request->pngScale,
+                            enlargeToFourByThree(rgb, request->pngScale));
+        if (!writeOutput(request->pngFile, png, err)) status = 1;
     }
     if (!request->svgFile.empty() &&
-        !writeText(request->svgFile, chartSvg(*program, request->background))) {
-        cannotWrite(request->svgFile);
+        !writeOutput(request->svgFile, chartSvg(*program, request->background), err)) {
+        status = 1;
     }
     if (!request->pdfFile.empty()) {
         const int s = writePdfFile(pdf, {chartSvg(*program, request->background)},
@@ -422,9 +462,12 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
         if (file == "-") {
             out << csv;
             out.flush();
-            if (!out) cannotWrite("standard output");
-        } else if (!writeText(file, csv)) {
-            cannotWrite(file);
+            if (!out) {
+                err << "noctivisora-chart: cannot write standard output\n";
+                status = 1;
+            }
+        } else if (!writeOutput(file, csv, err)) {
+            status = 1;
         }
     };
     if (!request->csvFile.empty()) writeCsv(request->csvFile, visibleObjectsCsv(visibleObjects(*program)));

@@ -2,6 +2,7 @@
 // exporter and the page's link.
 #include "startup/ObservationArgs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -133,11 +134,19 @@ bool parseDate(std::string_view text, Observation& obs, std::vector<std::string>
     const std::string_view monthText = text.substr(first + 1, second - first - 1);
     const std::string_view dayText = text.substr(second + 1);
     if (!digitsOnly(monthText) || !digitsOnly(dayText)) return false;
-    if (!wholeNumber(yearText, year) || !wholeNumber(monthText, month) ||
-        !wholeNumber(dayText, day)) {
-        return false;
+    if (!wholeNumber(monthText, month) || !wholeNumber(dayText, day)) {
+        month = 0;  // digits too many: out of range as a month or a day
+        day = 0;
     }
-    if (std::llabs(year) > 9999999) return false;  // beyond a float's whole numbers
+    if (!wholeNumber(yearText, year)) {
+        // Digits too many for any integer: a year out of range, not a bad shape.
+        const std::string_view digits =
+            !yearText.empty() && yearText[0] == '-' ? yearText.substr(1) : yearText;
+        if (!digitsOnly(digits)) return false;
+        year = yearText[0] == '-' ? -99999999 : 99999999;
+    }
+    // Beyond a float's whole numbers: out of the entry's range, whatever it is.
+    year = std::clamp(year, -9999999LL, 9999999LL);
     obs.year = typed(static_cast<double>(year));
     obs.month = typed(static_cast<double>(month));
     obs.day = typed(static_cast<double>(day));
@@ -311,7 +320,7 @@ bool parseUtc(std::string_view text, CivilMoment& moment) {
         !wholeNumber(secondText, sec)) {
         return false;
     }
-    if (std::llabs(year) > 999999 || month < 1 || month > 12 || hour > 23 || minute > 59 ||
+    if (year < -999999 || year > 999999 || month < 1 || month > 12 || hour > 23 || minute > 59 ||
         sec > 59 || day < 1) {
         return false;
     }
@@ -369,6 +378,10 @@ bool takeObservationOption(const std::vector<std::string>& args, std::size_t& i,
     }
     if (value.empty()) {
         error = arg + " needs a value";
+        return true;
+    }
+    if (looksLikeOption(value)) {
+        error = arg + " needs a value (" + value + " is an option)";
         return true;
     }
     *target = value;

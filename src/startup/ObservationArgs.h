@@ -16,6 +16,11 @@
 
 namespace nv {
 
+// "--svg" or "-h" in the place of a value: an option whose own value was left out.
+inline bool looksLikeOption(const std::string& value) {
+    return value.rfind("--", 0) == 0 || value == "-h";
+}
+
 // The options as given (values not yet checked).
 struct ObservationOptions {
     std::optional<std::string> date, time, lat, lon, place, utc;

@@ -115,8 +115,7 @@ void startProgram(Program& program) {
     io.locate(21, 1);
     io.setColor(0, 3, 1);
     io.printText(kFirstUsePrompt);
-    std::string key;
-    while (key.empty()) key = io.inkey();
+    const std::string key = io.waitKey();
     if (key[0] == 27) calibrateScreen(program);
 }
 

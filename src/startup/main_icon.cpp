@@ -13,6 +13,7 @@
 #include "image/Png.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
+#include "platform/Pictures.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "screen/Display.h"

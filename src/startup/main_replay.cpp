@@ -1,7 +1,9 @@
 // noctivisora-replay [SCRIPT] --out DIR [--night] [--precise] [OBSERVATION]: runs the planisphere on a key script
 // with a virtual clock and writes its snapshots, events.log and, after a
-// program error, error.txt into DIR.
+// program error, error.txt into DIR. A file that cannot be written is named
+// on stderr and makes the exit status 1.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -25,6 +27,7 @@ constexpr const char* kUsage =
     "  DIR/events.log and, after a program error, DIR/error.txt.\n"
     "  --night: the pictures in night colours, every colour a red of its brightness.\n"
     "  --precise: the charts in the precise sky.\n"
+    "  Exit status 1 when the program ends with an error or a file cannot be written.\n"
     "  --version prints the program's version.\n"
     "  OBSERVATION: typed at the data entry after the first page; the script's\n"
     "  steps (none needed) follow once it has been typed:\n";
@@ -40,7 +43,8 @@ int usage(const std::string& problem) {
     return 2;
 }
 
-void writeObjects(const std::filesystem::path& base, const nv::Program& program) {
+void writeObjects(const std::filesystem::path& base, const nv::Program& program,
+                  nv::HeadlessBackend& backend) {
     // Only once the catalogue exists: every star has a name once it is read.
     if (program.tables.astro[nv::kObjectCount].objectName.empty()) return;
     std::vector<nv::ObjectRow> rows;
@@ -51,9 +55,11 @@ void writeObjects(const std::filesystem::path& base, const nv::Program& program)
     }
     std::filesystem::path file = base;
     file += ".objects.csv";
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << nv::objectsCsv(rows);
-    if (!out) std::cerr << "noctivisora-replay: cannot write " << file.string() << '\n';
+    if (const int error = nv::replaceFile(file, nv::objectsCsv(rows)); error != 0) {
+        const std::string message = "cannot write " + file.string() + ": " + std::strerror(error);
+        std::cerr << "noctivisora-replay: " << message << '\n';
+        backend.addWriteFailure(message);
+    }
 }
 
 }  // namespace
@@ -130,11 +136,15 @@ int main(int argc, char** argv) {
             backend.holdScriptForTypedKeys();
             platform.typeAhead(typedKeys);
         }
-        return nv::runPlanisphere(platform, [&backend, precise](nv::Program& program) {
+        int status = nv::runPlanisphere(platform, [&backend, precise](nv::Program& program) {
             program.sky.precise = precise;
-            backend.setSnapshotHook(
-                [&program](const std::filesystem::path& base) { writeObjects(base, program); });
+            backend.setSnapshotHook([&program, &backend](const std::filesystem::path& base) {
+                writeObjects(base, program, backend);
+            });
         });
+        // A file that could not be written fails the run, whatever the program did.
+        if (!backend.writeFailures().empty() && status == 0) status = 1;
+        return status;
     } catch (const nv::ScriptError& error) {
         std::cerr << scriptPath << ": " << error.what() << '\n';
         return 2;

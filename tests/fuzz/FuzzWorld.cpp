@@ -19,6 +19,8 @@ World::World()
 }
 
 void World::provide(const std::string& name, const std::uint8_t* data, std::size_t size) {
+    // Each run starts afresh: what the last one logged is of no use.
+    backend_.forgetEvents();
     files_.provideFile(name, std::string(reinterpret_cast<const char*>(data), size));
 }
 

@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/Snapshot.h"
+#include "platform/Pictures.h"
+#include "platform/Snapshot.h"
 #include "support/PngDecode.h"
 
 namespace nv {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/headless/HeadlessBackend.h"
-#include "screen/Snapshot.h"
+#include "platform/Snapshot.h"
 #include "screen/VirtualScreen.h"
 
 namespace nv {

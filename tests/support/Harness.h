@@ -29,6 +29,11 @@ std::string observationKeys(double day, double month, double year, double hour, 
 inline constexpr const char* kPastFirstPage = "WAIT 2500 SPACE ";
 
 // A fresh empty folder under the system's temporary folder, removed with it.
+// A whole file's bytes (empty when it cannot be read).
+std::string fileBytes(const std::filesystem::path& file);
+// The names in a folder, sorted.
+std::vector<std::string> sortedNames(const std::filesystem::path& folder);
+
 class TemporaryFolder {
 public:
     TemporaryFolder();

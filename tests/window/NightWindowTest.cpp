@@ -312,10 +312,8 @@ TEST_F(NightWindow, TurningItOnKeepsTheOtherSettings) {
     pushAltN();
     settle(backend);
     ASSERT_TRUE(backend.nightColours());
-    Settings expected;
-    expected.night = true;
-    expected.preciseSky = true;
-    EXPECT_EQ(read(settingsFolder() / kSettingsFileName), formatSettings(expected));
+    // The sky's line stays as it was; the night's is added after it.
+    EXPECT_EQ(read(settingsFolder() / kSettingsFileName), "sky=precise\nnight=on\n");
 }
 
 TEST_F(NightWindow, ADamagedSettingsFileIsNamedAndNightStartsOff) {

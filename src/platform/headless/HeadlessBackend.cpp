@@ -1,7 +1,13 @@
 // The replay backend: a virtual clock, the scripted keys and the snapshots.
 #include "platform/headless/HeadlessBackend.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <iostream>
 #include <stdexcept>
 #include <utility>
@@ -41,21 +47,77 @@ HeadlessBackend::HeadlessBackend(std::string_view script,
     if (folder_) {
         std::error_code ec;
         std::filesystem::create_directories(*folder_, ec);
-        log_.open(*folder_ / "events.log", std::ios::binary | std::ios::trunc);
-        if (!log_) {
-            throw std::runtime_error("cannot write " + (*folder_ / "events.log").string());
+        logPath_ = *folder_ / "events.log";
+        // Created beside it and renamed over it at once: an old log, or a
+        // link planted at the name, is replaced, never written through.
+        FileReplacement log;
+        int error = beginReplacement(logPath_, log);
+        if (error == 0) {
+            std::filesystem::rename(log.temp, logPath_, ec);
+            error = ec.value();
+            if (error == 0) std::swap(logFd_, log.fd);
+            abandonReplacement(log);
+        }
+        if (error != 0) {
+            throw std::runtime_error("cannot write " + logPath_.string() + ": " +
+                                     std::strerror(error));
         }
     }
 }
 
+HeadlessBackend::~HeadlessBackend() {
+    closeLog();
+}
+
 void HeadlessBackend::record(const std::string& what) {
     // Events written to events.log are not kept in memory as well.
-    if (log_.is_open()) {
-        log_ << clock_ << ' ' << what << '\n';
-        log_.flush();
-    } else {
+    if (logFd_ >= 0) {
+        const std::string line = std::to_string(clock_) + ' ' + what + '\n';
+        std::size_t done = 0;
+        while (done < line.size()) {
+            const ssize_t n = ::write(logFd_, line.data() + done, line.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                logFailure(n < 0 ? errno : ENOSPC);
+                return;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    } else if (!folder_) {
         events_.push_back({clock_, what});
     }
+}
+
+void HeadlessBackend::logFailure(int error) {
+    const std::string message = "cannot write " + logPath_.string() + ": " + std::strerror(error);
+    std::cerr << "noctivisora-replay: " << message << '\n';
+    writeFailures_.push_back(message);
+    ::close(logFd_);
+    logFd_ = -1;
+}
+
+void HeadlessBackend::closeLog() {
+    if (logFd_ < 0) return;
+    const int fd = logFd_;
+    logFd_ = -1;
+    // Some file systems cannot sync (EINVAL); what was written is there.
+    int error = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        const std::string message = "cannot write " + logPath_.string() + ": " + std::strerror(error);
+        std::cerr << "noctivisora-replay: " << message << '\n';
+        writeFailures_.push_back(message);
+    }
+}
+
+std::int64_t HeadlessBackend::nextChange() const {
+    std::int64_t next = std::numeric_limits<std::int64_t>::max();
+    if (pending_) {
+        if (const auto due = stepDueTime(*pending_, clock_, stepBase_, buffer_)) next = *due;
+    } else if (buffer_.empty()) {
+        next = lastActivity_ + kIdleEndMs;
+    }
+    return next;
 }
 
 std::string HeadlessBackend::eventLog() const {
@@ -111,12 +173,26 @@ std::string HeadlessBackend::pollKey(const VirtualScreen& screen) {
     return {};
 }
 
+std::string HeadlessBackend::waitKey(const VirtualScreen& screen) {
+    for (;;) {
+        std::string key = pollKey(screen);
+        if (!key.empty()) return key;
+        // Polls before the next change would find nothing and do nothing.
+        clock_ = std::max(clock_, nextChange());
+    }
+}
+
 void HeadlessBackend::pause(const VirtualScreen& screen, int ms) {
+    // As if each millisecond were a poll that takes the steps due and ends an
+    // idle run, with the milliseconds where nothing can happen skipped.
+    const std::int64_t end = clock_ + std::max(ms, 0);
     takeDueSteps(screen);
-    for (int i = 0; i < ms; ++i) {
-        if (i > 0) takeDueSteps(screen);
+    bool first = true;
+    while (clock_ < end) {
+        if (!first) takeDueSteps(screen);
+        first = false;
         endIfIdle(screen);
-        ++clock_;
+        clock_ = std::clamp(nextChange(), clock_ + 1, end);
     }
 }
 
@@ -139,8 +215,9 @@ void HeadlessBackend::snap(const VirtualScreen& screen, const std::string& name)
     record("snap " + name);
     if (folder_) {
         const std::filesystem::path base = *folder_ / name;
-        if (!writeSnapshot(base, shot)) {
-            std::cerr << "cannot write the snapshot " << base.string() << '\n';
+        for (const std::string& problem : writeSnapshot(base, shot)) {
+            std::cerr << "noctivisora-replay: " << problem << '\n';
+            writeFailures_.push_back(problem);
         }
         if (hook_) hook_(base);
         // Written: only the latest is kept, so a long replay does not grow.
@@ -154,6 +231,7 @@ void HeadlessBackend::finish(const VirtualScreen& screen) {
     finished_ = true;
     snap(screen, "final");
     record("end");
+    closeLog();
 }
 
 void HeadlessBackend::programEnded(const VirtualScreen& screen) {
@@ -164,8 +242,12 @@ void HeadlessBackend::reportError(const VirtualScreen& screen, const std::string
     errorText_ = text;
     record("error");
     if (folder_) {
-        std::ofstream out(*folder_ / "error.txt", std::ios::binary | std::ios::trunc);
-        out << text << '\n';
+        const std::filesystem::path file = *folder_ / "error.txt";
+        if (const int error = replaceFile(file, text + '\n'); error != 0) {
+            const std::string message = "cannot write " + file.string() + ": " + std::strerror(error);
+            std::cerr << "noctivisora-replay: " << message << '\n';
+            writeFailures_.push_back(message);
+        }
     }
     finish(screen);
 }

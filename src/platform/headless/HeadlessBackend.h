@@ -14,12 +14,17 @@
 // The script is read one step at a time as the run goes (a long string costs
 // nothing per character), after one pass that finds any error in it first.
 // Snapshots written to a folder are not kept in memory beyond the latest one.
+// Every file in the folder replaces the old one in one step (a link at the
+// name is replaced, never followed); a file that cannot be written is named
+// on stderr and in writeFailures().
+//
+// While the program only waits (waitKey, pause) the clock jumps to the next
+// moment a step is due, so a long WAIT costs nothing.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -28,8 +33,9 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Files.h"
 #include "platform/KeyScript.h"
-#include "screen/Snapshot.h"
+#include "platform/Snapshot.h"
 
 namespace nv {
 
@@ -49,7 +55,12 @@ public:
     explicit HeadlessBackend(std::string_view script,
                              std::optional<std::filesystem::path> outputFolder = {});
 
+    ~HeadlessBackend() override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
     std::string pollKey(const VirtualScreen& screen) override;
+    std::string waitKey(const VirtualScreen& screen) override;
     void pause(const VirtualScreen& screen, int ms) override;
     void tone(double hertz, double ticks) override;
     void beep() override;
@@ -74,6 +85,13 @@ public:
     std::int64_t clock() const { return clock_; }
     // The events so far (without a folder; with one they go to events.log only).
     const std::vector<HeadlessEvent>& events() const { return events_; }
+    // Drops the events kept so far (a caller that runs many short sessions
+    // on one backend, as a fuzzer does, keeps memory flat this way).
+    void forgetEvents() { events_.clear(); }
+    // What could not be written to the folder, one message per file, in order.
+    const std::vector<std::string>& writeFailures() const { return writeFailures_; }
+    // Adds a failure of the caller's own (the replay's object lists).
+    void addWriteFailure(const std::string& message) { writeFailures_.push_back(message); }
     // The events as events.log holds them: "2310 beep", one per line.
     std::string eventLog() const;
     // Without a folder, every snapshot by name; with one, only the latest.
@@ -89,6 +107,11 @@ private:
     void snap(const VirtualScreen& screen, const std::string& name);
     void finish(const VirtualScreen& screen);
     void record(const std::string& what);
+    // The first clock from now at which a step can be taken or the run can
+    // end as idle; the clock can jump there when the program only waits.
+    std::int64_t nextChange() const;
+    void logFailure(int error);
+    void closeLog();
 
     // Reads the step after the current one into pending_.
     void advance();
@@ -103,9 +126,13 @@ private:
     std::vector<HeadlessEvent> events_;
     std::map<std::string, Snapshot> snapshots_;
     std::optional<std::filesystem::path> folder_;
-    std::ofstream log_;
+    // events.log: a new file put in place of any old one (or a link) when the
+    // run starts, then written a line at a time.
+    int logFd_ = -1;
+    std::filesystem::path logPath_;
     std::function<void(const std::filesystem::path&)> hook_;
     std::optional<std::string> errorText_;
+    std::vector<std::string> writeFailures_;
     bool finished_ = false;
     bool night_ = false;
     bool held_ = false;

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "image/Png.h"
 #include "platform/Errors.h"
 #include "platform/Pictures.h"
+#include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/Settings.h"
 #include "screen/Display.h"
@@ -519,23 +521,20 @@ struct SdlBackend::Impl {
         std::tm local{};
         localtime_r(&now, &local);
         const std::filesystem::path folder = picturesFolder();
-        std::filesystem::path file = folder / screenshotName(local);
-        std::error_code ec;
-        for (int n = 2; std::filesystem::exists(file, ec) && n < 100; ++n) {
-            std::string name = screenshotName(local);
-            std::string suffix = "-";  // appended: GCC 12 warns falsely on "-" + std::string
-            suffix += std::to_string(n);
-            name.insert(name.size() - 4, suffix);
-            file = folder / name;
-        }
-        const bool saved = writePng(file, kPictureWidth * kScreenshotScale,
-                                    kPictureHeight * kScreenshotScale, big);
+        // The name is claimed in one step (never a check and then an open), so
+        // nothing planted at it, a dangling link included, is followed.
+        std::filesystem::path file;
+        const int error = createNumberedFile(
+            folder, screenshotName(local),
+            encodePng(kPictureWidth * kScreenshotScale, kPictureHeight * kScreenshotScale, big),
+            file);
         std::string note;
-        if (saved) {
+        if (error == 0) {
             note = title + " - imagen guardada: " + file.string();
         } else {
             note = title + " - no se pudo guardar la imagen";
-            std::cerr << "noctivisora: cannot write " << file.string() << '\n';
+            std::cerr << "noctivisora: cannot write " << file.string() << ": "
+                      << std::strerror(error) << '\n';
         }
         showNote(note);
     }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "screen/Snapshot.h"
+#include "platform/Snapshot.h"
 #include "screen/Utf8.h"
 #include "screen/VirtualScreen.h"
 

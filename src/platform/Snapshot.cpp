@@ -1,9 +1,10 @@
 // Taking and writing snapshots, and the object list written beside them.
-#include "screen/Snapshot.h"
+#include "platform/Snapshot.h"
 
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
+#include "platform/Files.h"
 #include "screen/VirtualScreen.h"
 #ifndef NV_NO_PNG
 #include "image/Png.h"
@@ -40,21 +41,24 @@ Snapshot takeSnapshot(const VirtualScreen& screen) {
     return snapshot;
 }
 
-bool writeSnapshot(const std::filesystem::path& base, const Snapshot& snapshot) {
-    bool ok = true;
+std::vector<std::string> writeSnapshot(const std::filesystem::path& base,
+                                       const Snapshot& snapshot) {
+    std::vector<std::string> problems;
+    auto put = [&problems](const std::filesystem::path& file, const std::string& bytes) {
+        if (const int error = replaceFile(file, bytes); error != 0) {
+            problems.push_back("cannot write " + file.string() + ": " + std::strerror(error));
+        }
+    };
 #ifndef NV_NO_PNG
     // A build without zlib (the browser's) writes the text only.
     std::filesystem::path png = base;
     png += ".png";
-    ok = writePng(png, VirtualScreen::kDisplayWidth, VirtualScreen::kDisplayHeight, snapshot.rgb);
+    put(png, encodePng(VirtualScreen::kDisplayWidth, VirtualScreen::kDisplayHeight, snapshot.rgb));
 #endif
     std::filesystem::path txt = base;
     txt += ".txt";
-    std::ofstream out(txt, std::ios::binary | std::ios::trunc);
-    const std::string text = snapshot.text();
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return ok && !out.fail();
+    put(txt, snapshot.text());
+    return problems;
 }
 
 std::string csvField(const std::string& text) {

@@ -23,9 +23,10 @@ struct Snapshot {
 
 Snapshot takeSnapshot(const VirtualScreen& screen);
 
-// Writes base.png (where the build has PNG) and base.txt; false if either
-// cannot be written.
-bool writeSnapshot(const std::filesystem::path& base, const Snapshot& snapshot);
+// Writes base.png (where the build has PNG) and base.txt, each replacing its
+// file in one step; what could not be written and why, one line a file.
+std::vector<std::string> writeSnapshot(const std::filesystem::path& base,
+                                       const Snapshot& snapshot);
 
 // One object of the sky as the replay lists it beside each snapshot.
 struct ObjectRow {
