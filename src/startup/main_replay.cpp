@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/PreciseChart.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -103,7 +104,10 @@ int main(int argc, char** argv) {
         return nv::runPlanisphere(platform, [&backend, precise](nv::Program& program) {
             program.sky.precise = precise;
             backend.setSnapshotHook(
-                [&program](const std::filesystem::path& base) { writeObjects(base, program); });
+                [&program](const std::filesystem::path& base) {
+                    nv::settlePreciseStars(program);
+                    writeObjects(base, program);
+                });
         });
     } catch (const nv::ScriptError& error) {
         std::cerr << scriptPath << ": " << error.what() << '\n';
