@@ -1,19 +1,12 @@
 // The stars of a precise chart placed on it straight from their catalogue
-// unit vectors, two at a time: one turn into the horizon frame, one square
-// root for the length, one for the part across the vertical, one polynomial
-// arctangent and the rounding to chart units.
+// unit vectors, four at a time (two without AVX2): one turn into the horizon
+// frame, one square root for the length, one for the part across the
+// vertical, one polynomial arctangent and the rounding to chart units.
 #include "base/Numeric.h"
 #include "ephemeris/FastTrig.h"
 #include "ephemeris/PreciseSky.h"
 
-// Four at a time where the compiler can target AVX2 for one function and the
-// processor can be asked for it (as the chart's batch in Projection.cpp).
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
-#define NV_QUAD_STARS 1
-#else
-#define NV_QUAD_STARS 0
-#endif
-
+// As in FastTrig.h: the 32-byte vectors never cross a function boundary.
 #if defined(__clang__)
 #pragma clang diagnostic ignored "-Wpsabi"
 #elif defined(__GNUC__)
@@ -93,7 +86,7 @@ NV_FAST_INLINE void projectInLanes(const Site& site, const Vector3* u, Projectio
     }
 }
 
-#if NV_QUAD_STARS
+#if NV_QUAD_BATCH
 // Built for AVX2 without FMA, as the chart's batch: the same roundings as the pairs.
 __attribute__((target("avx2"))) void projectInQuads(const Site& site, const Vector3* u,
                                                     ProjectionJob* jobs, std::size_t count) {
@@ -104,7 +97,7 @@ __attribute__((target("avx2"))) void projectInQuads(const Site& site, const Vect
 }  // namespace
 
 void projectStars(const Site& site, const Vector3* u, ProjectionJob* jobs, std::size_t count) {
-#if NV_QUAD_STARS
+#if NV_QUAD_BATCH
     if (quadBatchAvailable()) {
         projectInQuads(site, u, jobs, count);
         return;
