@@ -151,6 +151,18 @@ TEST(PreciseChart, aTimeLapseStepMovesThePreciseSky) {
     EXPECT_DOUBLE_EQ(p.time.siderealAngle, later.localSidereal);
     EXPECT_DOUBLE_EQ(p.tables.astro[1].rightAscension, bodyPlace(later, 1).rightAscension);
     EXPECT_DOUBLE_EQ(p.tables.astro[2].declination, bodyPlace(later, 2).declination);
+    // The step's stars (up to the 45th) where their settled places project.
+    settlePreciseStars(p);
+    for (int i = kFirstStar; i < 46; ++i) {
+        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        int x = 0;
+        int y = 0;
+        projectObject(o.rightAscension, o.declination, p.time.siderealAngle, p.time.latitudeRad, x, y);
+        EXPECT_EQ(o.chartX == kNotOnChart, x == kNotOnChart) << i;
+        if (x == kNotOnChart) continue;
+        EXPECT_LE(std::abs(o.chartX - x), 1) << i;
+        EXPECT_LE(std::abs(o.chartY - y), 1) << i;
+    }
 }
 
 }  // namespace
