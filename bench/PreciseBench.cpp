@@ -132,4 +132,23 @@ void preciseStarsApparent(benchmark::State& state) {
 }
 BENCHMARK(preciseStarsApparent)->Unit(benchmark::kMicrosecond);
 
+// The 515 stars placed on the precise chart straight from their unit vectors
+// (the chart's one turn into the horizon frame, its aberration, one
+// arctangent polynomial), two at a time: the precise sky's whole cost per
+// star, against the classic batch's per object (projectChartObjects).
+void preciseStarsOnChart(benchmark::State& state) {
+    PreciseFixture f(false);
+    const nv::precise::Site site = nv::preciseSiteOf(f.program->observation, 21.5);
+    const std::vector<nv::precise::Vector3> directions = starDirections(*f.program);
+    std::vector<nv::ProjectionJob> jobs(directions.size(), nv::ProjectionJob{0, nullptr, 0, 0});
+    for (auto _ : state) {
+        nv::precise::projectStars(site, directions.data(), jobs.data(), jobs.size());
+        benchmark::DoNotOptimize(jobs.data());
+    }
+    state.counters["per star"] = benchmark::Counter(
+        static_cast<double>(directions.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(preciseStarsOnChart)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

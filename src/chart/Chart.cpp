@@ -3,6 +3,7 @@
 // objects of the chart.
 #include "chart/Chart.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -76,6 +77,13 @@ void computeSunAndMoon(Program& program) {
 }
 
 void computeBodies(Program& program) {
+    if (program.sky.precise) {
+        // The precise sky replaces the Moon and the planets; the Sun's state stays.
+        program.time.centuries = computeCenturies(program.observation, program.time.solarHours,
+                                                  program.tables.monthTable);
+        setBody(program, 2, computeSun(program.time.centuries, program.sun));
+        return;
+    }
     computeSunAndMoon(program);
     const auto planets = computePlanets(program.time.centuries, program.sun);
     for (int i = 0; i < 5; ++i) setBody(program, 3 + i, planets[static_cast<std::size_t>(i)]);
@@ -83,7 +91,7 @@ void computeBodies(Program& program) {
 
 // Steps 10 to 12 of the chart step: what a time-lapse step recomputes.
 void moveMoonAndSky(Program& program) {
-    if (program.shared.lapseHours != 0) {
+    if (program.shared.lapseHours != 0 && !program.sky.precise) {
         setBody(program, 1, computeMoon(program.time.centuries, program.sun));
     }
     auto& astro = program.tables.astro;
@@ -113,7 +121,11 @@ void chartPass(Program& program) {
 
     std::array<ProjectionJob, kObjectCount + 1> jobs;
     std::size_t count = 0;
-    for (int i = s.firstObject; i <= s.chartObjectCount; ++i) {
+    // In the precise sky the stars (which follow the bodies) may be placed
+    // straight from the chart's site rather than by right ascension and declination.
+    const bool starsFromSite = program.sky.starsPending;
+    const int lastByEquator = starsFromSite ? kFirstStar - 1 : s.chartObjectCount;
+    for (int i = s.firstObject; i <= lastByEquator; ++i) {
         if (!drawn(i)) continue;
         const auto index = static_cast<std::size_t>(i);
         const AstroObject& object = program.tables.astro[index];
@@ -123,6 +135,15 @@ void chartPass(Program& program) {
         job.chartY = object.chartY;
     }
     projectObjects(site, jobs.data(), count);
+    if (starsFromSite) {
+        const std::size_t bodies = count;
+        const int firstStar = std::max(s.firstObject, kFirstStar);
+        for (int i = firstStar; i <= s.chartObjectCount; ++i) {
+            if (!drawn(i)) continue;
+            jobs[count++].chartY = program.tables.astro[static_cast<std::size_t>(i)].chartY;
+        }
+        projectPreciseStars(program, firstStar, jobs.data() + bodies, count - bodies);
+    }
 
     const SymbolLimits wholeSky(program.tables, 0);
     std::size_t next = 0;

@@ -51,24 +51,44 @@ void applyPreciseSky(Program& program) {
         object.declination = place.declination;
         if (refraction) refract(site, place.horizontal, object.rightAscension, object.declination);
     }
-    for (int i = kFirstStar; i <= kObjectCount; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        const Equatorial& j2000 = program.sky.catalogue[index];
-        AstroObject& object = astro[index];
-        if (refraction) {
+    program.sky.site = site;
+    // Unrefracted, the chart pass places the stars from the site itself and
+    // their apparent places wait until something asks for them.
+    program.sky.starsPending = !refraction;
+    if (refraction) {
+        for (int i = kFirstStar; i <= kObjectCount; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            const Equatorial& j2000 = program.sky.catalogue[index];
             refract(site, precise::starAltAz(site, j2000.rightAscension, j2000.declination),
-                    object.rightAscension, object.declination);
-        } else {
-            precise::starApparent(site, program.sky.directions[index], object.rightAscension,
-                                  object.declination);
+                    astro[index].rightAscension, astro[index].declination);
         }
     }
     program.time.siderealAngle = site.localSidereal;
     program.shared.moonPhase = computeMoonPhase(astro[1].rightAscension, astro[2].rightAscension);
 }
 
+void settlePreciseStars(Program& program) {
+    SkyChoice& sky = program.sky;
+    if (!sky.starsPending) return;
+    for (int i = kFirstStar; i <= kObjectCount; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        AstroObject& object = program.tables.astro[index];
+        precise::starApparent(sky.site, sky.directions[index], object.rightAscension,
+                              object.declination);
+    }
+    sky.starsPending = false;
+}
+
+void projectPreciseStars(const Program& program, int firstStar, ProjectionJob* jobs,
+                         std::size_t count) {
+    precise::projectStars(program.sky.site,
+                          program.sky.directions.data() + static_cast<std::size_t>(firstStar),
+                          jobs, count);
+}
+
 void restoreCatalogue(Program& program) {
     SkyChoice& sky = program.sky;
+    sky.starsPending = false;
     if (sky.catalogue.empty()) return;
     for (int i = kFirstStar; i <= kObjectCount; ++i) {
         const auto index = static_cast<std::size_t>(i);

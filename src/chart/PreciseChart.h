@@ -3,6 +3,8 @@
 // into the object table where the projection and every option find them.
 #pragma once
 
+#include <cstddef>
+
 #include "ephemeris/PreciseSky.h"
 #include "state/Program.h"
 
@@ -17,6 +19,17 @@ precise::Site preciseSiteOf(const Observation& obs, double solarHours);
 // sidereal angle with the local apparent sidereal time and the Moon's phase
 // with the one of those places.
 void applyPreciseSky(Program& program);
+
+// The stars' apparent places of date of the last precise chart written into
+// the table, where the chart placed the stars without them (nothing to do
+// otherwise). Whatever reads the stars' right ascensions and declinations
+// after a chart (the options, the exports) settles them first.
+void settlePreciseStars(Program& program);
+
+// The chart positions of the stars firstStar.. of the last precise chart, in
+// order into the jobs' chartX and chartY (while starsPending).
+void projectPreciseStars(const Program& program, int firstStar, ProjectionJob* jobs,
+                         std::size_t count);
 
 // After precise charts, a classic one: the stars' catalogue places back in
 // the table (nothing to do when no precise chart was drawn).

@@ -38,6 +38,14 @@ using QuadMask = long long __attribute__((vector_size(32)));
 
 #define NV_FAST_INLINE [[gnu::always_inline]] inline
 
+// Fours are built where the compiler can target AVX2 for one function and
+// the processor can be asked for it (quadBatchAvailable in Ephemeris.h).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+#define NV_QUAD_BATCH 1
+#else
+#define NV_QUAD_BATCH 0
+#endif
+
 // The constant c in every lane.
 template <class T>
 NV_FAST_INLINE constexpr T broadcast(double c) {

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "ephemeris/Precise.h"
+#include "ephemeris/PreciseTrig.h"
 
 namespace nv::precise {
 
@@ -35,7 +36,7 @@ double vsopCoordinate(const VsopSeries (&powers)[6], double t) {
         double sum = 0;
         for (int i = s.first; i < s.first + s.count; ++i) {
             const VsopTerm& term = kVsopTerms[i];
-            sum += term.amplitude * std::cos(term.phase + term.frequency * t);
+            sum += term.amplitude * sineCosine(term.phase + term.frequency * t).cosine;
         }
         total += sum * tk;
         tk *= t;
@@ -55,9 +56,9 @@ void vsopCoordinateAndRate(const VsopSeries (&powers)[6], double t, double& valu
         double sumRate = 0;
         for (int i = s.first; i < s.first + s.count; ++i) {
             const VsopTerm& term = kVsopTerms[i];
-            const double argument = term.phase + term.frequency * t;
-            sum += term.amplitude * std::cos(argument);
-            sumRate -= term.amplitude * term.frequency * std::sin(argument);
+            const SineCosine sc = sineCosine(term.phase + term.frequency * t);
+            sum += term.amplitude * sc.cosine;
+            sumRate -= term.amplitude * term.frequency * sc.sine;
         }
         value += sum * tk;
         rate += sum * tkMinus1 + sumRate * tk;
@@ -169,13 +170,14 @@ MoonEcliptic moonEcliptic(double julianDayTt) {
     for (const MoonTermLR& term : kMoonLongitudeDistance) {
         const double argument = term.d * dr + term.m * mr + term.mPrime * mpr + term.f * fr;
         const double scale = eFactor[std::abs(term.m)];
-        sumL += term.longitude * scale * std::sin(argument);
-        sumR += term.distance * scale * std::cos(argument);
+        const SineCosine sc = sineCosine(argument);
+        sumL += term.longitude * scale * sc.sine;
+        sumR += term.distance * scale * sc.cosine;
     }
     double sumB = 0;
     for (const MoonTermB& term : kMoonLatitude) {
         const double argument = term.d * dr + term.m * mr + term.mPrime * mpr + term.f * fr;
-        sumB += term.latitude * eFactor[std::abs(term.m)] * std::sin(argument);
+        sumB += term.latitude * eFactor[std::abs(term.m)] * sineCosine(argument).sine;
     }
     // Venus, Jupiter and the flattening of the Earth.
     sumL += 3958 * std::sin(a1) + 1962 * std::sin(lr - fr) + 318 * std::sin(a2);

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "ephemeris/Precise.h"
+#include "ephemeris/PreciseTrig.h"
 
 namespace nv::precise {
 
@@ -131,8 +132,9 @@ Nutation nutation(double julianDayTt) {
         const NutationTerm& term = kNutationTerms[i];
         const double argument =
             term.d * d + term.m * m + term.mPrime * mPrime + term.f * f + term.omega * omega;
-        longitude += (term.sine + term.sineRate * t) * std::sin(argument);
-        obliquity += (term.cosine + term.cosineRate * t) * std::cos(argument);
+        const SineCosine sc = sineCosine(argument);
+        longitude += (term.sine + term.sineRate * t) * sc.sine;
+        obliquity += (term.cosine + term.cosineRate * t) * sc.cosine;
     }
     return {longitude * 1e-4 * kArcsecond, obliquity * 1e-4 * kArcsecond};
 }

@@ -9,14 +9,6 @@
 #include "ephemeris/Ephemeris.h"
 #include "ephemeris/FastTrig.h"
 
-// The batch in fours is built where the compiler can target AVX2 for one
-// function and the processor can be asked for it.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
-#define NV_QUAD_BATCH 1
-#else
-#define NV_QUAD_BATCH 0
-#endif
-
 // As in FastTrig.h: the 32-byte vectors below never cross a function
 // boundary, so the compilers' note on their passing convention does not apply.
 #if defined(__clang__)

@@ -1,6 +1,7 @@
 // The idle prompt under the chart, the menu of options and the S/N question.
 #include "options/MainMenu.h"
 
+#include "chart/PreciseChart.h"
 #include "help/HelpTopics.h"
 #include "options/Options.h"
 
@@ -74,6 +75,7 @@ MenuExit mainMenu(Program& program) {
         printMenu(program);
         const std::string k = readOption(program);
         io.cls();
+        settlePreciseStars(program);  // the options read the stars' places
         switch (k[0]) {
             case '0': runTimeLapse(program); break;
             case '1': findStarByName(program); break;

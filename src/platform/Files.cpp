@@ -374,7 +374,11 @@ int createNumberedFile(const fs::path& folder, const std::string& name, const st
     int error = EEXIST;
     for (int n = 1; n < 100 && error == EEXIST; ++n) {
         std::string numbered = name;
-        if (n > 1) numbered.insert(cut, "-" + std::to_string(n));
+        if (n > 1) {
+            std::string suffix = "-";  // appended: GCC 12 misreads "-" + text as overlapping
+            suffix += std::to_string(n);
+            numbered.insert(cut, suffix);
+        }
         written = folder / numbered;
         error = createNewFile(written, data);
     }

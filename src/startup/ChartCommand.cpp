@@ -15,6 +15,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Tables.h"
+#include "chart/PreciseChart.h"
 #include "chart/Tonight.h"
 #include "entry/ObservationEntry.h"
 #include "image/Png.h"
@@ -433,6 +434,7 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     try {
         loadTables(*program);
         showChartFor(*program, request->observation);
+        settlePreciseStars(*program);  // the exports read the stars' places
     } catch (const ProgramError& e) {
         err << "noctivisora-chart: " << e.message << '\n';
         return 1;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/PreciseChart.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
         int status = nv::runPlanisphere(platform, [&backend, precise](nv::Program& program) {
             program.sky.precise = precise;
             backend.setSnapshotHook([&program, &backend](const std::filesystem::path& base) {
+                nv::settlePreciseStars(program);
                 writeObjects(base, program, backend);
             });
         });

@@ -9,6 +9,7 @@
 
 #include "catalogue/Tables.h"
 #include "ephemeris/Ephemeris.h"
+#include "ephemeris/PreciseSky.h"
 #include "platform/Platform.h"
 
 namespace nv {
@@ -45,6 +46,11 @@ struct SkyChoice {
     bool refraction = false;
     std::vector<Equatorial> catalogue;  // objects 8.. as loaded
     std::vector<std::array<double, 3>> directions;  // their unit vectors
+    // The last precise chart's site. While starsPending, the stars were placed
+    // on that chart from it and the table still holds their previous places:
+    // settlePreciseStars writes their apparent places of date when wanted.
+    precise::Site site;
+    bool starsPending = false;
 };
 
 struct Program {

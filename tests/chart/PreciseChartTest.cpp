@@ -38,6 +38,7 @@ TEST(PreciseChart, thePanelIsMarkedAndTheObjectsStandWhereThePreciseSkyHasThem) 
     h.loadTables();
     h.program().sky.precise = true;
     h.chart(madrid1988());
+    settlePreciseStars(h.program());
     EXPECT_EQ(h.row(16).substr(62), "CIELO PRECISO");
     EXPECT_EQ(h.row(15).substr(62), " 3 Gr. , 41 Min.");  // the classic rows untouched
 
@@ -75,8 +76,10 @@ TEST(PreciseChart, aClassicChartAfterPreciseOnesIsTheClassicChart) {
     h.loadTables();
     h.program().sky.precise = true;
     h.chart(madrid1988());
+    settlePreciseStars(h.program());
     const Table first = tableOf(h.program());
     h.chart(madrid1988());
+    settlePreciseStars(h.program());
     const Table second = tableOf(h.program());
     // The second precise chart starts again from the catalogue, not from the first's places.
     EXPECT_EQ(first.ra, second.ra);
@@ -93,6 +96,47 @@ TEST(PreciseChart, aClassicChartAfterPreciseOnesIsTheClassicChart) {
     EXPECT_EQ(h.row(16), classic.row(16));
 }
 
+TEST(PreciseChart, theStarsStandWhereTheirApparentPlacesProjectAndSettlingKeepsThem) {
+    Harness h("");
+    h.loadTables();
+    Program& p = h.program();
+    p.sky.precise = true;
+    h.chart(madrid1988());
+    p.shared.chartObjectCount = kObjectCount;  // every star on the chart
+    drawChart(p);
+    ASSERT_TRUE(p.sky.starsPending);
+    // Until settled the table keeps the catalogue's places.
+    EXPECT_EQ(p.tables.astro[kFirstStar].rightAscension, p.sky.catalogue[kFirstStar].rightAscension);
+    const Table placed = tableOf(p);
+    settlePreciseStars(p);
+    EXPECT_FALSE(p.sky.starsPending);
+    const Table settled = tableOf(p);
+    EXPECT_EQ(settled.x, placed.x);
+    EXPECT_EQ(settled.y, placed.y);
+    int visible = 0;
+    for (int i = kFirstStar; i <= kObjectCount; ++i) {
+        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        double ra = 0;
+        double dec = 0;
+        starApparent(p.sky.site, p.sky.directions[static_cast<std::size_t>(i)], ra, dec);
+        EXPECT_EQ(o.rightAscension, ra) << i;
+        EXPECT_EQ(o.declination, dec) << i;
+        int x = 0;
+        int y = 0;
+        projectObject(ra, dec, p.time.siderealAngle, p.time.latitudeRad, x, y);
+        EXPECT_EQ(o.chartX == kNotOnChart, x == kNotOnChart) << i;
+        if (x == kNotOnChart) continue;
+        ++visible;
+        EXPECT_LE(std::abs(o.chartX - x), 1) << i;
+        EXPECT_LE(std::abs(o.chartY - y), 1) << i;
+    }
+    EXPECT_GT(visible, 150);
+    // A classic chart after it places every object by the table again.
+    p.sky.precise = false;
+    h.chart(madrid1988());
+    EXPECT_FALSE(p.sky.starsPending);
+}
+
 TEST(PreciseChart, aTimeLapseStepMovesThePreciseSky) {
     Harness h("");
     h.loadTables();
@@ -107,6 +151,18 @@ TEST(PreciseChart, aTimeLapseStepMovesThePreciseSky) {
     EXPECT_DOUBLE_EQ(p.time.siderealAngle, later.localSidereal);
     EXPECT_DOUBLE_EQ(p.tables.astro[1].rightAscension, bodyPlace(later, 1).rightAscension);
     EXPECT_DOUBLE_EQ(p.tables.astro[2].declination, bodyPlace(later, 2).declination);
+    // The step's stars (up to the 45th) where their settled places project.
+    settlePreciseStars(p);
+    for (int i = kFirstStar; i < 46; ++i) {
+        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        int x = 0;
+        int y = 0;
+        projectObject(o.rightAscension, o.declination, p.time.siderealAngle, p.time.latitudeRad, x, y);
+        EXPECT_EQ(o.chartX == kNotOnChart, x == kNotOnChart) << i;
+        if (x == kNotOnChart) continue;
+        EXPECT_LE(std::abs(o.chartX - x), 1) << i;
+        EXPECT_LE(std::abs(o.chartY - y), 1) << i;
+    }
 }
 
 }  // namespace
@@ -129,6 +185,7 @@ TEST(PreciseChart, theWholeRangeOfYearsGivesNumbersOnTheChart) {
             obs.latitudeDegrees = latitude;
             obs.latitudeMinutes = 0;
             h.chart(obs);
+            settlePreciseStars(h.program());
             for (int i = 1; i <= kObjectCount; ++i) {
                 const AstroObject& o = h.program().tables.astro[static_cast<std::size_t>(i)];
                 ASSERT_TRUE(std::isfinite(o.rightAscension) && std::isfinite(o.declination))
