@@ -47,8 +47,9 @@ for (const name of ['typical', 'tour']) {
     assert.equal(await page.evaluate(() => noctivisora.notesPlayed), tones);
     if (name === 'tour') {
       assert.ok(tones > 0);
-      // Once all is quiet the audio device is stopped again.
-      await page.waitForFunction(() => noctivisora.audioState === 'suspended', { timeout: 5000 });
+      // The notes had an audio context; once all is quiet it is closed again.
+      assert.ok(await page.evaluate(() => noctivisora.audioOpened) > 0);
+      await page.waitForFunction(() => noctivisora.audioState === 'none', { timeout: 5000 });
     }
 
     if (name === 'typical') {
@@ -81,6 +82,8 @@ test('real time: the typical run waits at each prompt and idles cheaply', async 
     await new Promise((resolve) => setTimeout(resolve, 4000));
     const b = await sample();
     idle.cpu = (b.task - a.task) / (b.time - a.time);
+    // No note has played: no audio context keeps the browser's audio awake.
+    idle.audio = await p.evaluate(() => noctivisora.audioState);
   };
   const { problems, compared } = await runRealTime(page, parseKeys(script('typical')), native, {
     // The title is shown during a timed pause, not at a prompt.
@@ -101,6 +104,7 @@ test('real time: the typical run waits at each prompt and idles cheaply', async 
   assert.ok(latencies.length >= 10 && slowest < 100, `key to screen ${slowest} ms`);
   // The goal is 1 %; the bound leaves room for a busy machine.
   assert.ok(idle.cpu < 0.05, `idle CPU ${idle.cpu}`);
+  assert.equal(idle.audio, 'none');
   assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -120,36 +120,68 @@
       this.wakeUp();
     },
 
-    // --- sound: square waves queued one after another, as on a PC speaker
+    // --- sound: square waves queued one after another, as on a PC speaker.
+    // The audio context exists only while notes play: it is made for the
+    // first note of a run of notes and closed after a short silence, so a
+    // waiting page keeps no audio thread or device awake.
     audio: null, gain: null, cursor: 0, voices: [], quietTimer: 0,
-    startAudio() {
+    activated: false,     // a key or a touch has come: the browser allows sound
+    openAudio() {
+      if (this.audio) {
+        if (this.audio.state === 'suspended') this.audio.resume().catch(() => {});
+        return this.audio;
+      }
+      if (!this.activated) return null;  // before the first key the browser allows no sound
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return null;
       try {
-        if (!this.audio) {
-          const Context = window.AudioContext || window.webkitAudioContext;
-          if (!Context) return;
-          this.audio = new Context();
-          this.gain = this.audio.createGain();
-          this.gain.gain.value = 0.08;
-          this.gain.connect(this.audio.destination);
-        } else if (this.audio.state === 'suspended') {
-          this.audio.resume();
-        }
+        this.audio = new Context();
+        this.gain = this.audio.createGain();
+        this.gain.gain.value = 0.08;
+        this.gain.connect(this.audio.destination);
+        this.cursor = 0;
+        this.audioOpened++;
       } catch (e) {
         this.audio = null;  // no sound, the program runs on silently
       }
+      return this.audio;
     },
-    tone(hertz, seconds) {
+    closeAudio() {
+      clearTimeout(this.quietTimer);
       const audio = this.audio;
-      if (!audio) return;  // before the first key the browser allows no sound
-      if (audio.state === 'suspended') audio.resume();
-      const now = audio.currentTime;
+      if (!audio) return;
+      this.audio = null;
+      this.gain = null;
+      this.voices = [];
+      audio.close().catch(() => {});
+    },
+    // Closes the context once the queued notes are over (and QUIET_AFTER_MS more).
+    closeWhenQuiet() {
+      clearTimeout(this.quietTimer);
+      const audio = this.audio;
+      if (!audio) return;
+      const left = Math.max(0, this.cursor - audio.currentTime);
+      this.quietTimer = setTimeout(() => {
+        if (this.audio !== audio) return;
+        if (audio.state === 'running' && audio.currentTime < this.cursor) this.closeWhenQuiet();
+        else this.closeAudio();
+      }, left * 1000 + QUIET_AFTER_MS);
+    },
+    audioOpened: 0,
+    tone(hertz, seconds) {
       if (seconds <= 0) {
         // A note of no length silences what is playing.
-        for (const v of this.voices) { try { v.stop(); } catch (e) { /* already over */ } }
-        this.voices = [];
-        this.cursor = now;
+        if (this.audio) {
+          for (const v of this.voices) { try { v.stop(); } catch (e) { /* already over */ } }
+          this.voices = [];
+          this.cursor = this.audio.currentTime;
+          this.closeWhenQuiet();
+        }
         return;
       }
+      const audio = this.openAudio();
+      if (!audio) return;
+      const now = audio.currentTime;
       if (this.cursor < now) this.cursor = now;
       if (this.cursor - now + seconds > MAX_QUEUED_SECONDS) return;
       if (hertz >= 37 && hertz < 32767) {  // others are rests
@@ -164,11 +196,7 @@
         this.notesPlayed++;
       }
       this.cursor += seconds;
-      // Stop the audio device when all is quiet, so an idle page costs nothing.
-      clearTimeout(this.quietTimer);
-      this.quietTimer = setTimeout(() => {
-        if (this.audio && this.audio.currentTime >= this.cursor) this.audio.suspend();
-      }, (this.cursor - now) * 1000 + QUIET_AFTER_MS);
+      this.closeWhenQuiet();
     },
 
     // --- files: the calibration lives in the browser's storage
@@ -220,7 +248,9 @@
     // Milliseconds from a key to the next picture, for the keys that changed it.
     get keyLatencies() { return page.keyLatencies.slice(); },
     get night() { return page.night; },
+    // 'none' while no note is playing: the context is closed in silence.
     get audioState() { return page.audio ? page.audio.state : 'none'; },
+    get audioOpened() { return page.audioOpened; },
     nightRed: (rgb) => nightRed(rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff),
     get offlineReady() { return Boolean(page.offlineReady); },
     pixels() {
@@ -339,7 +369,7 @@
     const code = keyCode(event);
     if (code === 0) return;
     event.preventDefault();
-    page.startAudio();
+    page.activated = true;
     if (page.state === 'ended' || page.state === 'failed' || page.state === 'loading') return;
     page.deliver(code);
   });
@@ -369,7 +399,7 @@
   function typeKey(key) {
     const code = keyCode({ key });
     if (code === 0) return;
-    page.startAudio();
+    page.activated = true;
     if (page.state === 'ended' || page.state === 'failed' || page.state === 'loading') return;
     page.deliver(code);
   }
