@@ -116,7 +116,7 @@ test('keyboard: the window\'s key codes, browser keys kept from the program', as
     window.addEventListener('keydown', (e) => window.prevented.push([e.key, e.defaultPrevented]));
   });
   const keys = [
-    ['a', 97], ['5', 53], ['Enter', 13], ['Escape', 27], ['Backspace', 8], ['Tab', 9],
+    ['a', 97], ['5', 53], ['Enter', 13], ['Escape', 27], ['Backspace', 8],
     ['Space', 32], ['ArrowUp', -72], ['ArrowDown', -80], ['ArrowLeft', -75], ['ArrowRight', -77],
     ['Home', -71], ['End', -79], ['PageUp', -73], ['PageDown', -81], ['Insert', -82],
     ['Delete', -83], ['F1', -59], ['F2', -60], ['F3', -61], ['F4', -62], ['F5', -63],
@@ -140,6 +140,78 @@ test('keyboard: the window\'s key codes, browser keys kept from the program', as
     if (key === 'Shift' || key === 'Control') continue;
     assert.equal(stopped, key !== 'l', `${key} ${stopped ? 'kept from' : 'left to'} the browser`);
   }
+  await context.close();
+});
+
+test('keyboard: Tab leaves the screen and comes back; a focused button takes its keys', async () => {
+  const { context, page } = await freshPage('?clock=virtual');
+  const focused = () => page.evaluate(() => {
+    const e = document.activeElement;
+    return e.id || e.dataset.action || e.tagName;
+  });
+  const ring = () => page.evaluate(() => {
+    const style = getComputedStyle(document.activeElement);
+    return document.activeElement.matches(':focus-visible') && style.outlineStyle !== 'none' &&
+           parseFloat(style.outlineWidth) >= 2;
+  });
+  assert.equal(await focused(), 'screen');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'night', 'Tab did not leave the screen');
+  assert.ok(await ring(), 'no focus ring on the button');
+  // Space and Enter on the focused button press it; the program gets neither.
+  await page.keyboard.press('Space');
+  assert.equal(await page.evaluate(() => noctivisora.night), true);
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => noctivisora.night), false);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await focused(), 'screen', 'Shift+Tab did not come back to the screen');
+  assert.ok(await ring(), 'no focus ring on the screen');
+  assert.deepEqual(await page.evaluate(() => noctivisora.keysDelivered), []);
+  // Back on the screen, keys are the program's again.
+  await page.keyboard.press('Space');
+  assert.deepEqual(await page.evaluate(() => noctivisora.keysDelivered), [32]);
+  await context.close();
+});
+
+test('screen readers: the live region holds the screen\'s rows at each prompt', async () => {
+  const native = runNativeReplay('typical', script('typical'));
+  const { context, page } = await freshPage();
+  const rowsOf = (text) => text.split('\n').map((r) => r.replace(/\s+/g, ' ').trim())
+    .filter((r) => r !== '');
+  const region = () => page.$eval('#spoken', (e) => ({
+    live: e.getAttribute('aria-live'), label: e.getAttribute('aria-label'),
+    rows: [...e.children].map((c) => c.textContent).filter((r) => r !== ''),
+  }));
+  await page.evaluate(() => {
+    window.spokenUpdates = 0;
+    new MutationObserver(() => { window.spokenUpdates++; })
+      .observe(document.getElementById('spoken'), { subtree: true, childList: true, characterData: true });
+  });
+  const seen = {};
+  const look = (name) => async () => { seen[name] = await region(); };
+  const { problems } = await runRealTime(page, parseKeys(script('typical')), native, {
+    skip: { title: true }, at: { firstpage: look('firstpage'), chart: look('chart') },
+  });
+  assert.deepEqual(problems, []);
+  for (const name of ['firstpage', 'chart']) {
+    const expected = rowsOf(fs.readFileSync(path.join(native, `${name}.txt`), 'utf8'));
+    assert.equal(seen[name].live, 'polite');
+    assert.equal(seen[name].label, 'Pantalla del planisferio');
+    assert.deepEqual(seen[name].rows, expected, `${name}: the live region`);
+  }
+  // The chart's panel and its question.
+  for (const text of ['FECHA:', '5 - 3 - 1988', 'HORA OFICIAL EN ESPAÑA', '22 h. , 45 m.',
+                      'PULSA LA TECLA M PARA VER EL MENU DE OPCIONES']) {
+    assert.ok(seen.chart.rows.includes(text), `"${text}" is not in the live region`);
+  }
+  // Rewritten at prompts only, not as the program draws: at most once a key
+  // (and once for the first page), each time only in the rows that changed.
+  const { updates, keys } = await page.evaluate(() => ({
+    updates: window.spokenUpdates, keys: noctivisora.keysDelivered.length,
+  }));
+  assert.ok(updates > 10 && updates <= keys + 2, `${updates} updates for ${keys} keys`);
   await context.close();
 });
 

@@ -18,7 +18,7 @@
 
   // Keys as inkey gives them: a code point, or the negated scan code of an
   // extended key.
-  const ORDINARY = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+  const ORDINARY = { Enter: 13, Backspace: 8, Escape: 27 };
   const EXTENDED = {
     F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68, F12: 134,
     Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79, ArrowDown: 80,
@@ -105,7 +105,12 @@
       });
     },
     wakeUp() { if (this.wake) this.wake(); },
-    setState(state, clock) { this.state = state; this.clock = clock; },
+    setState(state, clock) {
+      this.state = state;
+      this.clock = clock;
+      // The program waits for a key: the screen's text is what it has to say.
+      if (state === 'waiting' || state === 'held') speak(this.text);
+    },
     log(line) { this.events.push(line); },
     snapshotTaken(name) { this.snapshots.push(name); },
 
@@ -203,7 +208,8 @@
     storeFiles() {
       const failed = (error) => {
         this.storageErrors++;
-        showNote('No se ha podido guardar la calibración en este navegador: vale durante esta visita.');
+        showNote('No se ha podido guardar la calibración en este navegador: vale durante esta visita.',
+                 { lasting: true });
         console.warn('noctivisora: storage', error);
       };
       try {
@@ -281,16 +287,51 @@
     try { return localStorage.getItem('noctivisora.' + name); } catch (e) { return null; }
   }
 
-  // Short notes under the screen, the latest last; a note said again moves to the end.
+  // Short notes under the screen, the latest last; a note said again moves to
+  // the end. A passing note goes after NOTE_SECONDS; a lasting one stays.
+  const NOTE_SECONDS = 6;
   const notes = [];
-  function showNote(text) {
-    const known = notes.findIndex((n) => n.startsWith(text.slice(0, 20)));
-    if (known >= 0) notes.splice(known, 1);
-    notes.push(text);
-    if (notes.length > 3) notes.shift();
-    const note = $('note');
-    note.textContent = notes.join(' · ');
-    note.hidden = false;
+  function showNote(text, { lasting = false } = {}) {
+    const known = notes.findIndex((n) => n.text.startsWith(text.slice(0, 20)));
+    if (known >= 0) {
+      clearTimeout(notes[known].timer);
+      notes.splice(known, 1);
+    }
+    const note = { text, timer: 0 };
+    if (!lasting) {
+      note.timer = setTimeout(() => {
+        const at = notes.indexOf(note);
+        if (at >= 0) notes.splice(at, 1);
+        showNotes();
+      }, NOTE_SECONDS * 1000);
+    }
+    notes.push(note);
+    if (notes.length > 3) clearTimeout(notes.shift().timer);
+    showNotes();
+  }
+  function showNotes() {
+    const box = $('note');
+    box.textContent = notes.map((n) => n.text).join(' · ');
+    box.hidden = notes.length === 0;
+  }
+
+  // --- what the screen says, for screen readers: a row of text for each of
+  // the screen's rows, changed only where the screen changed, so a reader
+  // announces the new rows and not the whole screen again.
+  const spoken = $('spoken');
+  const spokenRows = [];
+  let spokenText = null;
+  function speak(text) {
+    if (text === spokenText) return;
+    spokenText = text;
+    const rows = text.split('\n').map((row) => row.replace(/\s+/g, ' ').trim());
+    while (spokenRows.length < rows.length) {
+      spokenRows.push(spoken.appendChild(document.createElement('div')));
+    }
+    spokenRows.forEach((element, i) => {
+      const row = rows[i] ?? '';
+      if (element.textContent !== row) element.textContent = row;
+    });
   }
 
   function fail(text) {
@@ -340,8 +381,14 @@
     }, 'image/png');
   }
 
+  // A page control with the focus (a button, a field other than the typing
+  // one) takes the keys typed there: Space or Enter presses the button.
+  function forControl(target) {
+    return target instanceof Element && target !== canvas && target !== typing &&
+           target.closest('button, input, select, textarea, a[href], [contenteditable="true"]') !== null;
+  }
+
   window.addEventListener('keydown', (event) => {
-    if (event.target && event.target.tagName === 'BUTTON' && event.key === 'Enter') return;
     const altGraph = event.getModifierState && event.getModifierState('AltGraph');
     if ((event.key === 'Enter' && event.altKey) || event.key === 'F11') {
       event.preventDefault();
@@ -366,6 +413,8 @@
     if (event.isTrusted && (event.target !== typing || HARDWARE_ONLY.has(event.key))) {
       showKeyBar(false);
     }
+    // Tab and Shift+Tab move the focus through the page (the program uses neither).
+    if (event.key === 'Tab' || forControl(event.target)) return;
     const code = keyCode(event);
     if (code === 0) return;
     event.preventDefault();
