@@ -28,5 +28,5 @@ emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release -DNV_WE
 cmake --build "$root/build-web" -j"$jobs"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 NV_BUILD="$root/build-test" NV_BUILD_WEB="$root/build-web" node --test "$root/tests/web/replay.test.mjs" "$root/tests/web/browser.test.mjs" \
-  "$root/tests/web/field.test.mjs"
+  "$root/tests/web/field.test.mjs" "$root/tests/web/update.test.mjs"
 "$root/scripts/fuzz.sh" 6

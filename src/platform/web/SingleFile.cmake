@@ -11,6 +11,13 @@ foreach(part page program)
     message(FATAL_ERROR "${part} holds </script and cannot be inlined")
   endif()
 endforeach()
+# The page's policy allows no inline script, which this file is made of; a
+# file opened from disk has no origin to protect anyway.
+string(REGEX REPLACE "<meta http-equiv=\"Content-Security-Policy\"[^>]*>\n" "" html "${html}")
+string(FIND "${html}" "Content-Security-Policy" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "the page's Content-Security-Policy could not be taken out")
+endif()
 string(REPLACE "<link rel=\"stylesheet\" href=\"page.css\">" "<style>\n${css}</style>" html "${html}")
 string(REPLACE "<script src=\"page.js\"></script>"
   "<script>window.noctivisoraInline = true;</script>\n<script>\n${page}</script>\n<script>\n${program}</script>"

@@ -259,6 +259,7 @@
     get audioOpened() { return page.audioOpened; },
     nightRed: (rgb) => nightRed(rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff),
     get offlineReady() { return Boolean(page.offlineReady); },
+    get newVersion() { return Boolean(page.newVersion); },
     pixels() {
       const data = context.getImageData(0, 0, WIDTH, HEIGHT).data;
       let s = '';
@@ -478,19 +479,78 @@
   window.addEventListener('load', () => canvas.focus());
   canvas.focus();
 
-  // --- loading the program
+  // --- loading the program. A failure says what failed: the download of a
+  // file, or the browser refusing to compile the program (a policy of the
+  // site or of the browser), or an error while it starts.
+  const RETRY = ' Comprueba la conexión y vuelve a cargar la página.';
+  const downloadFailed = (file, why) =>
+    'No se ha podido cargar el planisferio: la descarga de ' + file + ' ha fallado (' + why + ').' + RETRY;
+  let compileBlocked = false;
+  document.addEventListener('securitypolicyviolation', (event) => {
+    if (/wasm|eval/.test(event.blockedURI + ' ' + event.violatedDirective)) compileBlocked = true;
+  });
+  const blockedText = 'No se ha podido cargar el planisferio: el navegador no deja compilar su ' +
+    'programa (WebAssembly) en esta página, por la política de seguridad del sitio o del navegador.';
   const loadFailed = (what) => {
     if (page.state === 'loading') {
-      fail('No se ha podido cargar el planisferio (' + what + '). ' +
-           'Comprueba la conexión y vuelve a cargar la página.');
+      fail(compileBlocked ? blockedText
+                          : 'No se ha podido cargar el planisferio (' + what + ').' + RETRY);
     }
   };
+  // The program's code: downloaded, then compiled as it arrives where the
+  // browser can; each step reports its own failure.
+  async function instantiate(imports) {
+    const file = 'noctivisora.wasm';
+    if (typeof WebAssembly !== 'object') {
+      throw new LoadError('No se ha podido cargar el planisferio: este navegador no ejecuta WebAssembly.');
+    }
+    let response;
+    try {
+      response = await fetch(file, { credentials: 'same-origin' });
+    } catch (error) {
+      throw new LoadError(downloadFailed(file, error.message || 'sin respuesta'));
+    }
+    if (!response.ok) throw new LoadError(downloadFailed(file, 'HTTP ' + response.status));
+    const compile = async () => {
+      if (WebAssembly.instantiateStreaming &&
+          /application\/wasm/.test(response.headers.get('Content-Type') || '')) {
+        return WebAssembly.instantiateStreaming(response, imports);
+      }
+      let bytes;
+      try {
+        bytes = await response.arrayBuffer();
+      } catch (error) {
+        throw new LoadError(downloadFailed(file, error.message));
+      }
+      return WebAssembly.instantiate(bytes, imports);
+    };
+    try {
+      return await compile();
+    } catch (error) {
+      if (error instanceof LoadError) throw error;
+      const refused = compileBlocked || /refused|blocked|unsafe-eval|wasm-eval|CSP|Content.Security/i
+        .test(String(error.message));
+      if (refused) throw new LoadError(blockedText);
+      if (error instanceof TypeError) throw new LoadError(downloadFailed(file, error.message));
+      throw new LoadError('No se ha podido cargar el planisferio: su programa no se deja compilar (' +
+                          error.message + '). Vuelve a cargar la página.');
+    }
+  }
+  class LoadError extends Error {}
   window.addEventListener('error', (event) => loadFailed(event.message || 'error'));
   window.addEventListener('unhandledrejection', (event) =>
     loadFailed((event.reason && event.reason.message) || String(event.reason)));
 
   window.Module = {
     canvas,
+    // The single-file page carries its code inline: the runtime's own loader reads it.
+    instantiateWasm: window.noctivisoraInline ? undefined : (imports, receive) => {
+      instantiate(imports).then((result) => receive(result.instance, result.module), (error) => {
+        fail(error instanceof LoadError ? error.message
+                                        : 'No se ha podido cargar el planisferio (' + error.message + ').' + RETRY);
+      });
+      return {};
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus(text) {
@@ -501,8 +561,9 @@
       }
     },
     onAbort(what) {
-      fail('No se ha podido cargar o ejecutar el planisferio (' + what + '). ' +
-           'Comprueba la conexión y vuelve a cargar la página.');
+      if (page.state === 'failed') return;  // said already
+      fail(compileBlocked ? blockedText
+                          : 'No se ha podido cargar o ejecutar el planisferio (' + what + ').' + RETRY);
     },
     onRuntimeInitialized() {
       page.timing.runtimeReady = performance.now();
@@ -532,8 +593,18 @@
     }],
   };
 
-  // Offline: a service worker keeps the whole site (not for a page opened from disk).
+  // Offline: a service worker keeps the whole site (not for a page opened from
+  // disk). When a new version has arrived whole and taken over, the page
+  // says so: the next load shows it.
   if ('serviceWorker' in navigator && location.protocol !== 'file:' && !window.noctivisoraInline) {
+    let controlled = Boolean(navigator.serviceWorker.controller);
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (controlled) {
+        page.newVersion = true;
+        showNote('Hay una nueva versión del planisferio: se verá al volver a cargar la página.');
+      }
+      controlled = true;
+    });
     navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then(() => {
       page.offlineReady = true;
       if (recall('offline-told') !== '1') {
@@ -547,8 +618,7 @@
   if (!window.noctivisoraInline) {
     const script = document.createElement('script');
     script.src = 'noctivisora.js';
-    script.onerror = () => fail('No se ha podido cargar el planisferio (noctivisora.js). ' +
-                                'Vuelve a cargar la página.');
+    script.onerror = () => fail(downloadFailed('noctivisora.js', 'sin respuesta del servidor'));
     document.body.appendChild(script);
   }
 })();
