@@ -8,6 +8,7 @@
   const WIDTH = 640, HEIGHT = 200;
   const KEY_BUFFER = 16;           // as a PC's keyboard buffer
   const QUIET_AFTER_MS = 500;      // the sound stops this long after the last note
+  const REGISTER_DELAY_MS = 1000;  // the offline copy is made this long after the load
   const MAX_QUEUED_SECONDS = 30;   // notes beyond this are dropped
   const params = new URLSearchParams(location.search);
 
@@ -568,6 +569,7 @@
     onRuntimeInitialized() {
       page.timing.runtimeReady = performance.now();
       page.state = 'running';
+      if (page.programArrived) page.programArrived();
     },
     preRun: [function () {
       // The browser's storage for the calibration: read before the program starts.
@@ -605,13 +607,24 @@
       }
       controlled = true;
     });
-    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then(() => {
-      page.offlineReady = true;
-      if (recall('offline-told') !== '1') {
-        remember('offline-told', '1');
-        showNote('Esta página ya funciona sin conexión; el navegador permite instalarla como aplicación.');
-      }
-    }, (error) => console.warn('noctivisora: no offline copy', error));
+    // Registered once the page and the program have arrived (and the
+    // browser has fetched the icon): the worker then finds every file in
+    // the HTTP cache instead of downloading it a second time.
+    const register = () => {
+      navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then(() => {
+        page.offlineReady = true;
+        if (recall('offline-told') !== '1') {
+          remember('offline-told', '1');
+          showNote('Esta página ya funciona sin conexión; el navegador permite instalarla como aplicación.');
+        }
+      }, (error) => console.warn('noctivisora: no offline copy', error));
+    };
+    const loaded = new Promise((resolve) => {
+      if (document.readyState === 'complete') resolve();
+      else window.addEventListener('load', resolve, { once: true });
+    });
+    Promise.all([loaded, new Promise((resolve) => { page.programArrived = resolve; })])
+      .then(() => setTimeout(register, REGISTER_DELAY_MS));
   }
 
   // The single-file page carries the program in its next script.
