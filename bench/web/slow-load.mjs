@@ -19,8 +19,10 @@ const runs = Number(process.argv[2] ?? 3);
 const bitsPerSecond = Number(process.argv[3] ?? 1.6) * 1e6;
 const latency = Number(process.argv[4] ?? 150);
 const slowdown = Number(process.argv[5] ?? 4);
+const PIECE = 16384;  // bytes sent at a time
 
-// One link for all connections: bytes leave in turn at the given rate.
+// One link for all connections: each answer, once the server has given it
+// whole, leaves in pieces in turn at the given rate.
 function throttlingProxy(target, mode) {
   let linkFreeAt = 0;  // when the link has sent what it was given so far
   let bytes = 0;
@@ -32,18 +34,25 @@ function throttlingProxy(target, mode) {
     await wait(latency);
     const upstream = http.request(new URL(request.url, target), { method: request.method, headers },
       (answer) => {
-        response.writeHead(answer.statusCode, answer.headers);
-        answer.on('data', (chunk) => {
-          answer.pause();
-          bytes += chunk.length;
-          const now = Date.now();
-          linkFreeAt = Math.max(linkFreeAt, now) + (chunk.length * 8 * 1000) / bitsPerSecond;
-          setTimeout(() => { response.write(chunk); answer.resume(); }, linkFreeAt - now);
+        const parts = [];
+        answer.on('data', (chunk) => parts.push(chunk));
+        answer.on('end', async () => {
+          // The whole answer from the server, then down the link in pieces.
+          const body = Buffer.concat(parts);
+          response.writeHead(answer.statusCode, answer.headers);
+          for (let at = 0; at < body.length; at += PIECE) {
+            const piece = body.subarray(at, at + PIECE);
+            const now = Date.now();
+            linkFreeAt = Math.max(linkFreeAt, now) + (piece.length * 8 * 1000) / bitsPerSecond;
+            bytes += piece.length;
+            await wait(linkFreeAt - now);
+            if (!response.write(piece)) await new Promise((resolve) => response.once('drain', resolve));
+          }
+          response.end();
         });
-        answer.on('end', () => setTimeout(() => response.end(), Math.max(0, linkFreeAt - Date.now())));
       });
     upstream.on('error', () => response.destroy());
-    request.pipe(upstream);
+    upstream.end();
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({
     server, url: `http://127.0.0.1:${server.address().port}/`, bytes: () => bytes,
@@ -60,9 +69,11 @@ const browser = await puppeteer.launch({
 
 const median = (xs) => xs.slice().sort((a, b) => a - b)[xs.length >> 1];
 console.log(`link ${bitsPerSecond / 1e6} Mbps, +${latency} ms a request, processor ${slowdown}x slower`);
-for (const mode of ['br', 'gzip', 'none']) {
+const modes = (process.env.NV_MODES || 'br,gzip,none').split(',');
+for (const mode of ['warm-up', ...modes]) {
   const times = [], sizes = [];
   for (let run = 0; run < runs; ++run) {
+    if (mode === 'warm-up' && run > 0) break;
     const proxy = await throttlingProxy(site.url, mode);
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
@@ -70,15 +81,28 @@ for (const mode of ['br', 'gzip', 'none']) {
     const client = await page.target().createCDPSession();
     await client.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
     await page.goto(proxy.url, { waitUntil: 'domcontentloaded', timeout: 120000 });
-    await page.waitForFunction(() => window.noctivisora && noctivisora.timing.firstFrame > 0,
-                               { timeout: 120000, polling: 20 });
+    page.on('pageerror', (e) => console.log('page error:', e.message));
+    page.on('requestfailed', (r) => console.log('failed:', r.url(), r.failure()?.errorText));
+    try {
+      await page.waitForFunction(() => window.noctivisora && noctivisora.timing.firstFrame > 0,
+                                 { timeout: 60000, polling: 20 });
+    } catch (error) {
+      console.log(`${mode}: no title:`, await page.evaluate(() =>
+        [window.noctivisora?.state, document.getElementById('failure').textContent]));
+      throw error;
+    }
     const title = await page.evaluate(() => noctivisora.timing.firstFrame);
-    await page.waitForFunction(() => noctivisora.offlineReady, { timeout: 120000, polling: 50 });
+    try {
+      await page.waitForFunction(() => noctivisora.offlineReady, { timeout: 60000, polling: 50 });
+    } catch (error) {
+      console.log(`${mode}: no offline copy after a minute: ${await page.evaluate(() => document.getElementById('note').textContent)}`);
+    }
     times.push(title);
     sizes.push(proxy.bytes());
     await context.close();
     proxy.server.close();
   }
+  if (mode === 'warm-up') continue;
   console.log(`${mode.padEnd(4)}: title after ${(median(times) / 1000).toFixed(2)} s ` +
               `(runs ${times.map((t) => (t / 1000).toFixed(2)).join(', ')}), ` +
               `first visit ${(median(sizes) / 1024).toFixed(0)} KB on the wire`);
