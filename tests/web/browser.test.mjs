@@ -8,8 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../../scripts/serve-web.mjs';
 import {
-  differences, launch, openPage, parseKeys, readPng, replays, runNativeReplay, runRealTime,
-  runVirtual, tempFolder, webBuild,
+  chromiumOnly, differences, engine, launch, openPage, parseKeys, readPng, replays, runNativeReplay,
+  runRealTime, runVirtual, tempFolder, webBuild,
 } from './support.mjs';
 
 let browser, server, url;
@@ -71,6 +71,9 @@ test('real time: the typical run waits at each prompt and idles cheaply', async 
   const { context, page } = await freshPage();
   const idle = {};
   const measure = async (p) => {
+    // No note has played: no audio context keeps the browser's audio awake.
+    idle.audio = await p.evaluate(() => noctivisora.audioState);
+    if (engine !== 'chromium') return;  // the metrics come from the DevTools protocol
     const client = await p.target().createCDPSession();
     await client.send('Performance.enable');
     const sample = async () => {
@@ -82,8 +85,6 @@ test('real time: the typical run waits at each prompt and idles cheaply', async 
     await new Promise((resolve) => setTimeout(resolve, 4000));
     const b = await sample();
     idle.cpu = (b.task - a.task) / (b.time - a.time);
-    // No note has played: no audio context keeps the browser's audio awake.
-    idle.audio = await p.evaluate(() => noctivisora.audioState);
   };
   const { problems, compared } = await runRealTime(page, parseKeys(script('typical')), native, {
     // The title is shown during a timed pause, not at a prompt.
@@ -95,7 +96,9 @@ test('real time: the typical run waits at each prompt and idles cheaply', async 
   const timing = await page.evaluate(() => noctivisora.timing);
   console.log(`load to the title: ${Math.round(timing.firstFrame)} ms after navigation ` +
               `(runtime ready at ${Math.round(timing.runtimeReady)} ms)`);
-  console.log(`idle at the chart's prompt: ${(idle.cpu * 100).toFixed(2)} % of a core`);
+  if (engine === 'chromium') {
+    console.log(`idle at the chart's prompt: ${(idle.cpu * 100).toFixed(2)} % of a core`);
+  }
   const latencies = (await page.evaluate(() => noctivisora.keyLatencies)).sort((a, b) => a - b);
   const slowest = latencies[latencies.length - 1];
   console.log(`key to screen: median ${latencies[latencies.length >> 1].toFixed(1)} ms, ` +
@@ -103,7 +106,7 @@ test('real time: the typical run waits at each prompt and idles cheaply', async 
   // A frame is 17 ms; the bound leaves room for a busy machine.
   assert.ok(latencies.length >= 10 && slowest < 100, `key to screen ${slowest} ms`);
   // The goal is 1 %; the bound leaves room for a busy machine.
-  assert.ok(idle.cpu < 0.05, `idle CPU ${idle.cpu}`);
+  if (engine === 'chromium') assert.ok(idle.cpu < 0.05, `idle CPU ${idle.cpu}`);
   assert.equal(idle.audio, 'none');
   assert.deepEqual(page.errors, []);
   await context.close();
@@ -117,11 +120,12 @@ test('keyboard: the window\'s key codes, browser keys kept from the program', as
   });
   const keys = [
     ['a', 97], ['5', 53], ['Enter', 13], ['Escape', 27], ['Backspace', 8],
-    ['Space', 32], ['ArrowUp', -72], ['ArrowDown', -80], ['ArrowLeft', -75], ['ArrowRight', -77],
+    [' ', 32], ['ArrowUp', -72], ['ArrowDown', -80], ['ArrowLeft', -75], ['ArrowRight', -77],
     ['Home', -71], ['End', -79], ['PageUp', -73], ['PageDown', -81], ['Insert', -82],
     ['Delete', -83], ['F1', -59], ['F2', -60], ['F3', -61], ['F4', -62], ['F5', -63],
     ['F6', -64], ['F7', -65], ['F8', -66], ['F9', -67], ['F10', -68], ['F12', -134],
-    ['NumpadEnter', 13],
+    // WebDriver BiDi in this puppeteer has no name for the keypad's Enter.
+    ...(engine === 'chromium' ? [['NumpadEnter', 13]] : []),
   ];
   for (const [key] of keys) await page.keyboard.press(key);
   await page.keyboard.down('Shift');
@@ -159,7 +163,7 @@ test('keyboard: Tab leaves the screen and comes back; a focused button takes its
   assert.equal(await focused(), 'night', 'Tab did not leave the screen');
   assert.ok(await ring(), 'no focus ring on the button');
   // Space and Enter on the focused button press it; the program gets neither.
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   assert.equal(await page.evaluate(() => noctivisora.night), true);
   await page.keyboard.press('Enter');
   assert.equal(await page.evaluate(() => noctivisora.night), false);
@@ -170,7 +174,7 @@ test('keyboard: Tab leaves the screen and comes back; a focused button takes its
   assert.ok(await ring(), 'no focus ring on the screen');
   assert.deepEqual(await page.evaluate(() => noctivisora.keysDelivered), []);
   // Back on the screen, keys are the program's again.
-  await page.keyboard.press('Space');
+  await page.keyboard.press(' ');
   assert.deepEqual(await page.evaluate(() => noctivisora.keysDelivered), [32]);
   await context.close();
 });
@@ -215,7 +219,7 @@ test('screen readers: the live region holds the screen\'s rows at each prompt', 
   await context.close();
 });
 
-test('full screen on F11 and Alt+Enter; Ctrl+S downloads the screen as a PNG', async () => {
+test('full screen on F11 and Alt+Enter; Ctrl+S downloads the screen as a PNG', { skip: chromiumOnly }, async () => {
   const { context, page } = await freshPage('?clock=virtual');
   await page.evaluate(() => noctivisora.snap('title'));
   await page.waitForFunction(() => noctivisora.state === 'held');
@@ -378,7 +382,7 @@ test('a program error is reported on the page, which then offers to start again'
                              { timeout: 20000 });
   assert.deepEqual(await differences(live, native, 'final'), []);
   assert.equal(await live.$eval('#ended', (e) => e.hidden), true);
-  await live.keyboard.press('Space');
+  await live.keyboard.press(' ');
   await live.waitForFunction(() => noctivisora.state === 'ended', { timeout: 5000 });
   assert.equal(await live.$eval('#ended', (e) => e.hidden), false);
   await liveContext.close();

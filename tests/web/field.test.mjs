@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../../scripts/serve-web.mjs';
 import {
-  differences, launch, openPage, parseKeys, readPng, runNativeReplay, runVirtual, webBuild,
+  chromiumOnly, differences, launch, openPage, parseKeys, readPng, runNativeReplay, runVirtual, webBuild,
 } from './support.mjs';
 
 let browser, server, url, KnownDevices;
@@ -47,7 +47,8 @@ async function noScrolling(page) {
                              document.scrollingElement.scrollWidth <= innerWidth);
 }
 
-test('phone: by touch alone, the typical values reach the chart', async () => {
+// Touch is simulated over the DevTools protocol only.
+test('phone: by touch alone, the typical values reach the chart', { skip: chromiumOnly }, async () => {
   const native = runNativeReplay('phone', typicalToChart);
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
