@@ -315,9 +315,38 @@ test('a wasm that cannot be loaded is reported on the page', async () => {
   page.on('request', (r) => (r.url().endsWith('.wasm') ? r.abort() : r.continue()));
   await page.goto(url);
   await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
-  assert.match(await page.$eval('#failure', (e) => e.textContent), /No se ha podido cargar/);
+  const text = await page.$eval('#failure', (e) => e.textContent);
+  assert.match(text, /No se ha podido cargar/);
+  assert.match(text, /la descarga de noctivisora\.wasm ha fallado/);
   assert.equal(await page.$eval('#loading', (e) => e.hidden), true);
   await context.close();
+});
+
+test('the page\'s policy allows its program; a policy that forbids compiling it is named', async () => {
+  // As served: the policy in force, no inline script, and the program runs.
+  const { context, page } = await freshPage('?clock=virtual');
+  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (e) => e.content);
+  assert.equal(policy, "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'");
+  assert.equal(await page.$$eval('script:not([src])', (all) => all.length), 0);
+  assert.notEqual(await page.evaluate(() => noctivisora.state), 'failed');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+
+  // Without 'wasm-unsafe-eval' the browser refuses to compile the program.
+  const strict = await browser.createBrowserContext();
+  const blocked = await strict.newPage();
+  const html = fs.readFileSync(path.join(webBuild, 'site', 'index.html'), 'utf8')
+    .replace(" 'wasm-unsafe-eval'", '');
+  await blocked.setRequestInterception(true);
+  blocked.on('request', (r) => (new URL(r.url()).pathname === '/'
+    ? r.respond({ status: 200, contentType: 'text/html; charset=utf-8', body: html })
+    : r.continue()));
+  await blocked.goto(url);
+  await blocked.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
+  const text = await blocked.$eval('#failure', (e) => e.textContent);
+  assert.match(text, /no deja compilar su programa \(WebAssembly\)/);
+  assert.doesNotMatch(text, /descarga/);
+  await strict.close();
 });
 
 test('the single-file page opens from disk and reaches the chart', async () => {
