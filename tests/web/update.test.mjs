@@ -80,6 +80,21 @@ function checkForUpdate(page) {
   }));
 }
 
+// A new build of the served site: page.css changed, the worker written again.
+function changePage(site) {
+  const css = path.join(site.folder, 'page.css');
+  fs.appendFileSync(css, '\n#note { letter-spacing: 0.01em; }\n');
+  finishSite(site.folder);
+  return css;
+}
+
+// The page's caches hold exactly the listed build, and nothing else.
+async function holdsOnly(page, { cache, files }) {
+  const held = await cached(page);
+  assert.deepEqual(Object.keys(held), [cache], 'another cache is there');
+  assert.deepEqual(held[cache], { ...files, './': files['index.html'] });
+}
+
 async function firstVisit(site) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -106,9 +121,7 @@ test('a first visit downloads each file once and caches exactly this build', asy
   }
   console.log(`first visit: ${asked.length} requests: ${asked.join(' ')}`);
 
-  const held = await cached(page);
-  assert.deepEqual(Object.keys(held), [cache]);
-  assert.deepEqual(held[cache], { ...files, './': files['index.html'] });
+  await holdsOnly(page, { cache, files });
   assert.deepEqual(page.errors, []);
   await context.close();
   site.server.close();
@@ -120,9 +133,7 @@ test('a new build arrives whole: every cached file from it, none from the old on
   const old = listed(site.folder);
 
   // A changed page file: a new worker with another list and cache name.
-  const css = path.join(site.folder, 'page.css');
-  fs.appendFileSync(css, '\n#note { letter-spacing: 0.01em; }\n');
-  finishSite(site.folder);
+  changePage(site);
   const fresh = listed(site.folder);
   assert.notEqual(fresh.cache, old.cache);
   assert.notEqual(fresh.files['page.css'], old.files['page.css']);
@@ -132,9 +143,7 @@ test('a new build arrives whole: every cached file from it, none from the old on
   await page.waitForFunction(() => noctivisora.newVersion &&
                              /nueva versión/.test(document.getElementById('note').textContent),
                              { timeout: 10000 });
-  const held = await cached(page);
-  assert.deepEqual(Object.keys(held), [fresh.cache], 'the old cache is still there');
-  assert.deepEqual(held[fresh.cache], { ...fresh.files, './': fresh.files['index.html'] });
+  await holdsOnly(page, fresh);
   // Only what changed came down again.
   const downloads = site.sent.filter(([, status]) => status === 200).map(([p]) => p).sort();
   assert.deepEqual(downloads, ['/page.css', '/sw.js']);
@@ -155,16 +164,12 @@ test('a build the server holds only in part is not taken; the version in use sta
   const old = listed(site.folder);
 
   // The new worker lists one page.css, the server sends another.
-  const css = path.join(site.folder, 'page.css');
-  fs.appendFileSync(css, '\n#note { letter-spacing: 0.01em; }\n');
-  finishSite(site.folder);
+  const css = changePage(site);
   fs.appendFileSync(css, '\n#note { letter-spacing: 0.02em; }\n');
   for (const suffix of ['.br', '.gz']) fs.rmSync(css + suffix);
 
   assert.equal(await checkForUpdate(page), 'redundant');
-  const held = await cached(page);
-  assert.deepEqual(Object.keys(held), [old.cache]);
-  assert.deepEqual(held[old.cache], { ...old.files, './': old.files['index.html'] });
+  await holdsOnly(page, old);
   assert.equal(await page.evaluate(() => noctivisora.newVersion), false);
   await context.close();
   site.server.close();
