@@ -3,9 +3,10 @@
 set -euo pipefail
 packages=(cmake make g++ pkg-config libsdl2-dev zlib1g-dev libgtest-dev libbenchmark-dev
           clang libclang-rt-14-dev libxml2-utils desktop-file-utils)
-# The browser build and its tests: the toolchain, the site's compressors,
+# The browser build and its tests: the toolchain (llvm-dis and Python for
+# the Asyncify list's check), the site's compressors,
 # Node with npm, headless Chromium and Firefox ESR.
-packages+=(emscripten brotli gzip nodejs chromium firefox-esr)
+packages+=(emscripten llvm python3 brotli gzip nodejs chromium firefox-esr)
 command -v npm >/dev/null || packages+=(npm)  # some Node builds bring their own npm
 missing=()
 for p in "${packages[@]}"; do

@@ -27,6 +27,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release -DNV_WERROR=ON >/dev/null
 cmake --build "$root/build-web" -j"$jobs"
 "$root/tests/web/reproducible.sh" "$root/build-web" "$jobs"
+"$root/tests/web/asyncify-list.sh" "$root/build-web"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 NV_BUILD="$root/build-test" NV_BUILD_WEB="$root/build-web" node --test "$root/tests/web/replay.test.mjs" "$root/tests/web/browser.test.mjs" \
   "$root/tests/web/field.test.mjs" "$root/tests/web/update.test.mjs"
