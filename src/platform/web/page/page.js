@@ -459,8 +459,17 @@
     button.addEventListener('pointerdown', (event) => event.preventDefault());
     button.addEventListener('click', () => typeKey(button.dataset.key));
   }
-  document.querySelector('[data-action="night"]').addEventListener('click', () => page.setNight(!page.night));
-  document.querySelector('[data-action="keys"]').addEventListener('click', () => showKeyBar(keybar.hidden));
+  // The page's controls: a button with data-action="NAME" runs the action
+  // registered under NAME (page.addAction), whether it is in the HTML or
+  // added later; it gets the 44 px size and the focus ring from page.css.
+  const actions = new Map();
+  page.addAction = (name, run) => { actions.set(name, run); };
+  document.addEventListener('click', (event) => {
+    const button = event.target instanceof Element && event.target.closest('[data-action]');
+    if (button && actions.has(button.dataset.action)) actions.get(button.dataset.action)(button, event);
+  });
+  page.addAction('night', () => page.setNight(!page.night));
+  page.addAction('keys', () => showKeyBar(keybar.hidden));
 
   canvas.addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'touch') {
