@@ -11,9 +11,11 @@ set -euo pipefail
 build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev zlib1g-dev
                 # the exporter's PDF: librsvg drawing into cairo
                 librsvg2-dev libcairo2-dev)
-web_packages=(emscripten nodejs)
+# the browser build: the toolchain, llvm-dis and Python for the Asyncify
+# list's check, the site's compressors, Node
+web_packages=(emscripten llvm python3 brotli gzip nodejs)
 test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libxml2-utils
-               desktop-file-utils lintian chromium
+               desktop-file-utils lintian chromium firefox-esr
                # reading the PDF and the rasterised pages in the printed-kit checks
                librsvg2-bin poppler-utils imagemagick)
 

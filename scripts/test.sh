@@ -37,11 +37,16 @@ export LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppress
 (cd "$root/build-sanitize" && ctest --output-on-failure -j"$jobs")
 
 # The browser build: the replay under Node against the native one, and the
-# page in headless Chromium against the native replay's snapshots.
+# page in headless Chromium and Firefox against the native replay's snapshots.
 emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release -DNV_WERROR=ON >/dev/null
 cmake --build "$root/build-web" -j"$jobs"
+"$root/tests/web/reproducible.sh" "$root/build-web" "$jobs"
+"$root/tests/web/asyncify-list.sh" "$root/build-web"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 NV_BUILD="$root/build-test" NV_BUILD_WEB="$root/build-web" node --test "$root/tests/web/replay.test.mjs" "$root/tests/web/browser.test.mjs" \
   "$root/tests/web/field.test.mjs" "$root/tests/web/kit.test.mjs" \
-  "$root/tests/web/link.test.mjs"
+  "$root/tests/web/link.test.mjs" "$root/tests/web/update.test.mjs"
+# The same page tests in Firefox ESR (WebDriver BiDi); touch stays Chromium's.
+NV_ENGINE=firefox NV_BUILD="$root/build-test" NV_BUILD_WEB="$root/build-web" node --test \
+  "$root/tests/web/browser.test.mjs" "$root/tests/web/field.test.mjs" "$root/tests/web/update.test.mjs"
 "$root/scripts/fuzz.sh" 6

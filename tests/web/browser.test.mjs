@@ -9,8 +9,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../../scripts/serve-web.mjs';
 import {
-  differences, launch, openPage, parseKeys, readPng, replays, runNativeReplay, runRealTime,
-  runVirtual, tempFolder, webBuild,
+  chromiumOnly, differences, engine, launch, openPage, parseKeys, readPng, replays, runNativeReplay,
+  runRealTime, runVirtual, tempFolder, webBuild,
 } from './support.mjs';
 
 let browser, server, url;
@@ -48,8 +48,9 @@ for (const name of ['typical', 'tour']) {
     assert.equal(await page.evaluate(() => noctivisora.notesPlayed), tones);
     if (name === 'tour') {
       assert.ok(tones > 0);
-      // Once all is quiet the audio device is stopped again.
-      await page.waitForFunction(() => noctivisora.audioState === 'suspended', { timeout: 5000 });
+      // The notes had an audio context; once all is quiet it is closed again.
+      assert.ok(await page.evaluate(() => noctivisora.audioOpened) > 0);
+      await page.waitForFunction(() => noctivisora.audioState === 'none', { timeout: 5000 });
     }
 
     if (name === 'typical') {
@@ -71,6 +72,9 @@ test('real time: the typical run waits at each prompt and idles cheaply', async 
   const { context, page } = await freshPage();
   const idle = {};
   const measure = async (p) => {
+    // No note has played: no audio context keeps the browser's audio awake.
+    idle.audio = await p.evaluate(() => noctivisora.audioState);
+    if (engine !== 'chromium') return;  // the metrics come from the DevTools protocol
     const client = await p.target().createCDPSession();
     await client.send('Performance.enable');
     const sample = async () => {
@@ -93,7 +97,9 @@ test('real time: the typical run waits at each prompt and idles cheaply', async 
   const timing = await page.evaluate(() => noctivisora.timing);
   console.log(`load to the title: ${Math.round(timing.firstFrame)} ms after navigation ` +
               `(runtime ready at ${Math.round(timing.runtimeReady)} ms)`);
-  console.log(`idle at the chart's prompt: ${(idle.cpu * 100).toFixed(2)} % of a core`);
+  if (engine === 'chromium') {
+    console.log(`idle at the chart's prompt: ${(idle.cpu * 100).toFixed(2)} % of a core`);
+  }
   const latencies = (await page.evaluate(() => noctivisora.keyLatencies)).sort((a, b) => a - b);
   const slowest = latencies[latencies.length - 1];
   console.log(`key to screen: median ${latencies[latencies.length >> 1].toFixed(1)} ms, ` +
@@ -101,7 +107,8 @@ test('real time: the typical run waits at each prompt and idles cheaply', async 
   // A frame is 17 ms; the bound leaves room for a busy machine.
   assert.ok(latencies.length >= 10 && slowest < 100, `key to screen ${slowest} ms`);
   // The goal is 1 %; the bound leaves room for a busy machine.
-  assert.ok(idle.cpu < 0.05, `idle CPU ${idle.cpu}`);
+  if (engine === 'chromium') assert.ok(idle.cpu < 0.05, `idle CPU ${idle.cpu}`);
+  assert.equal(idle.audio, 'none');
   assert.deepEqual(page.errors, []);
   await context.close();
 });
@@ -113,12 +120,13 @@ test('keyboard: the window\'s key codes, browser keys kept from the program', as
     window.addEventListener('keydown', (e) => window.prevented.push([e.key, e.defaultPrevented]));
   });
   const keys = [
-    ['a', 97], ['5', 53], ['Enter', 13], ['Escape', 27], ['Backspace', 8], ['Tab', 9],
-    ['Space', 32], ['ArrowUp', -72], ['ArrowDown', -80], ['ArrowLeft', -75], ['ArrowRight', -77],
+    ['a', 97], ['5', 53], ['Enter', 13], ['Escape', 27], ['Backspace', 8],
+    [' ', 32], ['ArrowUp', -72], ['ArrowDown', -80], ['ArrowLeft', -75], ['ArrowRight', -77],
     ['Home', -71], ['End', -79], ['PageUp', -73], ['PageDown', -81], ['Insert', -82],
     ['Delete', -83], ['F1', -59], ['F2', -60], ['F3', -61], ['F4', -62], ['F5', -63],
     ['F6', -64], ['F7', -65], ['F8', -66], ['F9', -67], ['F10', -68], ['F12', -134],
-    ['NumpadEnter', 13],
+    // WebDriver BiDi in this puppeteer has no name for the keypad's Enter.
+    ...(engine === 'chromium' ? [['NumpadEnter', 13]] : []),
   ];
   for (const [key] of keys) await page.keyboard.press(key);
   await page.keyboard.down('Shift');
@@ -140,7 +148,79 @@ test('keyboard: the window\'s key codes, browser keys kept from the program', as
   await context.close();
 });
 
-test('full screen on F11 and Alt+Enter; Ctrl+S downloads the screen as a PNG', async () => {
+test('keyboard: Tab leaves the screen and comes back; a focused button takes its keys', async () => {
+  const { context, page } = await freshPage('?clock=virtual');
+  const focused = () => page.evaluate(() => {
+    const e = document.activeElement;
+    return e.id || e.dataset.action || e.tagName;
+  });
+  const ring = () => page.evaluate(() => {
+    const style = getComputedStyle(document.activeElement);
+    return document.activeElement.matches(':focus-visible') && style.outlineStyle !== 'none' &&
+           parseFloat(style.outlineWidth) >= 2;
+  });
+  assert.equal(await focused(), 'screen');
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'night', 'Tab did not leave the screen');
+  assert.ok(await ring(), 'no focus ring on the button');
+  // Space and Enter on the focused button press it; the program gets neither.
+  await page.keyboard.press(' ');
+  assert.equal(await page.evaluate(() => noctivisora.night), true);
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => noctivisora.night), false);
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await focused(), 'screen', 'Shift+Tab did not come back to the screen');
+  assert.ok(await ring(), 'no focus ring on the screen');
+  assert.deepEqual(await page.evaluate(() => noctivisora.keysDelivered), []);
+  // Back on the screen, keys are the program's again.
+  await page.keyboard.press(' ');
+  assert.deepEqual(await page.evaluate(() => noctivisora.keysDelivered), [32]);
+  await context.close();
+});
+
+test('screen readers: the live region holds the screen\'s rows at each prompt', async () => {
+  const native = runNativeReplay('typical', script('typical'));
+  const { context, page } = await freshPage();
+  const rowsOf = (text) => text.split('\n').map((r) => r.replace(/\s+/g, ' ').trim())
+    .filter((r) => r !== '');
+  const region = () => page.$eval('#spoken', (e) => ({
+    live: e.getAttribute('aria-live'), label: e.getAttribute('aria-label'),
+    rows: [...e.children].map((c) => c.textContent).filter((r) => r !== ''),
+  }));
+  await page.evaluate(() => {
+    window.spokenUpdates = 0;
+    new MutationObserver(() => { window.spokenUpdates++; })
+      .observe(document.getElementById('spoken'), { subtree: true, childList: true, characterData: true });
+  });
+  const seen = {};
+  const look = (name) => async () => { seen[name] = await region(); };
+  const { problems } = await runRealTime(page, parseKeys(script('typical')), native, {
+    skip: { title: true }, at: { firstpage: look('firstpage'), chart: look('chart') },
+  });
+  assert.deepEqual(problems, []);
+  for (const name of ['firstpage', 'chart']) {
+    const expected = rowsOf(fs.readFileSync(path.join(native, `${name}.txt`), 'utf8'));
+    assert.equal(seen[name].live, 'polite');
+    assert.equal(seen[name].label, 'Pantalla del planisferio');
+    assert.deepEqual(seen[name].rows, expected, `${name}: the live region`);
+  }
+  // The chart's panel and its question.
+  for (const text of ['FECHA:', '5 - 3 - 1988', 'HORA OFICIAL EN ESPAÑA', '22 h. , 45 m.',
+                      'PULSA LA TECLA M PARA VER EL MENU DE OPCIONES']) {
+    assert.ok(seen.chart.rows.includes(text), `"${text}" is not in the live region`);
+  }
+  // Rewritten at prompts only, not as the program draws: at most once a key
+  // (and once for the first page), each time only in the rows that changed.
+  const { updates, keys } = await page.evaluate(() => ({
+    updates: window.spokenUpdates, keys: noctivisora.keysDelivered.length,
+  }));
+  assert.ok(updates > 10 && updates <= keys + 2, `${updates} updates for ${keys} keys`);
+  await context.close();
+});
+
+test('full screen on F11 and Alt+Enter; Ctrl+S downloads the screen as a PNG', { skip: chromiumOnly }, async () => {
   const { context, page } = await freshPage('?clock=virtual');
   await page.evaluate(() => noctivisora.snap('title'));
   await page.waitForFunction(() => noctivisora.state === 'held');
@@ -236,9 +316,38 @@ test('a wasm that cannot be loaded is reported on the page', async () => {
   page.on('request', (r) => (r.url().endsWith('.wasm') ? r.abort() : r.continue()));
   await page.goto(url);
   await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
-  assert.match(await page.$eval('#failure', (e) => e.textContent), /No se ha podido cargar/);
+  const text = await page.$eval('#failure', (e) => e.textContent);
+  assert.match(text, /No se ha podido cargar/);
+  assert.match(text, /la descarga de noctivisora\.wasm ha fallado/);
   assert.equal(await page.$eval('#loading', (e) => e.hidden), true);
   await context.close();
+});
+
+test('the page\'s policy allows its program; a policy that forbids compiling it is named', async () => {
+  // As served: the policy in force, no inline script, and the program runs.
+  const { context, page } = await freshPage('?clock=virtual');
+  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (e) => e.content);
+  assert.equal(policy, "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'");
+  assert.equal(await page.$$eval('script:not([src])', (all) => all.length), 0);
+  assert.notEqual(await page.evaluate(() => noctivisora.state), 'failed');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+
+  // Without 'wasm-unsafe-eval' the browser refuses to compile the program.
+  const strict = await browser.createBrowserContext();
+  const blocked = await strict.newPage();
+  const html = fs.readFileSync(path.join(webBuild, 'site', 'index.html'), 'utf8')
+    .replace(" 'wasm-unsafe-eval'", '');
+  await blocked.setRequestInterception(true);
+  blocked.on('request', (r) => (new URL(r.url()).pathname === '/'
+    ? r.respond({ status: 200, contentType: 'text/html; charset=utf-8', body: html })
+    : r.continue()));
+  await blocked.goto(url);
+  await blocked.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
+  const text = await blocked.$eval('#failure', (e) => e.textContent);
+  assert.match(text, /no deja compilar su programa \(WebAssembly\)/);
+  assert.doesNotMatch(text, /descarga/);
+  await strict.close();
 });
 
 test('the single-file page opens from disk and reaches the chart', async () => {
@@ -326,7 +435,7 @@ test('a program error is reported on the page, which then offers to start again'
   assert.deepEqual(
     await live.evaluate(() => ({ text: noctivisora.text, pixels: noctivisora.pixels() })), shown);
   assert.equal(await live.$eval('#ended', (e) => e.hidden), true);
-  await live.keyboard.press('Space');
+  await live.keyboard.press(' ');
   await live.waitForFunction(() => noctivisora.state === 'ended', { timeout: 5000 });
   assert.equal(await live.$eval('#ended', (e) => e.hidden), false);
   await liveContext.close();

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../../scripts/serve-web.mjs';
 import {
-  differences, launch, openPage, parseKeys, readPng, runNativeReplay, runVirtual, webBuild,
+  chromiumOnly, differences, launch, openPage, parseKeys, readPng, runNativeReplay, runVirtual, webBuild,
 } from './support.mjs';
 
 let browser, server, url, KnownDevices;
@@ -24,12 +24,31 @@ after(async () => {
 const values = ['5', '3', '1988', '21', '30', '40', '25', '3', '41'];
 const typicalToChart = `WAIT 2500 SPACE ${values.map((v) => `"${v}" ENTER`).join(' ')} SNAP chart`;
 
+// Every control that shows is at least 44 x 44 CSS px and inside the
+// viewport, and the page does not scroll.
+async function everyControlFits(page, what) {
+  const controls = await page.$$eval('button, [role="button"], input:not(#typing)', (all) => all
+    .filter((b) => b.getClientRects().length > 0)
+    .map((b) => {
+      const r = b.getBoundingClientRect();
+      return { name: b.dataset.key || b.dataset.action || b.id || b.textContent, w: r.width, h: r.height,
+               inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight };
+    }));
+  assert.ok(controls.length >= 20, `${what}: only ${controls.length} controls shown`);
+  for (const c of controls) {
+    assert.ok(c.w >= 44 && c.h >= 44, `${what}: ${c.name} is ${c.w} x ${c.h}`);
+    assert.ok(c.inside, `${what}: ${c.name} is outside the viewport`);
+  }
+  assert.ok(await noScrolling(page), `${what}: the page scrolls`);
+}
+
 async function noScrolling(page) {
   return page.evaluate(() => document.scrollingElement.scrollHeight <= innerHeight &&
                              document.scrollingElement.scrollWidth <= innerWidth);
 }
 
-test('phone: by touch alone, the typical values reach the chart', async () => {
+// Touch is simulated over the DevTools protocol only.
+test('phone: by touch alone, the typical values reach the chart', { skip: chromiumOnly }, async () => {
   const native = runNativeReplay('phone', typicalToChart);
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -43,10 +62,10 @@ test('phone: by touch alone, the typical values reach the chart', async () => {
     return [b.dataset.key, r.width, r.height];
   }));
   assert.deepEqual(sizes.map(([k]) => k),
-                   ['Escape', 'Backspace', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight',
+                   ['0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '-', '.',
+                    'Escape', 'Backspace', 'ArrowLeft', 'ArrowUp', 'ArrowDown', 'ArrowRight',
                     'm', 's', 'n', 'f', 'Enter']);
-  for (const [key, w, h] of sizes) assert.ok(w >= 44 && h >= 44, `${key}: ${w} x ${h}`);
-  assert.ok(await noScrolling(page), 'portrait scrolls');
+  await everyControlFits(page, 'portrait');
 
   // Tapping the screen opens the system keyboard: the text field takes the focus.
   await page.tap('#screen');
@@ -71,11 +90,15 @@ test('phone: by touch alone, the typical values reach the chart', async () => {
   assert.deepEqual(await page.evaluate(() => noctivisora.keysDelivered),
                    parseKeys(typicalToChart).filter((s) => s.kind === 'key').map((s) => s.code));
 
-  // Landscape fits as well.
+  // Landscape fits as well, the screen as tall as the viewport.
   const device = KnownDevices['Pixel 5'];
-  await page.setViewport({ ...device.viewport, width: device.viewport.height,
-                           height: device.viewport.width, isLandscape: true });
-  assert.ok(await noScrolling(page), 'landscape scrolls');
+  for (const [width, height] of [[device.viewport.height, device.viewport.width], [844, 390]]) {
+    await page.setViewport({ ...device.viewport, width, height, isLandscape: true });
+    await everyControlFits(page, `landscape ${width} x ${height}`);
+    const screen = await page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
+    assert.ok(screen.height >= height - 2 && Math.abs(screen.width - (screen.height * 4) / 3) < 2,
+              `landscape ${width} x ${height}: the screen is ${screen.width} x ${screen.height}`);
+  }
 
   // A hardware key hides the bar; the Teclas button brings it back.
   await page.keyboard.press('Shift');
@@ -85,15 +108,21 @@ test('phone: by touch alone, the typical values reach the chart', async () => {
   await context.close();
 });
 
-test('offline: after one visit the page starts and runs without the network', async () => {
+test('offline: after one visit the page starts and runs with the server stopped', async () => {
   const native = runNativeReplay('offline', `SNAP title ${typicalToChart}`);
+  const own = await startServer(path.join(webBuild, 'site'));
   const context = await browser.createBrowserContext();
-  const page = await openPage(context, url + '?clock=virtual');
+  const page = await openPage(context, own.url + '?clock=virtual');
   await page.waitForFunction(() => noctivisora.offlineReady && navigator.serviceWorker.controller,
                              { timeout: 20000 });
   assert.match(await page.$eval('#note', (e) => e.textContent), /sin conexión/);
+  // The note goes after a few seconds.
+  await page.waitForFunction(() => document.getElementById('note').hidden, { timeout: 10000 });
 
-  await page.setOfflineMode(true);
+  await new Promise((resolve) => {
+    own.server.close(resolve);
+    own.server.closeAllConnections();
+  });
   await page.reload();
   await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading',
                              { timeout: 20000 });

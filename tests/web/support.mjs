@@ -22,7 +22,7 @@ export function tempFolder(name) {
 // press is the key's name for puppeteer, code what the page hands the program.
 const NAMED = {
   ENTER: ['Enter', 13], ESC: ['Escape', 27], BACKSPACE: ['Backspace', 8], TAB: ['Tab', 9],
-  SPACE: ['Space', 32], UP: ['ArrowUp', -72], DOWN: ['ArrowDown', -80], LEFT: ['ArrowLeft', -75],
+  SPACE: [' ', 32], UP: ['ArrowUp', -72], DOWN: ['ArrowDown', -80], LEFT: ['ArrowLeft', -75],
   RIGHT: ['ArrowRight', -77], HOME: ['Home', -71], END: ['End', -79], PGUP: ['PageUp', -73],
   PGDN: ['PageDown', -81], INS: ['Insert', -82], DEL: ['Delete', -83], F12: ['F12', -134],
 };
@@ -174,8 +174,25 @@ export async function differences(page, nativeOut, name) {
 }
 
 // --- driving the page ---------------------------------------------------------------
+// The browser the tests drive: NV_ENGINE=chromium (the default, over the
+// DevTools protocol) or firefox (Firefox ESR over WebDriver BiDi).
+export const engine = process.env.NV_ENGINE || 'chromium';
+if (!['chromium', 'firefox'].includes(engine)) throw new Error(`NV_ENGINE=${engine}: chromium or firefox`);
+// For test(name, { skip: chromiumOnly }, ...): what only the DevTools protocol
+// can do (touch, network and CPU emulation, downloads, performance metrics).
+export const chromiumOnly = engine === 'chromium' ? false : 'needs the DevTools protocol (Chromium)';
+
 export async function launch() {
   const { default: puppeteer } = await import('puppeteer-core');
+  if (engine === 'firefox') {
+    return puppeteer.launch({
+      product: 'firefox',
+      protocol: 'webDriverBiDi',
+      executablePath: process.env.NV_FIREFOX || '/usr/bin/firefox-esr',
+      headless: true,
+      extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.volume_scale': '0.0' },
+    });
+  }
   const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({

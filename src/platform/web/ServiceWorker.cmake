@@ -1,16 +1,25 @@
-# Writes SITE/sw.js from TEMPLATE: the list of the site's files and a version
-# made from their contents, so every build that changes a file gets a new cache.
+# Writes SITE/sw.js from TEMPLATE: the list of the site's files with the
+# SHA-256 of each, and a version made from them, so every build that changes
+# a file gets a new cache and the same files always the same one.
 #   cmake -DSITE=dir -DTEMPLATE=sw.js.in -P ServiceWorker.cmake
 file(GLOB names RELATIVE ${SITE} ${SITE}/*)
-list(REMOVE_ITEM names sw.js)
+# The worker itself and the compressed copies of the files are not cached.
+list(FILTER names EXCLUDE REGEX "^sw\\.js|\\.(br|gz)$")
 list(SORT names)
 set(digests "")
-set(NV_SITE_FILES "'./'")
+set(NV_SITE_FILES "")
 foreach(name ${names})
+  if(IS_DIRECTORY ${SITE}/${name})
+    continue()
+  endif()
   file(SHA256 ${SITE}/${name} digest)
   string(APPEND digests "${name}:${digest}\n")
-  string(APPEND NV_SITE_FILES ", '${name}'")
+  if(NV_SITE_FILES)
+    string(APPEND NV_SITE_FILES ",")
+  endif()
+  string(APPEND NV_SITE_FILES "\n  ['${name}', '${digest}']")
 endforeach()
+string(APPEND NV_SITE_FILES "\n")
 string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 NV_SITE_VERSION)
 configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

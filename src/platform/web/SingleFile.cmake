@@ -15,6 +15,13 @@ foreach(part page kit observation program)
   endif()
 endforeach()
 string(REPLACE "<script src=\"kit.js\"></script>" "<script>\n${kit}</script>" html "${html}")
+# The page's policy allows no inline script, which this file is made of; a
+# file opened from disk has no origin to protect anyway.
+string(REGEX REPLACE "<meta http-equiv=\"Content-Security-Policy\"[^>]*>\n" "" html "${html}")
+string(FIND "${html}" "Content-Security-Policy" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "the page's Content-Security-Policy could not be taken out")
+endif()
 string(REPLACE "<link rel=\"stylesheet\" href=\"page.css\">" "<style>\n${css}</style>" html "${html}")
 string(REPLACE "<script src=\"observation.js\"></script>" "<script>\n${observation}</script>"
   html "${html}")

@@ -8,6 +8,7 @@
   const WIDTH = 640, HEIGHT = 200;
   const KEY_BUFFER = 16;           // as a PC's keyboard buffer
   const QUIET_AFTER_MS = 500;      // the sound stops this long after the last note
+  const REGISTER_DELAY_MS = 1000;  // the offline copy is made this long after the load
   const MAX_QUEUED_SECONDS = 30;   // notes beyond this are dropped
   const params = new URLSearchParams(location.search);
 
@@ -18,7 +19,7 @@
 
   // Keys as inkey gives them: a code point, or the negated scan code of an
   // extended key.
-  const ORDINARY = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
+  const ORDINARY = { Enter: 13, Backspace: 8, Escape: 27 };
   const EXTENDED = {
     F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68, F12: 134,
     Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79, ArrowDown: 80,
@@ -114,7 +115,12 @@
       });
     },
     wakeUp() { if (this.wake) this.wake(); },
-    setState(state, clock) { this.state = state; this.clock = clock; },
+    setState(state, clock) {
+      this.state = state;
+      this.clock = clock;
+      // The program waits for a key: the screen's text is what it has to say.
+      if (state === 'waiting' || state === 'held') speak(this.text);
+    },
     log(line) { this.events.push(line); },
     snapshotTaken(name) { this.snapshots.push(name); },
 
@@ -129,36 +135,68 @@
       this.wakeUp();
     },
 
-    // --- sound: square waves queued one after another, as on a PC speaker
+    // --- sound: square waves queued one after another, as on a PC speaker.
+    // The audio context exists only while notes play: it is made for the
+    // first note of a run of notes and closed after a short silence, so a
+    // waiting page keeps no audio thread or device awake.
     audio: null, gain: null, cursor: 0, voices: [], quietTimer: 0,
-    startAudio() {
+    activated: false,     // a key or a touch has come: the browser allows sound
+    openAudio() {
+      if (this.audio) {
+        if (this.audio.state === 'suspended') this.audio.resume().catch(() => {});
+        return this.audio;
+      }
+      if (!this.activated) return null;  // before the first key the browser allows no sound
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return null;
       try {
-        if (!this.audio) {
-          const Context = window.AudioContext || window.webkitAudioContext;
-          if (!Context) return;
-          this.audio = new Context();
-          this.gain = this.audio.createGain();
-          this.gain.gain.value = 0.08;
-          this.gain.connect(this.audio.destination);
-        } else if (this.audio.state === 'suspended') {
-          this.audio.resume();
-        }
+        this.audio = new Context();
+        this.gain = this.audio.createGain();
+        this.gain.gain.value = 0.08;
+        this.gain.connect(this.audio.destination);
+        this.cursor = 0;
+        this.audioOpened++;
       } catch (e) {
         this.audio = null;  // no sound, the program runs on silently
       }
+      return this.audio;
     },
-    tone(hertz, seconds) {
+    closeAudio() {
+      clearTimeout(this.quietTimer);
       const audio = this.audio;
-      if (!audio) return;  // before the first key the browser allows no sound
-      if (audio.state === 'suspended') audio.resume();
-      const now = audio.currentTime;
+      if (!audio) return;
+      this.audio = null;
+      this.gain = null;
+      this.voices = [];
+      audio.close().catch(() => {});
+    },
+    // Closes the context once the queued notes are over (and QUIET_AFTER_MS more).
+    closeWhenQuiet() {
+      clearTimeout(this.quietTimer);
+      const audio = this.audio;
+      if (!audio) return;
+      const left = Math.max(0, this.cursor - audio.currentTime);
+      this.quietTimer = setTimeout(() => {
+        if (this.audio !== audio) return;
+        if (audio.state === 'running' && audio.currentTime < this.cursor) this.closeWhenQuiet();
+        else this.closeAudio();
+      }, left * 1000 + QUIET_AFTER_MS);
+    },
+    audioOpened: 0,
+    tone(hertz, seconds) {
       if (seconds <= 0) {
         // A note of no length silences what is playing.
-        for (const v of this.voices) { try { v.stop(); } catch (e) { /* already over */ } }
-        this.voices = [];
-        this.cursor = now;
+        if (this.audio) {
+          for (const v of this.voices) { try { v.stop(); } catch (e) { /* already over */ } }
+          this.voices = [];
+          this.cursor = this.audio.currentTime;
+          this.closeWhenQuiet();
+        }
         return;
       }
+      const audio = this.openAudio();
+      if (!audio) return;
+      const now = audio.currentTime;
       if (this.cursor < now) this.cursor = now;
       if (this.cursor - now + seconds > MAX_QUEUED_SECONDS) return;
       if (hertz >= 37 && hertz < 32767) {  // others are rests
@@ -173,18 +211,15 @@
         this.notesPlayed++;
       }
       this.cursor += seconds;
-      // Stop the audio device when all is quiet, so an idle page costs nothing.
-      clearTimeout(this.quietTimer);
-      this.quietTimer = setTimeout(() => {
-        if (this.audio && this.audio.currentTime >= this.cursor) this.audio.suspend();
-      }, (this.cursor - now) * 1000 + QUIET_AFTER_MS);
+      this.closeWhenQuiet();
     },
 
     // --- files: the calibration lives in the browser's storage
     storeFiles() {
       const failed = (error) => {
         this.storageErrors++;
-        showNote('No se ha podido guardar la calibración en este navegador: vale durante esta visita.');
+        showNote('No se ha podido guardar la calibración en este navegador: vale durante esta visita.',
+                 { lasting: true });
         console.warn('noctivisora: storage', error);
       };
       try {
@@ -232,9 +267,12 @@
     // Milliseconds from a key to the next picture, for the keys that changed it.
     get keyLatencies() { return page.keyLatencies.slice(); },
     get night() { return page.night; },
+    // 'none' while no note is playing: the context is closed in silence.
     get audioState() { return page.audio ? page.audio.state : 'none'; },
+    get audioOpened() { return page.audioOpened; },
     nightRed: (rgb) => nightRed(rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff),
     get offlineReady() { return Boolean(page.offlineReady); },
+    get newVersion() { return Boolean(page.newVersion); },
     pixels() {
       const data = context.getImageData(0, 0, WIDTH, HEIGHT).data;
       let s = '';
@@ -263,16 +301,51 @@
     try { return localStorage.getItem('noctivisora.' + name); } catch (e) { return null; }
   }
 
-  // Short notes under the screen, the latest last; a note said again moves to the end.
+  // Short notes under the screen, the latest last; a note said again moves to
+  // the end. A passing note goes after NOTE_SECONDS; a lasting one stays.
+  const NOTE_SECONDS = 6;
   const notes = [];
-  function showNote(text) {
-    const known = notes.findIndex((n) => n.startsWith(text.slice(0, 20)));
-    if (known >= 0) notes.splice(known, 1);
-    notes.push(text);
-    if (notes.length > 3) notes.shift();
-    const note = $('note');
-    note.textContent = notes.join(' · ');
-    note.hidden = false;
+  function showNote(text, { lasting = false } = {}) {
+    const known = notes.findIndex((n) => n.text.startsWith(text.slice(0, 20)));
+    if (known >= 0) {
+      clearTimeout(notes[known].timer);
+      notes.splice(known, 1);
+    }
+    const note = { text, timer: 0 };
+    if (!lasting) {
+      note.timer = setTimeout(() => {
+        const at = notes.indexOf(note);
+        if (at >= 0) notes.splice(at, 1);
+        showNotes();
+      }, NOTE_SECONDS * 1000);
+    }
+    notes.push(note);
+    if (notes.length > 3) clearTimeout(notes.shift().timer);
+    showNotes();
+  }
+  function showNotes() {
+    const box = $('note');
+    box.textContent = notes.map((n) => n.text).join(' · ');
+    box.hidden = notes.length === 0;
+  }
+
+  // --- what the screen says, for screen readers: a row of text for each of
+  // the screen's rows, changed only where the screen changed, so a reader
+  // announces the new rows and not the whole screen again.
+  const spoken = $('spoken');
+  const spokenRows = [];
+  let spokenText = null;
+  function speak(text) {
+    if (text === spokenText) return;
+    spokenText = text;
+    const rows = text.split('\n').map((row) => row.replace(/\s+/g, ' ').trim());
+    while (spokenRows.length < rows.length) {
+      spokenRows.push(spoken.appendChild(document.createElement('div')));
+    }
+    spokenRows.forEach((element, i) => {
+      const row = rows[i] ?? '';
+      if (element.textContent !== row) element.textContent = row;
+    });
   }
 
   function fail(text) {
@@ -322,8 +395,14 @@
     }, 'image/png');
   }
 
+  // A page control with the focus (a button, a field other than the typing
+  // one) takes the keys typed there: Space or Enter presses the button.
+  function forControl(target) {
+    return target instanceof Element && target !== canvas && target !== typing &&
+           target.closest('button, input, select, textarea, a[href], [contenteditable="true"]') !== null;
+  }
+
   window.addEventListener('keydown', (event) => {
-    if (event.target && event.target.tagName === 'BUTTON' && event.key === 'Enter') return;
     const altGraph = event.getModifierState && event.getModifierState('AltGraph');
     if ((event.key === 'Enter' && event.altKey) || event.key === 'F11') {
       event.preventDefault();
@@ -348,10 +427,12 @@
     if (event.isTrusted && (event.target !== typing || HARDWARE_ONLY.has(event.key))) {
       showKeyBar(false);
     }
+    // Tab and Shift+Tab move the focus through the page (the program uses neither).
+    if (event.key === 'Tab' || forControl(event.target)) return;
     const code = keyCode(event);
     if (code === 0) return;
     event.preventDefault();
-    page.startAudio();
+    page.activated = true;
     if (page.state === 'ended' || page.state === 'failed' || page.state === 'loading') return;
     page.deliver(code);
   });
@@ -381,7 +462,7 @@
   function typeKey(key) {
     const code = keyCode({ key });
     if (code === 0) return;
-    page.startAudio();
+    page.activated = true;
     if (page.state === 'ended' || page.state === 'failed' || page.state === 'loading') return;
     page.deliver(code);
   }
@@ -390,9 +471,18 @@
     button.addEventListener('pointerdown', (event) => event.preventDefault());
     button.addEventListener('click', () => typeKey(button.dataset.key));
   }
-  document.querySelector('[data-action="night"]').addEventListener('click', () => page.setNight(!page.night));
-  document.querySelector('[data-action="precise"]').addEventListener('click', () => page.setPrecise(!page.precise));
-  document.querySelector('[data-action="keys"]').addEventListener('click', () => showKeyBar(keybar.hidden));
+  // The page's controls: a button with data-action="NAME" runs the action
+  // registered under NAME (page.addAction), whether it is in the HTML or
+  // added later; it gets the 44 px size and the focus ring from page.css.
+  const actions = new Map();
+  page.addAction = (name, run) => { actions.set(name, run); };
+  document.addEventListener('click', (event) => {
+    const button = event.target instanceof Element && event.target.closest('[data-action]');
+    if (button && actions.has(button.dataset.action)) actions.get(button.dataset.action)(button, event);
+  });
+  page.addAction('night', () => page.setNight(!page.night));
+  page.addAction('keys', () => showKeyBar(keybar.hidden));
+  page.addAction('precise', () => page.setPrecise(!page.precise));
 
   canvas.addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'touch') {
@@ -415,19 +505,78 @@
   window.addEventListener('load', () => canvas.focus());
   canvas.focus();
 
-  // --- loading the program
+  // --- loading the program. A failure says what failed: the download of a
+  // file, or the browser refusing to compile the program (a policy of the
+  // site or of the browser), or an error while it starts.
+  const RETRY = ' Comprueba la conexión y vuelve a cargar la página.';
+  const downloadFailed = (file, why) =>
+    'No se ha podido cargar el planisferio: la descarga de ' + file + ' ha fallado (' + why + ').' + RETRY;
+  let compileBlocked = false;
+  document.addEventListener('securitypolicyviolation', (event) => {
+    if (/wasm|eval/.test(event.blockedURI + ' ' + event.violatedDirective)) compileBlocked = true;
+  });
+  const blockedText = 'No se ha podido cargar el planisferio: el navegador no deja compilar su ' +
+    'programa (WebAssembly) en esta página, por la política de seguridad del sitio o del navegador.';
   const loadFailed = (what) => {
     if (page.state === 'loading') {
-      fail('No se ha podido cargar el planisferio (' + what + '). ' +
-           'Comprueba la conexión y vuelve a cargar la página.');
+      fail(compileBlocked ? blockedText
+                          : 'No se ha podido cargar el planisferio (' + what + ').' + RETRY);
     }
   };
+  // The program's code: downloaded, then compiled as it arrives where the
+  // browser can; each step reports its own failure.
+  async function instantiate(imports) {
+    const file = 'noctivisora.wasm';
+    if (typeof WebAssembly !== 'object') {
+      throw new LoadError('No se ha podido cargar el planisferio: este navegador no ejecuta WebAssembly.');
+    }
+    let response;
+    try {
+      response = await fetch(file, { credentials: 'same-origin' });
+    } catch (error) {
+      throw new LoadError(downloadFailed(file, error.message || 'sin respuesta'));
+    }
+    if (!response.ok) throw new LoadError(downloadFailed(file, 'HTTP ' + response.status));
+    const compile = async () => {
+      if (WebAssembly.instantiateStreaming &&
+          /application\/wasm/.test(response.headers.get('Content-Type') || '')) {
+        return WebAssembly.instantiateStreaming(response, imports);
+      }
+      let bytes;
+      try {
+        bytes = await response.arrayBuffer();
+      } catch (error) {
+        throw new LoadError(downloadFailed(file, error.message));
+      }
+      return WebAssembly.instantiate(bytes, imports);
+    };
+    try {
+      return await compile();
+    } catch (error) {
+      if (error instanceof LoadError) throw error;
+      const refused = compileBlocked || /refused|blocked|unsafe-eval|wasm-eval|CSP|Content.Security/i
+        .test(String(error.message));
+      if (refused) throw new LoadError(blockedText);
+      if (error instanceof TypeError) throw new LoadError(downloadFailed(file, error.message));
+      throw new LoadError('No se ha podido cargar el planisferio: su programa no se deja compilar (' +
+                          error.message + '). Vuelve a cargar la página.');
+    }
+  }
+  class LoadError extends Error {}
   window.addEventListener('error', (event) => loadFailed(event.message || 'error'));
   window.addEventListener('unhandledrejection', (event) =>
     loadFailed((event.reason && event.reason.message) || String(event.reason)));
 
   window.Module = {
     canvas,
+    // The single-file page carries its code inline: the runtime's own loader reads it.
+    instantiateWasm: window.noctivisoraInline ? undefined : (imports, receive) => {
+      instantiate(imports).then((result) => receive(result.instance, result.module), (error) => {
+        fail(error instanceof LoadError ? error.message
+                                        : 'No se ha podido cargar el planisferio (' + error.message + ').' + RETRY);
+      });
+      return {};
+    },
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus(text) {
@@ -438,12 +587,14 @@
       }
     },
     onAbort(what) {
-      fail('No se ha podido cargar o ejecutar el planisferio (' + what + '). ' +
-           'Comprueba la conexión y vuelve a cargar la página.');
+      if (page.state === 'failed') return;  // said already
+      fail(compileBlocked ? blockedText
+                          : 'No se ha podido cargar o ejecutar el planisferio (' + what + ').' + RETRY);
     },
     onRuntimeInitialized() {
       page.timing.runtimeReady = performance.now();
       page.state = 'running';
+      if (page.programArrived) page.programArrived();
     },
     arguments: window.noctivisoraLink ? window.noctivisoraLink.programArguments : [],
     preRun: [function () {
@@ -471,23 +622,43 @@
     }],
   };
 
-  // Offline: a service worker keeps the whole site (not for a page opened from disk).
+  // Offline: a service worker keeps the whole site (not for a page opened from
+  // disk). When a new version has arrived whole and taken over, the page
+  // says so: the next load shows it.
   if ('serviceWorker' in navigator && location.protocol !== 'file:' && !window.noctivisoraInline) {
-    navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then(() => {
-      page.offlineReady = true;
-      if (recall('offline-told') !== '1') {
-        remember('offline-told', '1');
-        showNote('Esta página ya funciona sin conexión; el navegador permite instalarla como aplicación.');
+    let controlled = Boolean(navigator.serviceWorker.controller);
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (controlled) {
+        page.newVersion = true;
+        showNote('Hay una nueva versión del planisferio: se verá al volver a cargar la página.');
       }
-    }, (error) => console.warn('noctivisora: no offline copy', error));
+      controlled = true;
+    });
+    // Registered once the page and the program have arrived (and the
+    // browser has fetched the icon): the worker then finds every file in
+    // the HTTP cache instead of downloading it a second time.
+    const register = () => {
+      navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then(() => {
+        page.offlineReady = true;
+        if (recall('offline-told') !== '1') {
+          remember('offline-told', '1');
+          showNote('Esta página ya funciona sin conexión; el navegador permite instalarla como aplicación.');
+        }
+      }, (error) => console.warn('noctivisora: no offline copy', error));
+    };
+    const loaded = new Promise((resolve) => {
+      if (document.readyState === 'complete') resolve();
+      else window.addEventListener('load', resolve, { once: true });
+    });
+    Promise.all([loaded, new Promise((resolve) => { page.programArrived = resolve; })])
+      .then(() => setTimeout(register, REGISTER_DELAY_MS));
   }
 
   // The single-file page carries the program in its next script.
   if (!window.noctivisoraInline) {
     const script = document.createElement('script');
     script.src = 'noctivisora.js';
-    script.onerror = () => fail('No se ha podido cargar el planisferio (noctivisora.js). ' +
-                                'Vuelve a cargar la página.');
+    script.onerror = () => fail(downloadFailed('noctivisora.js', 'sin respuesta del servidor'));
     document.body.appendChild(script);
   }
 })();

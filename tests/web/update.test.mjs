@@ -1,0 +1,176 @@
+// The offline copy and new versions, against a copy of the site on a server
+// that counts what it sends: a first visit downloads each file once; a new
+// build arrives whole (every cached file from it, none from the old one),
+// downloading only what changed; a build the server holds only in part is
+// not taken, and the version in use stays.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
+import { startServer } from '../../scripts/serve-web.mjs';
+import { launch, root, tempFolder, webBuild } from './support.mjs';
+
+let browser;
+before(async () => { browser = await launch(); });
+after(async () => { if (browser) await browser.close(); });
+
+const web = path.join(root, 'src', 'platform', 'web');
+const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+// The build's last steps on a folder: the worker's list, then the compressed copies.
+function finishSite(folder) {
+  execFileSync('cmake', [`-DSITE=${folder}`, `-DTEMPLATE=${path.join(web, 'sw.js.in')}`,
+                         '-P', path.join(web, 'ServiceWorker.cmake')]);
+  execFileSync('cmake', [`-DSITE=${folder}`, '-DBROTLI=brotli', '-DGZIP=gzip',
+                         '-P', path.join(web, 'Compress.cmake')]);
+}
+
+// The site's files as its worker lists them: name -> SHA-256, and the cache's name.
+function listed(folder) {
+  const worker = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
+  const files = Object.fromEntries([...worker.matchAll(/\['([^']+)', '([0-9a-f]{64})'\]/g)]
+    .map((m) => [m[1], m[2]]));
+  return { cache: /const CACHE = '([^']+)'/.exec(worker)[1], files };
+}
+
+async function servedSite() {
+  const folder = tempFolder('site');
+  fs.cpSync(path.join(webBuild, 'site'), folder, { recursive: true });
+  const { server, url } = await startServer(folder);
+  const sent = [];  // [path, status]
+  server.on('request', (request, response) => {
+    response.on('finish', () => sent.push([new URL(request.url, url).pathname, response.statusCode]));
+  });
+  return { folder, server, url, sent };
+}
+
+// What the page's caches hold: cache name -> { name: SHA-256 }.
+async function cached(page) {
+  return page.evaluate(async () => {
+    const hex = (b) => Array.from(new Uint8Array(b), (x) => x.toString(16).padStart(2, '0')).join('');
+    const out = {};
+    for (const name of await caches.keys()) {
+      const cache = await caches.open(name);
+      out[name] = {};
+      for (const request of await cache.keys()) {
+        const body = await (await cache.match(request)).arrayBuffer();
+        const key = new URL(request.url).pathname.split('/').pop() || './';
+        out[name][key] = hex(await crypto.subtle.digest('SHA-256', body));
+      }
+    }
+    return out;
+  });
+}
+
+// Asks the page's worker to look for a new version; gives how the new worker ended.
+function checkForUpdate(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    navigator.serviceWorker.getRegistration().then((registration) => {
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'activated' || worker.state === 'redundant') resolve(worker.state);
+        });
+      });
+      registration.update().catch(reject);
+    });
+    setTimeout(() => reject(new Error('no new worker')), 15000);
+  }));
+}
+
+// A new build of the served site: page.css changed, the worker written again.
+function changePage(site) {
+  const css = path.join(site.folder, 'page.css');
+  fs.appendFileSync(css, '\n#note { letter-spacing: 0.01em; }\n');
+  finishSite(site.folder);
+  return css;
+}
+
+// The page's caches hold exactly the listed build, and nothing else.
+async function holdsOnly(page, { cache, files }) {
+  const held = await cached(page);
+  assert.deepEqual(Object.keys(held), [cache], 'another cache is there');
+  assert.deepEqual(held[cache], { ...files, './': files['index.html'] });
+}
+
+async function firstVisit(site) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.goto(site.url + '?clock=virtual');
+  await page.waitForFunction(() => window.noctivisora && noctivisora.offlineReady &&
+                             navigator.serviceWorker.controller, { timeout: 20000 });
+  return { context, page };
+}
+
+test('a first visit downloads each file once and caches exactly this build', async () => {
+  const site = await servedSite();
+  const { context, page } = await firstVisit(site);
+  const { cache, files } = listed(site.folder);
+  // Not even a check with the server (a 304) for what the page has just loaded.
+  const asked = site.sent.map(([p]) => p);
+  const twice = asked.filter((p, i) => asked.indexOf(p) !== i);
+  assert.deepEqual(twice, [], `asked for more than once: ${twice.join(' ')}`);
+  assert.ok(site.sent.every(([p, status]) => status === 200 || p === '/favicon.ico'),
+            JSON.stringify(site.sent));
+  for (const name of Object.keys(files)) {
+    assert.ok(asked.includes(name === 'index.html' ? '/' : `/${name}`), `${name} never sent`);
+  }
+  console.log(`first visit: ${asked.length} requests: ${asked.join(' ')}`);
+
+  await holdsOnly(page, { cache, files });
+  assert.deepEqual(page.errors, []);
+  await context.close();
+  site.server.close();
+});
+
+test('a new build arrives whole: every cached file from it, none from the old one', async () => {
+  const site = await servedSite();
+  const { context, page } = await firstVisit(site);
+  const old = listed(site.folder);
+
+  // A changed page file: a new worker with another list and cache name.
+  changePage(site);
+  const fresh = listed(site.folder);
+  assert.notEqual(fresh.cache, old.cache);
+  assert.notEqual(fresh.files['page.css'], old.files['page.css']);
+
+  site.sent.length = 0;
+  assert.equal(await checkForUpdate(page), 'activated');
+  await page.waitForFunction(() => noctivisora.newVersion &&
+                             /nueva versión/.test(document.getElementById('note').textContent),
+                             { timeout: 10000 });
+  await holdsOnly(page, fresh);
+  // Only what changed came down again.
+  const downloads = site.sent.filter(([, status]) => status === 200).map(([p]) => p).sort();
+  assert.deepEqual(downloads, ['/page.css', '/sw.js']);
+
+  // The next load is the new version, from the cache.
+  await page.reload();
+  await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading');
+  const shown = await page.evaluate(async () => (await (await fetch('page.css')).text()));
+  assert.equal(sha256(shown), fresh.files['page.css']);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+  site.server.close();
+});
+
+test('a build the server holds only in part is not taken; the version in use stays', async () => {
+  const site = await servedSite();
+  const { context, page } = await firstVisit(site);
+  const old = listed(site.folder);
+
+  // The new worker lists one page.css, the server sends another.
+  const css = changePage(site);
+  fs.appendFileSync(css, '\n#note { letter-spacing: 0.02em; }\n');
+  for (const suffix of ['.br', '.gz']) fs.rmSync(css + suffix);
+
+  assert.equal(await checkForUpdate(page), 'redundant');
+  await holdsOnly(page, old);
+  assert.equal(await page.evaluate(() => noctivisora.newVersion), false);
+  await context.close();
+  site.server.close();
+});
