@@ -93,5 +93,14 @@ done <"$work/names"
 [ $rc -eq 1 ] && grep -q "cannot write $work/none/kit.pdf" "$work/err" ||
   fail "unwritable pdf: $rc $(cat "$work/err")"
 
+# A place by name stands for its latitude: the same wheel as --lat at its
+# position in whole minutes (Madrid 40.4165 N is 40:25).
+"$chart" --planisphere --place Madrid --svg "$work/place.svg" &&
+  "$chart" --planisphere --lat 40:25 --svg "$work/lat.svg" &&
+  cmp -s "$work/place.svg" "$work/lat.svg" || fail "--place Madrid does not give the 40:25 wheel"
+"$chart" --planisphere --place Quito --svg "$work/quito.svg" 2>"$work/err"; rc=$?
+[ $rc -eq 2 ] && grep -q "^noctivisora-chart: --place Quito: within 10 degrees of the equator" "$work/err" ||
+  fail "a place near the equator: $rc $(cat "$work/err")"
+
 [ $failures -eq 0 ] && echo "printed pieces: all checks passed"
 exit $((failures > 0))
