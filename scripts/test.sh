@@ -9,6 +9,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" test
 jobs="$(nproc)"
+# The programs read and write the user's own folder: the tests get one of
+# their own, so a calibration or a setting of the machine's user changes no
+# picture and no test leaves one behind.
+XDG_CONFIG_HOME="$(mktemp -d)"
+export XDG_CONFIG_HOME
+trap 'rm -rf "$XDG_CONFIG_HOME"' EXIT
 
 # The browser tests install puppeteer-core from the npm registry: find out now,
 # not after the builds, whether it can be reached.

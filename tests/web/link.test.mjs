@@ -30,7 +30,18 @@ const sydneyKeys = typed(['15', '7', '2025', '20', '10', '-33', '52', '-151', '1
 
 // A page of its own context, the requests it makes recorded.
 async function newPage({ clock, permissions, position, device } = {}) {
-  const context = await browser.createBrowserContext();
+  let context;
+  try {
+    context = await browser.createBrowserContext();
+  } catch (error) {
+    // Headless Chromium here sometimes drops its session after this file's
+    // earlier pages (no crash report; each test alone passes): a new browser
+    // for the remaining tests, which open their pages afresh anyway.
+    if (!/Session with given id not found/.test(error.message)) throw error;
+    await browser.close().catch(() => {});
+    browser = await launch();
+    context = await browser.createBrowserContext();
+  }
   if (permissions) await context.overridePermissions(origin, permissions);
   const page = await context.newPage();
   if (device) await page.emulate(device);
@@ -147,7 +158,9 @@ test('share: the link of the chart on screen, opened anew, draws the same chart'
   const base = new URL(url);
   assert.equal(href, `${base.origin}${base.pathname}?fecha=2025-07-15&hora=20:10&lat=-33:52&lon=151:12`);
   assert.equal(text, href);
-  // In the menu there is no chart to share.
+  // In the menu there is no chart to share (the keys go to the screen again:
+  // the pressed button keeps the focus and would take them).
+  await page.focus('#screen');
   await page.keyboard.press('m');
   await page.waitForFunction(() => noctivisora.text.includes('PULSA LA OPCION ELEGIDA'), { polling: 20 });
   assert.equal(await page.$eval('[data-action="share"]', (b) => b.disabled), true);

@@ -198,6 +198,7 @@ export async function launch() {
   return puppeteer.launch({
     executablePath: process.env.NV_CHROMIUM || '/usr/bin/chromium',
     headless: true,
+    dumpio: !!process.env.NV_DUMPIO,
     args,
   });
 }

@@ -13,8 +13,19 @@ import { startServer } from '../../scripts/serve-web.mjs';
 import { launch, root, tempFolder, webBuild } from './support.mjs';
 
 let browser;
+const servers = [];  // closed at the end, also after a failed test
 before(async () => { browser = await launch(); });
-after(async () => { if (browser) await browser.close(); });
+after(async () => {
+  if (browser) await browser.close();
+  for (const server of servers) {
+    server.closeAllConnections();
+    server.close();
+  }
+});
+
+// Fetched by the page on first use, kept by the worker from then on, but
+// never part of what a visit or an update downloads.
+const LAZY = ['LUGARES'];
 
 const web = path.join(root, 'src', 'platform', 'web');
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
@@ -31,7 +42,7 @@ function finishSite(folder) {
 function listed(folder) {
   const worker = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
   const files = Object.fromEntries([...worker.matchAll(/\['([^']+)', '([0-9a-f]{64})'\]/g)]
-    .map((m) => [m[1], m[2]]));
+    .filter((m) => !LAZY.includes(m[1])).map((m) => [m[1], m[2]]));
   return { cache: /const CACHE = '([^']+)'/.exec(worker)[1], files };
 }
 
@@ -39,6 +50,7 @@ async function servedSite() {
   const folder = tempFolder('site');
   fs.cpSync(path.join(webBuild, 'site'), folder, { recursive: true });
   const { server, url } = await startServer(folder);
+  servers.push(server);
   const sent = [];  // [path, status]
   server.on('request', (request, response) => {
     response.on('finish', () => sent.push([new URL(request.url, url).pathname, response.statusCode]));
@@ -119,6 +131,7 @@ test('a first visit downloads each file once and caches exactly this build', asy
   for (const name of Object.keys(files)) {
     assert.ok(asked.includes(name === 'index.html' ? '/' : `/${name}`), `${name} never sent`);
   }
+  for (const name of LAZY) assert.ok(!asked.includes(`/${name}`), `${name} was sent on a first visit`);
   console.log(`first visit: ${asked.length} requests: ${asked.join(' ')}`);
 
   await holdsOnly(page, { cache, files });
