@@ -10,32 +10,17 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ephemeris/Precise.h"
 #include "startup/ChartCommand.h"
+#include "support/ChartCommandRun.h"
 
 namespace nv::test {
 namespace {
 
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CommandRun run(std::vector<std::string> args) {
-    args.insert(args.begin(), "noctivisora-chart");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    std::ostringstream out;
-    std::ostringstream err;
-    CommandRun r;
-    r.status = runChartCommand(static_cast<int>(argv.size()), argv.data(), out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
+CommandRun run(std::vector<std::string> args) { return chartCommand(std::move(args)); }
 
 std::vector<std::string> split(const std::string& line) {
     std::vector<std::string> fields;
