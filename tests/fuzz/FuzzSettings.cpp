@@ -72,11 +72,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (problem.empty()) require(after.empty());
         checkSetting(text, "night", night ? "on" : "off");
     }
+    // The sky's line reads back as set and leaves the night as it was.
+    for (const bool precise : {false, true}) {
+        const std::string set = nv::withSetting(text, "sky", precise ? "precise" : "classic");
+        std::string after;
+        const nv::Settings back = nv::parseSettings(set, after);
+        require(back.preciseSky == precise);
+        if (problem.empty()) require(after.empty() && back.night == read.night);
+        checkSetting(text, "sky", precise ? "precise" : "classic");
+    }
     // A name the program does not know yet leaves what it reads alone.
-    const std::string other = nv::withSetting(text, "sky", "precise");
+    const std::string other = nv::withSetting(text, "later", "yes");
     std::string otherProblem;
     require(nv::parseSettings(other, otherProblem) == read);
     require(otherProblem == problem);
-    checkSetting(text, "sky", "precise");
+    checkSetting(text, "later", "yes");
     return 0;
 }
