@@ -31,24 +31,6 @@ std::vector<std::string> madridWith(std::initializer_list<std::string> more) {
     return args;
 }
 
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, ',')) fields.push_back(field);
-    if (!line.empty() && line.back() == ',') fields.emplace_back();
-    return fields;
-}
-
-std::vector<std::vector<std::string>> csvRows(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(text);
-    std::string line;
-    std::getline(in, line);  // header
-    while (std::getline(in, line)) rows.push_back(split(line));
-    return rows;
-}
-
 // The typical run through the whole program: the chart as the replay snaps it.
 class ExportAgainstTheProgram : public ::testing::Test {
 protected:

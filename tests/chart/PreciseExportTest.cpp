@@ -22,29 +22,11 @@ namespace {
 
 CommandRun run(std::vector<std::string> args) { return chartCommand(std::move(args)); }
 
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> fields;
-    std::stringstream s(line);
-    std::string field;
-    while (std::getline(s, field, ',')) fields.push_back(field);
-    if (!line.empty() && line.back() == ',') fields.emplace_back();
-    return fields;
-}
-
-std::vector<std::vector<std::string>> rowsOf(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    std::stringstream s(text);
-    std::string line;
-    std::getline(s, line);
-    while (std::getline(s, line)) rows.push_back(split(line));
-    return rows;
-}
-
 std::vector<std::vector<std::string>> table(const std::string& name) {
     std::ifstream in(std::string(NV_SKY_TABLES_DIR) + "/" + name);
     std::stringstream text;
     text << in.rdbuf();
-    return rowsOf(text.str());
+    return csvRows(text.str());
 }
 
 // "D:M" of a whole number of minutes of arc, with the sign in front.
@@ -90,7 +72,7 @@ TEST(PreciseExport, csvHoldsTheReferencePlaces) {
         args.insert(args.end(), {"--precise", "--csv", "-"});
         const CommandRun out = run(args);
         ASSERT_EQ(out.status, 0) << out.err;
-        for (const auto& row : rowsOf(out.out)) {
+        for (const auto& row : csvRows(out.out)) {
             ASSERT_EQ(row.size(), 7u);
             const auto it = expected.find(row[1]);
             if (it == expected.end()) continue;
@@ -137,8 +119,8 @@ TEST(PreciseExport, thePanelSaysWhichSkyItIs) {
 }
 
 TEST(PreciseExport, refractionLiftsEachObjectBySaemundssonsAmount) {
-    const auto airless = rowsOf(run(madridWith({"--precise", "--csv", "-"})).out);
-    const auto refracted = rowsOf(run(madridWith({"--precise", "--refraction", "--csv", "-"})).out);
+    const auto airless = csvRows(run(madridWith({"--precise", "--csv", "-"})).out);
+    const auto refracted = csvRows(run(madridWith({"--precise", "--refraction", "--csv", "-"})).out);
     std::map<std::string, double> lifted;
     for (const auto& row : refracted) lifted[row[1]] = std::stod(row[5]);
     int compared = 0;
@@ -157,9 +139,9 @@ TEST(PreciseExport, refractionLiftsEachObjectBySaemundssonsAmount) {
     // into the chart.
     std::vector<std::string> later = madridWith({"--precise", "--csv", "-"});
     later[3] = "21:32";
-    const std::size_t below = rowsOf(run(later).out).size();
+    const std::size_t below = csvRows(run(later).out).size();
     later.insert(later.begin() + 8, "--refraction");
-    EXPECT_EQ(rowsOf(run(later).out).size(), below + 1);
+    EXPECT_EQ(csvRows(run(later).out).size(), below + 1);
 }
 
 TEST(PreciseExport, tonightMatchesTheReferenceEvents) {
@@ -182,7 +164,7 @@ TEST(PreciseExport, tonightMatchesTheReferenceEvents) {
         const std::regex iso(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)Z)");
         std::size_t order = 0;
         std::size_t rows = 0;
-        for (const auto& row : rowsOf(out.out)) {
+        for (const auto& row : csvRows(out.out)) {
             ASSERT_EQ(row.size(), 7u);
             // The objects in the program's order.
             while (order < 7 && row[0] != names[order]) ++order;
