@@ -161,18 +161,8 @@ std::vector<Place> loadGazetteer(const FileService& files) {
                                                    "\" (looked in: " +
                                                    (where.empty() ? "no folder" : where) + ")"};
     }
-    // Plain stdio: the browser build stays smaller without file streams.
     std::string text;
-    std::FILE* in = std::fopen(path.string().c_str(), "rb");
-    bool failed = in == nullptr;
-    if (in != nullptr) {
-        char block[1 << 14];
-        std::size_t got = 0;
-        while ((got = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, got);
-        failed = std::ferror(in) != 0;
-        std::fclose(in);
-    }
-    if (failed) {
+    if (!readWholeFile(path, text)) {
         throw ProgramError{kErrorPathAccess, "Error " + std::to_string(kErrorPathAccess) +
                                                  ": cannot read \"" + path.string() + "\""};
     }

@@ -7,11 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -78,18 +78,26 @@ bool isLineEnd(char c) {
     return c == '\r' || c == '\n';
 }
 
-bool readWhole(const fs::path& path, std::string& data) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    data.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    in.read(data.data(), size);
-    return in.gcount() == size;
-}
-
 }  // namespace
+
+// Plain stdio rather than file streams, which would bring the whole of the
+// library's locale machinery into the browser build.
+bool readWholeFile(const fs::path& path, std::string& data, std::size_t limit) {
+    data.clear();
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return false;
+    char block[1 << 14];
+    std::size_t got = 0;
+    while (data.size() <= limit &&
+           (got = std::fread(block, 1, std::min(sizeof block, limit + 1 - data.size()), in)) > 0) {
+        data.append(block, got);
+    }
+    const bool failed = std::ferror(in) != 0;
+    const int error = errno;
+    std::fclose(in);
+    errno = error;
+    return !failed;
+}
 
 FileService::FileService(std::vector<std::filesystem::path> searchFolders,
                          std::optional<std::filesystem::path> userFolder)
@@ -217,7 +225,7 @@ void FileService::openFile(char mode, int number, const std::string& name) {
                                          (where.empty() ? "no folder" : where) + ")");
         }
         std::string data;
-        if (!readWhole(path, data)) {
+        if (!readWholeFile(path, data)) {
             fail(kErrorPathAccess, "cannot read " + inQuotes(name) + " from " + path.string());
         }
         const fs::path folder = path.parent_path();

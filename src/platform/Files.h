@@ -137,6 +137,12 @@ int finishReplacement(FileReplacement& replacement, const std::string& data);
 // Closes and removes a temporary file that will not be put in place.
 void abandonReplacement(FileReplacement& replacement);
 
+// Reads the whole of a file into data, or its first limit + 1 bytes when it
+// is longer (so that a caller can tell "more than limit"). False when it
+// cannot be opened or read, with errno telling why.
+bool readWholeFile(const std::filesystem::path& path, std::string& data,
+                   std::size_t limit = std::string().max_size() - 1);
+
 // The whole replacement in one call: 0, or the errno value of the failure, in
 // which case whatever was at target (a file, a link, nothing) is untouched.
 int replaceFile(const std::filesystem::path& target, const std::string& data);

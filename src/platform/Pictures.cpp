@@ -6,8 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace nv {
 
@@ -21,10 +19,12 @@ std::string screenshotName(const std::tm& local) {
 
 std::optional<std::filesystem::path> xdgPicturesDir(std::string_view userDirs,
                                                     const std::string& home) {
-    std::istringstream lines{std::string(userDirs)};
-    std::string line;
     const std::string key = "XDG_PICTURES_DIR=";
-    while (std::getline(lines, line)) {
+    for (std::size_t at = 0; at < userDirs.size();) {
+        std::size_t end = userDirs.find('\n', at);
+        if (end == std::string_view::npos) end = userDirs.size();
+        const std::string line(userDirs.substr(at, end - at));
+        at = end + 1;
         const std::size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
         std::string value = line.substr(start + key.size());
@@ -55,11 +55,9 @@ std::filesystem::path picturesFolder() {
         const std::filesystem::path configFolder =
             (config != nullptr && *config == '/') ? std::filesystem::path(config)
                                                   : std::filesystem::path(home) / ".config";
-        std::ifstream in(configFolder / "user-dirs.dirs", std::ios::binary);
-        if (in) {
-            std::ostringstream text;
-            text << in.rdbuf();
-            if (auto folder = xdgPicturesDir(text.str(), home);
+        std::string text;
+        if (readWholeFile(configFolder / "user-dirs.dirs", text)) {
+            if (auto folder = xdgPicturesDir(text, home);
                 folder && std::filesystem::is_directory(*folder, ec)) {
                 return *folder;
             }

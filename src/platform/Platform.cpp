@@ -2,7 +2,7 @@
 // error report.
 #include "platform/Platform.h"
 
-#include <iostream>
+#include <cstdio>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -13,6 +13,12 @@ namespace nv {
 namespace {
 
 constexpr int kReportWidth = 78;  // text columns used by the error report
+
+// A line on standard error, whole even with a zero byte in it.
+void printError(const std::string& message) {
+    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fputc('\n', stderr);
+}
 
 // Breaks text into lines of at most width characters, at blanks where it can.
 std::vector<std::string> wrap(std::string_view text, std::size_t width) {
@@ -97,7 +103,7 @@ void Platform::showError(const std::string& message) {
         files_.closeAll();
     } catch (const ProgramError& error) {
         // The report shows the first error; a second one only goes to standard error.
-        std::cerr << error.message << '\n';
+        printError(error.message);
     }
     screen_.setScreen(0);
     screen_.setColor(15, 1, 1);
@@ -110,7 +116,7 @@ void Platform::showError(const std::string& message) {
     }
     screen_.locate(row + 1 < 23 ? row + 1 : 23, 2);
     screen_.printText("PULSA UNA TECLA PARA TERMINAR");
-    std::cerr << message << '\n';
+    printError(message);
     backend_.reportError(screen_, message);
 }
 

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 
 #include "platform/Errors.h"
@@ -116,18 +115,10 @@ Read readSettingsFile(const fs::path& file, std::string& text, std::string& prob
         problem = file.string() + " is not a settings file (" + std::to_string(size) + " bytes)";
         return Read::Failed;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!readWholeFile(file, text, static_cast<std::size_t>(kMaxSettingsBytes))) {
         problem = "cannot read " + file.string() + ": " + reason(errno);
         return Read::Failed;
     }
-    text.assign(static_cast<std::size_t>(kMaxSettingsBytes) + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        problem = "cannot read " + file.string();
-        return Read::Failed;
-    }
-    text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxSettingsBytes) {
         problem = file.string() + " is not a settings file (more than " +
                   std::to_string(kMaxSettingsBytes) + " bytes)";

@@ -4,7 +4,6 @@
 #include "startup/Startup.h"
 
 #include <array>
-#include <iostream>
 #include <memory>
 #include <utility>
 

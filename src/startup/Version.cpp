@@ -1,6 +1,6 @@
 #include "startup/Version.h"
 
-#include <iostream>
+#include <cstdio>
 
 #ifndef NV_VERSION
 #error "the build defines NV_VERSION from the project's version"
@@ -13,11 +13,11 @@ const char* programVersion() { return NV_VERSION; }
 std::optional<int> answerCommonOption(std::string_view arg, const char* program,
                                       const char* usage) {
     if (arg == "-h" || arg == "--help") {
-        std::cout << usage;
+        std::fputs(usage, stdout);
         return 0;
     }
     if (arg == "--version") {
-        std::cout << program << ' ' << programVersion() << '\n';
+        std::printf("%s %s\n", program, programVersion());
         return 0;
     }
     return std::nullopt;

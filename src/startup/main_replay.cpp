@@ -58,7 +58,6 @@ void writeObjects(const std::filesystem::path& base, const nv::Program& program,
     file += ".objects.csv";
     if (const int error = nv::replaceFile(file, nv::objectsCsv(rows)); error != 0) {
         const std::string message = "cannot write " + file.string() + ": " + std::strerror(error);
-        std::cerr << "noctivisora-replay: " << message << '\n';
         backend.addWriteFailure(message);
     }
 }

@@ -17,9 +17,10 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <iostream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/Files.h"
@@ -50,12 +51,15 @@ std::string gLink;
 // browser's storage. Failures only cost the persistence.
 void keepFile(const nv::FileService& files, const std::string& name) {
     namespace fs = std::filesystem;
-    std::error_code ec;
     const fs::path written = files.locate(name);
     const fs::path kept = fs::path(kStorageFolder) / name;
     if (!written.empty() && written.string().rfind(std::string(kStorageFolder) + "/", 0) != 0) {
-        fs::copy_file(written, kept, fs::copy_options::overwrite_existing, ec);
-        if (ec) std::cerr << "noctivisora: cannot keep " << name << ": " << ec.message() << '\n';
+        std::string data;
+        const int error = nv::readWholeFile(written, data) ? nv::replaceFile(kept, data) : errno;
+        if (error != 0) {
+            std::fprintf(stderr, "noctivisora: cannot keep %s: %s\n", name.c_str(),
+                         std::strerror(error));
+        }
     }
     nv_page_store_files();
 }
@@ -104,7 +108,7 @@ int runOnce(const std::vector<std::string>& args = {}) {
         return status;
     } catch (const std::exception& error) {
         running = nullptr;
-        std::cerr << "noctivisora: " << error.what() << '\n';
+        std::fprintf(stderr, "noctivisora: %s\n", error.what());
         nv_page_program_ended(1);
         return 1;
     }
@@ -143,7 +147,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_link() {
 
 int main(int argc, char** argv) {
     if (::chdir(kStorageFolder) != 0) {
-        std::cerr << "noctivisora: no storage folder, the calibration is kept for this visit only\n";
+        std::fputs("noctivisora: no storage folder, the calibration is kept for this visit only\n",
+                   stderr);
     }
     ::setenv("XDG_CONFIG_HOME", kStorageFolder, 1);
     return runOnce(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));

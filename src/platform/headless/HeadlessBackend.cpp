@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -88,10 +87,14 @@ void HeadlessBackend::record(const std::string& what) {
     }
 }
 
+void HeadlessBackend::addWriteFailure(const std::string& message) {
+    std::fprintf(stderr, "noctivisora-replay: %s\n", message.c_str());
+    writeFailures_.push_back(message);
+}
+
 void HeadlessBackend::logFailure(int error) {
     const std::string message = "cannot write " + logPath_.string() + ": " + std::strerror(error);
-    std::cerr << "noctivisora-replay: " << message << '\n';
-    writeFailures_.push_back(message);
+    addWriteFailure(message);
     ::close(logFd_);
     logFd_ = -1;
 }
@@ -105,8 +108,7 @@ void HeadlessBackend::closeLog() {
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         const std::string message = "cannot write " + logPath_.string() + ": " + std::strerror(error);
-        std::cerr << "noctivisora-replay: " << message << '\n';
-        writeFailures_.push_back(message);
+        addWriteFailure(message);
     }
 }
 
@@ -216,8 +218,7 @@ void HeadlessBackend::snap(const VirtualScreen& screen, const std::string& name)
     if (folder_) {
         const std::filesystem::path base = *folder_ / name;
         for (const std::string& problem : writeSnapshot(base, shot)) {
-            std::cerr << "noctivisora-replay: " << problem << '\n';
-            writeFailures_.push_back(problem);
+            addWriteFailure(problem);
         }
         if (hook_) hook_(base);
         // Written: only the latest is kept, so a long replay does not grow.
@@ -245,8 +246,7 @@ void HeadlessBackend::reportError(const VirtualScreen& screen, const std::string
         const std::filesystem::path file = *folder_ / "error.txt";
         if (const int error = replaceFile(file, text + '\n'); error != 0) {
             const std::string message = "cannot write " + file.string() + ": " + std::strerror(error);
-            std::cerr << "noctivisora-replay: " << message << '\n';
-            writeFailures_.push_back(message);
+            addWriteFailure(message);
         }
     }
     finish(screen);

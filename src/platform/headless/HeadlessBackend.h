@@ -90,8 +90,9 @@ public:
     void forgetEvents() { events_.clear(); }
     // What could not be written to the folder, one message per file, in order.
     const std::vector<std::string>& writeFailures() const { return writeFailures_; }
-    // Adds a failure of the caller's own (the replay's object lists).
-    void addWriteFailure(const std::string& message) { writeFailures_.push_back(message); }
+    // Reports a file that could not be written on standard error and keeps
+    // the message (the backend's own files, and the replay's object lists).
+    void addWriteFailure(const std::string& message);
     // The events as events.log holds them: "2310 beep", one per line.
     std::string eventLog() const;
     // Without a folder, every snapshot by name; with one, only the latest.
