@@ -6,17 +6,23 @@
 #include <climits>
 #include <cmath>
 
+// For the small helpers every drawn point goes through. The browser build
+// compiles the parts it rarely runs for size, and one out-of-line copy of a
+// helper made there can otherwise stand for all, optimised for size, in the
+// chart's hot loops too.
+#define NV_ALWAYS_INLINE [[gnu::always_inline]] inline
+
 namespace nv {
 
 inline constexpr double PI = 3.141592;
 inline constexpr double degreesToRadians = 0.017453292;
 inline constexpr double verticalScale = 0.019;
 
-inline double basicInt(double v) { return std::floor(v); }
+NV_ALWAYS_INLINE double basicInt(double v) { return std::floor(v); }
 
 // A real already holding a whole number, as an int: values beyond the int
 // range give its nearest end and NaN gives 0, so no input is undefined.
-inline int saturatingInt(double whole) {
+NV_ALWAYS_INLINE int saturatingInt(double whole) {
     if (std::isnan(whole)) return 0;
     if (whole <= static_cast<double>(INT_MIN)) return INT_MIN;
     if (whole >= static_cast<double>(INT_MAX)) return INT_MAX;
@@ -27,7 +33,7 @@ inline int saturatingInt(double whole) {
 // default rounding mode, without its library call: below 2^52 in size,
 // adding and taking away 2^52 leaves no fraction bits, and the addition
 // rounds to nearest, ties to even; larger values are whole already.
-inline double roundHalfEven(double v) {
+NV_ALWAYS_INLINE double roundHalfEven(double v) {
     constexpr double kTwo52 = 4503599627370496.0;
     const double a = std::fabs(v);
     if (!(a < kTwo52)) return v;
@@ -35,11 +41,11 @@ inline double roundHalfEven(double v) {
     return std::signbit(v) ? -r : r;
 }
 
-inline int cint(double v) {
+NV_ALWAYS_INLINE int cint(double v) {
     return saturatingInt(roundHalfEven(v));
 }
 
-inline double sgn(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
+NV_ALWAYS_INLINE double sgn(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
 
 // ATN of the old interpreters: the arctangent in -pi/2..pi/2.
 inline double atn(double v) { return std::atan(v); }

@@ -200,7 +200,7 @@ inline ScreenPoint toScreen(double chartX, double chartY, double horizontalScale
     return ScreenPoint{horizontalScale * chartX, 190 - verticalScale * chartY};
 }
 
-inline const DeclinationTrig& refresh(DeclinationTrig& trig, double declination) {
+NV_ALWAYS_INLINE const DeclinationTrig& refresh(DeclinationTrig& trig, double declination) {
     // Compared bit for bit: one test, and -0 and 0 keep their own sines.
     std::uint64_t kept;
     std::uint64_t next;

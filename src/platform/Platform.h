@@ -41,41 +41,51 @@ public:
     Backend& backend() { return backend_; }
 
     // screen
-    void setScreen(int mode, std::optional<int> colourBurst = {}) { screen_.setScreen(mode, colourBurst); }
-    void setColor(std::optional<int> a = {}, std::optional<int> b = {}, std::optional<int> c = {}) {
+    NV_ALWAYS_INLINE void setScreen(int mode, std::optional<int> colourBurst = {}) {
+        screen_.setScreen(mode, colourBurst);
+    }
+    NV_ALWAYS_INLINE void setColor(std::optional<int> a = {}, std::optional<int> b = {},
+                                   std::optional<int> c = {}) {
         screen_.setColor(a, b, c);
     }
-    void cls() { screen_.cls(); }
-    void keyOff() { screen_.keyOff(); }
-    void locate(int row, int column) { screen_.locate(row, column); }
-    void printText(std::string_view s) { screen_.printText(s); }
-    void newLine() { screen_.newLine(); }
-    int cursorRow() const { return screen_.cursorRow(); }
-    int cursorColumn() const { return screen_.cursorColumn(); }
-    void printNumber(double v) { screen_.printNumber(v); }
-    void printUsing(std::string_view format, double v) { screen_.printUsing(format, v); }
-    void pset(double x, double y, std::optional<int> colour = {}) { screen_.pset(x, y, colour); }
-    void preset(double x, double y) { screen_.preset(x, y); }
-    void circle(double x, double y, double r, std::optional<int> colour = {},
-                std::optional<double> start = {}, std::optional<double> end = {},
-                std::optional<double> aspect = {}) {
+    NV_ALWAYS_INLINE void cls() { screen_.cls(); }
+    NV_ALWAYS_INLINE void keyOff() { screen_.keyOff(); }
+    NV_ALWAYS_INLINE void locate(int row, int column) { screen_.locate(row, column); }
+    NV_ALWAYS_INLINE void printText(std::string_view s) { screen_.printText(s); }
+    NV_ALWAYS_INLINE void newLine() { screen_.newLine(); }
+    NV_ALWAYS_INLINE int cursorRow() const { return screen_.cursorRow(); }
+    NV_ALWAYS_INLINE int cursorColumn() const { return screen_.cursorColumn(); }
+    NV_ALWAYS_INLINE void printNumber(double v) { screen_.printNumber(v); }
+    NV_ALWAYS_INLINE void printUsing(std::string_view format, double v) {
+        screen_.printUsing(format, v);
+    }
+    NV_ALWAYS_INLINE void pset(double x, double y, std::optional<int> colour = {}) {
+        screen_.pset(x, y, colour);
+    }
+    NV_ALWAYS_INLINE void preset(double x, double y) { screen_.preset(x, y); }
+    NV_ALWAYS_INLINE void circle(double x, double y, double r, std::optional<int> colour = {},
+                                 std::optional<double> start = {}, std::optional<double> end = {},
+                                 std::optional<double> aspect = {}) {
         screen_.circle(x, y, r, colour, start, end, aspect);
     }
-    void draw(std::string_view commands) { screen_.draw(commands); }
-    void paint(double x, double y, int paintColour, std::optional<int> borderColour = {}) {
+    NV_ALWAYS_INLINE void draw(std::string_view commands) { screen_.draw(commands); }
+    NV_ALWAYS_INLINE void paint(double x, double y, int paintColour,
+                                std::optional<int> borderColour = {}) {
         screen_.paint(x, y, paintColour, borderColour);
     }
-    void getBlock(int x1, int y1, int x2, int y2, ScreenBlock& block) const {
+    NV_ALWAYS_INLINE void getBlock(int x1, int y1, int x2, int y2, ScreenBlock& block) const {
         screen_.getBlock(x1, y1, x2, y2, block);
     }
-    void putBlock(int x, int y, const ScreenBlock& block) { screen_.putBlock(x, y, block); }
+    NV_ALWAYS_INLINE void putBlock(int x, int y, const ScreenBlock& block) {
+        screen_.putBlock(x, y, block);
+    }
 
     // Text at a place: with no line end, or followed by one.
-    void printAt(int row, int column, std::string_view s) {
+    NV_ALWAYS_INLINE void printAt(int row, int column, std::string_view s) {
         screen_.locate(row, column);
         screen_.printText(s);
     }
-    void printLineAt(int row, int column, std::string_view s) {
+    NV_ALWAYS_INLINE void printLineAt(int row, int column, std::string_view s) {
         printAt(row, column, s);
         screen_.newLine();
     }
@@ -94,7 +104,9 @@ public:
     void sound(double hertz, double ticks) { backend_.tone(hertz, ticks); }
 
     // files
-    void openFile(char mode, int number, const std::string& name) { files_.openFile(mode, number, name); }
+    void openFile(char mode, int number, const std::string& name) {
+        files_.openFile(mode, number, name);
+    }
     void closeAll() { files_.closeAll(); }
     double inputNumber(int n) { return files_.inputNumber(n); }
     std::string inputString(int n) { return files_.inputString(n); }

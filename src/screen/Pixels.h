@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/Numeric.h"
 
 namespace nv {
 
@@ -16,7 +17,7 @@ inline constexpr double kFarAway = 1.0e6;
 // away 1.5 x 2^52 leaves the nearest integer, ties to even (the sum lies
 // where doubles are whole numbers, and the constant is even): one test and
 // two additions for every point drawn.
-inline int toPixel(double v) {
+NV_ALWAYS_INLINE int toPixel(double v) {
     constexpr double kRoundingBias = 6755399441055744.0;
     if (std::fabs(v) < kFarAway) return static_cast<int>((v + kRoundingBias) - kRoundingBias);
     if (!std::isfinite(v) || v > 0) return static_cast<int>(kFarAway);

@@ -74,7 +74,7 @@ public:
     int width() const { return width_; }  // pixels across in the current mode
     int height() const { return kDisplayHeight; }
     int columns() const { return mode_ == 1 ? 40 : 80; }
-    int foregroundColour() const {  // 3 in mode 1, 1 in mode 2
+    NV_ALWAYS_INLINE int foregroundColour() const {  // 3 in mode 1, 1 in mode 2
         return mode_ == 1 ? 3 : mode_ == 2 ? 1 : textForeground_;
     }
 
@@ -120,7 +120,7 @@ public:
     std::uint64_t changeCount() const { return changes_; }  // bumps on every visible change
 
 private:
-    void plot(int x, int y, int colour) {
+    NV_ALWAYS_INLINE void plot(int x, int y, int colour) {
         if (mode_ != 0 && x >= 0 && y >= 0 && x < width_ && y < kDisplayHeight &&
             put(x, y, maskColour(colour))) {
             dirty_ = true;
@@ -135,10 +135,12 @@ private:
     // Pixels from..to of row y (all on the screen) in a masked colour; true
     // when that changed one.
     bool fillRow(int y, int from, int to, int colour);
-    int maskColour(int colour) const { return colour & (mode_ == 1 ? 3 : mode_ == 2 ? 1 : 15); }
+    NV_ALWAYS_INLINE int maskColour(int colour) const {
+        return colour & (mode_ == 1 ? 3 : mode_ == 2 ? 1 : 15);
+    }
     TextCell& cellAt(int row, int column);
     void blankCells();
-    void commit() {  // counts one visible change if anything was touched
+    NV_ALWAYS_INLINE void commit() {  // counts one visible change if anything was touched
         if (dirty_) {
             ++changes_;
             dirty_ = false;
@@ -153,14 +155,15 @@ private:
     // of a graphics mode. The static forms take the raster and its layout
     // (two bits a pixel or one) as values, for loops: a store to the bytes
     // could otherwise be taken to change the members.
-    static std::size_t rasterByte(bool twoBits, int x, int y) {
+    NV_ALWAYS_INLINE static std::size_t rasterByte(bool twoBits, int x, int y) {
         return static_cast<std::size_t>(y * kRowBytes + (twoBits ? x >> 2 : x >> 3));
     }
     static int pixelIn(const std::uint8_t* raster, bool twoBits, int x, int y) {
         const std::uint8_t b = raster[rasterByte(twoBits, x, y)];
         return twoBits ? b >> (6 - 2 * (x & 3)) & 3 : b >> (7 - (x & 7)) & 1;
     }
-    static bool putIn(std::uint8_t* raster, bool twoBits, int x, int y, int colour) {
+    NV_ALWAYS_INLINE static bool putIn(std::uint8_t* raster, bool twoBits, int x, int y,
+                                       int colour) {
         std::uint8_t& b = raster[rasterByte(twoBits, x, y)];
         const int shift = twoBits ? 6 - 2 * (x & 3) : 7 - (x & 7);
         const int field = twoBits ? 3 : 1;
@@ -174,7 +177,9 @@ private:
         return static_cast<unsigned>(mode_ == 1 ? colour * 0x55 : (colour != 0 ? 0xFF : 0));
     }
     int at(int x, int y) const { return pixelIn(raster_.data(), mode_ == 1, x, y); }
-    bool put(int x, int y, int colour) { return putIn(raster_.data(), mode_ == 1, x, y, colour); }
+    NV_ALWAYS_INLINE bool put(int x, int y, int colour) {
+        return putIn(raster_.data(), mode_ == 1, x, y, colour);
+    }
 
     int mode_ = 0;
     int width_ = 640;

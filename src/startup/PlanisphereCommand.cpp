@@ -70,18 +70,25 @@ int writePdfFile(const PdfWriter& pdf, const std::vector<std::string>& pages,
     return 0;
 }
 
-std::vector<std::string> kitPagesForChart(const Program& program, Paper paper) {
-    // The chart step's latitude (0 before the first chart), read back in
-    // degrees by the program's own factor.
-    const double degrees = program.time.latitudeRad / degreesToRadians;
-    if (std::fabs(degrees) < kKitLowestLatitude || std::fabs(degrees) > kKitHighestLatitude) {
-        return {};
-    }
+bool kitServesLatitude(double latitudeRad) {
+    // Read back in degrees by the program's own factor.
+    const double degrees = std::fabs(latitudeRad / degreesToRadians);
+    return degrees >= kKitLowestLatitude && degrees <= kKitHighestLatitude;
+}
+
+std::vector<std::string> kitPagesForLatitude(const Tables& tables, double latitudeRad,
+                                             Paper paper) {
+    if (!kitServesLatitude(latitudeRad)) return {};
     KitSettings kit;
-    kit.latitude = program.time.latitudeRad;
-    kit.latitudeText = angleText(degrees, "N", "S");
+    kit.latitude = latitudeRad;
+    kit.latitudeText = angleText(latitudeRad / degreesToRadians, "N", "S");
     kit.paper = paper;
-    return planisphereKitSvg(program.tables, kit);
+    return planisphereKitSvg(tables, kit);
+}
+
+std::vector<std::string> kitPagesForChart(const Program& program, Paper paper) {
+    // The chart step's latitude: 0 before the first chart.
+    return kitPagesForLatitude(program.tables, program.time.latitudeRad, paper);
 }
 
 int runPlanisphereCommand(const ChartRequest& request, const char* programPath,

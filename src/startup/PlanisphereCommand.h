@@ -11,12 +11,20 @@
 namespace nv {
 
 // The whole command for a checked request; the status as runChartCommand's.
-int runPlanisphereCommand(const ChartRequest& request, const char* programPath,
-                          std::ostream& out, std::ostream& err, const PdfWriter& pdf);
+int runPlanisphereCommand(const ChartRequest& request, const char* programPath, std::ostream& out,
+                          std::ostream& err, const PdfWriter& pdf);
 
 // The kit's pages (wheel, holder) for the latitude of the chart the program
 // last drew; none before a chart or outside the latitudes a card serves.
 std::vector<std::string> kitPagesForChart(const Program& program, Paper paper = Paper::A4);
+
+// The same for a latitude in radians, as the chart step computes it; none
+// outside the latitudes a card serves.
+std::vector<std::string> kitPagesForLatitude(const Tables& tables, double latitudeRad,
+                                             Paper paper = Paper::A4);
+
+// Whether a card serves the latitude (radians): 10 to 85 degrees, north or south.
+bool kitServesLatitude(double latitudeRad);
 
 // The file the holder's page goes to beside the wheel's: "kit.svg" gives
 // "kit-soporte.svg".

@@ -14,20 +14,21 @@
 #include <emscripten.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <exception>
-#include <filesystem>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/web/WebBackend.h"
-#include "startup/PlanisphereCommand.h"
 #include "startup/ObservationArgs.h"
+#include "startup/PlanisphereCommand.h"
 #include "startup/Startup.h"
 
 namespace {
@@ -120,18 +121,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE int noctivisora_run() {
     return runOnce();
 }
 
-// The printable planisphere for the latitude of the chart on the screen:
-// page 0 the star wheel, 1 the holder, each an SVG document; empty before a
-// chart or at a latitude a card does not serve. The text stays valid until
-// the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_kit_page(int page) {
-    static std::string text;
-    text.clear();
-    if (running != nullptr && (page == 0 || page == 1)) {
-        const std::vector<std::string> pages = nv::kitPagesForChart(*running);
-        if (pages.size() == 2) text = pages[static_cast<std::size_t>(page)];
+// The latitude (radians) of the chart on the screen when a printable card
+// serves it, else NaN (before a chart too). The page makes the card with the
+// kit's own module, which it loads only then.
+extern "C" EMSCRIPTEN_KEEPALIVE double noctivisora_kit_latitude() {
+    if (running == nullptr || !nv::kitServesLatitude(running->time.latitudeRad)) {
+        return std::numeric_limits<double>::quiet_NaN();
     }
-    return text.c_str();
+    return running->time.latitudeRad;
 }
 
 // The page's "Cielo preciso" button: the charts drawn from now on.

@@ -24,8 +24,9 @@ after(async () => {
 });
 
 // Fetched by the page on first use, kept by the worker from then on, but
-// never part of what a visit or an update downloads.
-const LAZY = ['LUGARES'];
+// never part of what a visit or an update downloads: the worker's own list.
+const LAZY = JSON.parse(/const LAZY = (\[[^\]]*\])/
+  .exec(fs.readFileSync(path.join(webBuild, 'site', 'sw.js'), 'utf8'))[1].replaceAll("'", '"'));
 
 const web = path.join(root, 'src', 'platform', 'web');
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');

@@ -323,6 +323,7 @@
     if (notes.length > 3) clearTimeout(notes.shift().timer);
     showNotes();
   }
+  page.showNote = showNote;
   function showNotes() {
     const box = $('note');
     box.textContent = notes.map((n) => n.text).join(' · ');

@@ -1,0 +1,56 @@
+// The printable planisphere for the web page, as a module of its own: the
+// page loads it only when the kit is first asked for, so the program's own
+// download does not carry the drawing of the card. It reads the packaged
+// data (built into the module) once, on the first call.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/Files.h"
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "startup/PlanisphereCommand.h"
+#include "startup/Startup.h"
+
+namespace {
+
+struct Kit {
+    nv::HeadlessBackend backend{""};
+    nv::FileService files{{"/data"}};
+    nv::Platform platform{backend, files};
+    nv::Program program{platform};
+};
+
+}  // namespace
+
+// Page 0, the star wheel, or 1, the holder, as an SVG document, for the
+// latitude in radians (the main module's noctivisora_kit_latitude); empty
+// for a latitude no card serves or when the data cannot be read (said on
+// the console). The text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_kit_page(double latitudeRad, int page) {
+    static std::unique_ptr<Kit> kit;
+    static std::string text;
+    text.clear();
+    try {
+        if (!kit) {
+            auto made = std::make_unique<Kit>();
+            nv::loadTables(made->program);
+            kit = std::move(made);
+        }
+        if (page == 0 || page == 1) {
+            const std::vector<std::string> pages =
+                nv::kitPagesForLatitude(kit->program.tables, latitudeRad);
+            if (pages.size() == 2) text = pages[static_cast<std::size_t>(page)];
+        }
+    } catch (const nv::ProgramError& error) {
+        std::fprintf(stderr, "noctivisora-kit: %s\n", error.message.c_str());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "noctivisora-kit: %s\n", error.what());
+    }
+    return text.c_str();
+}
