@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "support/Harness.h"
 
 namespace nv {
 namespace {
@@ -339,6 +341,33 @@ TEST_F(FilesTest, ReadingAFileNumberNotOpenForItIsAnError) {
     files.openFile('I', 3, "DATA");
     EXPECT_THROW(files.writeComma(3), ProgramError);
     EXPECT_THROW(files.openFile('I', 0, "DATA"), ProgramError);
+}
+
+// The whole of a file, or its first limit + 1 bytes; a block boundary (16 KiB)
+// on either side of the limit, and what cannot be read, with errno saying why.
+TEST(ReadWholeFileTest, GivesTheFileOrOneByteMoreThanTheLimit) {
+    test::TemporaryFolder temp;
+    struct Case {
+        std::size_t size, limit, expected;
+    };
+    for (const Case c : {Case{0, 10, 0}, Case{10, 10, 10}, Case{11, 10, 11}, Case{40000, 10, 11},
+                         Case{40000, 16383, 16384}, Case{40000, 16384, 16385},
+                         Case{40000, 1u << 20, 40000}}) {
+        std::string contents(c.size, '\0');
+        for (std::size_t i = 0; i < c.size; ++i) contents[i] = static_cast<char>('a' + i % 23);
+        const fs::path file = temp.write("whole", contents);
+        std::string data = "left over";
+        ASSERT_TRUE(readWholeFile(file, data, c.limit)) << c.size << " " << c.limit;
+        EXPECT_EQ(data, contents.substr(0, c.expected)) << c.size << " " << c.limit;
+    }
+    std::string data = "left over";
+    errno = 0;
+    EXPECT_FALSE(readWholeFile(temp.path() / "missing", data));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(data, "");
+    errno = 0;
+    EXPECT_FALSE(readWholeFile(temp.path(), data));
+    EXPECT_EQ(errno, EISDIR);
 }
 
 TEST(FilesDefaultFoldersTest, CurrentDirectoryFirstThenTheBuildsDataFolder) {
