@@ -10,7 +10,7 @@ import path from 'node:path';
 import { startServer } from '../../scripts/serve-web.mjs';
 import {
   chromiumOnly, differences, engine, launch, openPage, parseKeys, readPng, replays, runNativeReplay,
-  runRealTime, runVirtual, tempFolder, webBuild,
+  runRealTime, runVirtual, siteName, tempFolder, webBuild,
 } from './support.mjs';
 
 let browser, server, url;
@@ -388,10 +388,10 @@ test('a program error is reported on the page, which then offers to start again'
   // in the current folder): the same events, a report of the same form.
   const native = runNativeReplay('broken', 'WAIT 100', path.join(folder, 'run'));
 
-  const program = fs.readFileSync(path.join(webBuild, 'site', 'noctivisora.js'), 'utf8');
+  const program = fs.readFileSync(path.join(webBuild, 'site', siteName('noctivisora.js')), 'utf8');
   const place = /"filename":"\/data\/ASTBRIL","start":(\d+),"end":(\d+)/.exec(program);
   assert.ok(place, 'the package lists ASTBRIL');
-  const data = Buffer.from(fs.readFileSync(path.join(webBuild, 'site', 'noctivisora.data')));
+  const data = Buffer.from(fs.readFileSync(path.join(webBuild, 'site', siteName('noctivisora.data'))));
   assert.equal(Number(place[2]) - Number(place[1]), length);
   blank.copy(data, Number(place[1]));
 

@@ -11,7 +11,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../../scripts/serve-web.mjs';
 import {
-  differences, launch, openPage, parseKeys, runNativeReplay, runVirtual, tempFolder, webBuild,
+  differences, launch, openPage, parseKeys, plainName, runNativeReplay, runVirtual, tempFolder,
+  webBuild,
 } from './support.mjs';
 
 let browser, server, url;
@@ -32,7 +33,7 @@ const toChart = 'WAIT 2500 SPACE "5" ENTER "3" ENTER "1988" ENTER "21" ENTER "30
 async function kitFetched(page) {
   const fetched = await page.evaluate(() => performance.getEntriesByType('resource')
     .map((entry) => new URL(entry.name).pathname.split('/').pop()));
-  return fetched.filter((name) => name.startsWith('noctivisora-kit.')).sort();
+  return fetched.map(plainName).filter((name) => name.startsWith('noctivisora-kit.')).sort();
 }
 
 async function downloaded(folder, count) {

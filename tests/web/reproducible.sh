@@ -15,7 +15,7 @@ sums "$build" >"$first"
 [ -s "$first" ] || { echo "no site files in $build/site" >&2; exit 1; }
 
 # A relink: the program and its data package are written again.
-rm -f "$build"/site/noctivisora.{js,wasm,data}
+rm -f "$build"/stage/noctivisora.{js,wasm,data}
 cmake --build "$build" -j"$jobs" --target noctivisora-site >/dev/null
 sums "$build" >"$again"
 if ! diff -u "$first" "$again"; then

@@ -13,6 +13,20 @@ export const webBuild = path.resolve(process.env.NV_BUILD_WEB || path.join(root,
 export const nativeReplay = path.join(nativeBuild, 'src', 'noctivisora-replay');
 export const replays = path.join(root, 'tests', 'replays');
 
+// The name a file of the page has in a built site folder (the build gives
+// most of them names with a hash of their contents, listed in index.html).
+export function siteName(name, folder = path.join(webBuild, 'site')) {
+  const html = fs.readFileSync(path.join(folder, 'index.html'), 'utf8');
+  const list = /<meta name="noctivisora-files" content="([^"]*)">/.exec(html);
+  const pairs = new Map((list ? list[1] : '').split(/\s+/).filter(Boolean).map((p) => p.split('=')));
+  return pairs.get(name) || name;
+}
+
+// A site file's name with its hash taken out: "page.0123456789.css" is "page.css".
+export function plainName(name) {
+  return name.replace(/\.[0-9a-f]{10}(\.[a-z0-9]+)$/, '$1');
+}
+
 export function tempFolder(name) {
   return fs.mkdtempSync(path.join(os.tmpdir(), `noctivisora-${name}-`));
 }

@@ -10,7 +10,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../../scripts/serve-web.mjs';
-import { launch, root, tempFolder, webBuild } from './support.mjs';
+import { launch, root, siteName, tempFolder, webBuild } from './support.mjs';
 
 let browser;
 const servers = [];  // closed at the end, also after a failed test
@@ -31,8 +31,11 @@ const LAZY = JSON.parse(/const LAZY = (\[[^\]]*\])/
 const web = path.join(root, 'src', 'platform', 'web');
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
 
-// The build's last steps on a folder: the worker's list, then the compressed copies.
-function finishSite(folder) {
+// The build's last steps, from a stage folder to the site: the hashed names,
+// the worker's list, then the compressed copies.
+function finishSite(stage, folder) {
+  execFileSync('cmake', [`-DSTAGE=${stage}`, `-DSITE=${folder}`,
+                         '-P', path.join(web, 'HashNames.cmake')]);
   execFileSync('cmake', [`-DSITE=${folder}`, `-DTEMPLATE=${path.join(web, 'sw.js.in')}`,
                          '-P', path.join(web, 'ServiceWorker.cmake')]);
   execFileSync('cmake', [`-DSITE=${folder}`, '-DBROTLI=brotli', '-DGZIP=gzip',
@@ -48,15 +51,17 @@ function listed(folder) {
 }
 
 async function servedSite() {
-  const folder = tempFolder('site');
-  fs.cpSync(path.join(webBuild, 'site'), folder, { recursive: true });
+  const stage = tempFolder('stage');
+  fs.cpSync(path.join(webBuild, 'stage'), stage, { recursive: true });
+  const folder = path.join(tempFolder('site'), 'site');
+  finishSite(stage, folder);
   const { server, url } = await startServer(folder);
   servers.push(server);
   const sent = [];  // [path, status]
   server.on('request', (request, response) => {
     response.on('finish', () => sent.push([new URL(request.url, url).pathname, response.statusCode]));
   });
-  return { folder, server, url, sent };
+  return { stage, folder, server, url, sent };
 }
 
 // What the page's caches hold: cache name -> { name: SHA-256 }.
@@ -93,12 +98,12 @@ function checkForUpdate(page) {
   }));
 }
 
-// A new build of the served site: page.css changed, the worker written again.
+// A new build of the served site: page.css changed, so it has another name,
+// and index.html and the worker are written again. Gives the new file.
 function changePage(site) {
-  const css = path.join(site.folder, 'page.css');
-  fs.appendFileSync(css, '\n#note { letter-spacing: 0.01em; }\n');
-  finishSite(site.folder);
-  return css;
+  fs.appendFileSync(path.join(site.stage, 'page.css'), '\n#note { letter-spacing: 0.01em; }\n');
+  finishSite(site.stage, site.folder);
+  return path.join(site.folder, siteName('page.css', site.folder));
 }
 
 // The page's caches hold exactly the listed build, and nothing else.
@@ -133,6 +138,14 @@ test('a first visit downloads each file once and caches exactly this build', asy
     assert.ok(asked.includes(name === 'index.html' ? '/' : `/${name}`), `${name} never sent`);
   }
   for (const name of LAZY) assert.ok(!asked.includes(`/${name}`), `${name} was sent on a first visit`);
+  // A name with a hash of the contents is kept for good; the page and the
+  // worker, whose names stay, are checked with the server each time.
+  for (const [name, rule] of [[siteName('page.js', site.folder), /immutable/],
+                              [siteName('noctivisora.wasm', site.folder), /immutable/],
+                              ['index.html', /^no-cache$/], ['sw.js', /^no-cache$/]]) {
+    const response = await fetch(`${site.url}${name}`, { method: 'HEAD' });
+    assert.match(response.headers.get('cache-control'), rule, name);
+  }
   console.log(`first visit: ${asked.length} requests: ${asked.join(' ')}`);
 
   await holdsOnly(page, { cache, files });
@@ -147,10 +160,12 @@ test('a new build arrives whole: every cached file from it, none from the old on
   const old = listed(site.folder);
 
   // A changed page file: a new worker with another list and cache name.
-  changePage(site);
+  const oldCss = siteName('page.css', site.folder);
+  const css = path.basename(changePage(site));
   const fresh = listed(site.folder);
   assert.notEqual(fresh.cache, old.cache);
-  assert.notEqual(fresh.files['page.css'], old.files['page.css']);
+  assert.notEqual(css, oldCss);
+  assert.ok(fresh.files[css] && !(css in old.files) && !(oldCss in fresh.files));
 
   site.sent.length = 0;
   assert.equal(await checkForUpdate(page), 'activated');
@@ -160,13 +175,13 @@ test('a new build arrives whole: every cached file from it, none from the old on
   await holdsOnly(page, fresh);
   // Only what changed came down again.
   const downloads = site.sent.filter(([, status]) => status === 200).map(([p]) => p).sort();
-  assert.deepEqual(downloads, ['/page.css', '/sw.js']);
+  assert.deepEqual(downloads, ['/index.html', `/${css}`, '/sw.js']);
 
   // The next load is the new version, from the cache.
   await page.reload();
   await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading');
-  const shown = await page.evaluate(async () => (await (await fetch('page.css')).text()));
-  assert.equal(sha256(shown), fresh.files['page.css']);
+  const shown = await page.evaluate(async (name) => (await (await fetch(name)).text()), css);
+  assert.equal(sha256(shown), fresh.files[css]);
   assert.deepEqual(page.errors, []);
   await context.close();
   site.server.close();

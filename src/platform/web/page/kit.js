@@ -29,13 +29,15 @@
   function loadKit() {
     if (!kitModule) {
       kitModule = new Promise((resolve, reject) => {
-        const start = () => window.noctivisoraKit().then(resolve, reject);
+        const start = () => window.noctivisoraKit({
+          locateFile: (name, prefix) => prefix + page.siteFile(name),
+        }).then(resolve, reject);
         if (typeof window.noctivisoraKit === 'function') {
           start();
           return;
         }
         const script = document.createElement('script');
-        script.src = 'noctivisora-kit.js';
+        script.src = page.siteFile('noctivisora-kit.js');
         script.onload = start;
         script.onerror = () => reject(new Error('noctivisora-kit.js'));
         document.head.appendChild(script);

@@ -16,6 +16,13 @@
   const context = canvas.getContext('2d', { alpha: false });
   const picture = context.createImageData(WIDTH, HEIGHT);
   const $ = (id) => document.getElementById(id);
+  // The site's files by the names the page knows them by. The build gives
+  // most of them names with a hash of their contents and lists those in
+  // index.html (the single-file page lists none).
+  const meta = document.querySelector('meta[name="noctivisora-files"]');
+  const siteNames = new Map((meta ? meta.content : '').split(/\s+/).filter(Boolean)
+    .map((pair) => pair.split('=')));
+  const siteFile = (name) => siteNames.get(name) || name;
 
   // Keys as inkey gives them: a code point, or the negated scan code of an
   // extended key.
@@ -38,6 +45,7 @@
   }
 
   const page = {
+    siteFile,
     virtualClock: params.get('clock') === 'virtual',
     state: 'loading',
     clock: 0,
@@ -533,7 +541,7 @@
     }
     let response;
     try {
-      response = await fetch(file, { credentials: 'same-origin' });
+      response = await fetch(siteFile(file), { credentials: 'same-origin' });
     } catch (error) {
       throw new LoadError(downloadFailed(file, error.message || 'sin respuesta'));
     }
@@ -570,6 +578,8 @@
 
   window.Module = {
     canvas,
+    // The data package (and the code) under their names on this site.
+    locateFile: (name, prefix) => prefix + siteFile(name),
     // The single-file page carries its code inline: the runtime's own loader reads it.
     instantiateWasm: window.noctivisoraInline ? undefined : (imports, receive) => {
       instantiate(imports).then((result) => receive(result.instance, result.module), (error) => {
@@ -658,7 +668,7 @@
   // The single-file page carries the program in its next script.
   if (!window.noctivisoraInline) {
     const script = document.createElement('script');
-    script.src = 'noctivisora.js';
+    script.src = siteFile('noctivisora.js');
     script.onerror = () => fail(downloadFailed('noctivisora.js', 'sin respuesta del servidor'));
     document.body.appendChild(script);
   }
