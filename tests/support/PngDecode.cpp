@@ -9,14 +9,14 @@
 
 namespace nv::test {
 
-namespace {
-
 std::uint32_t be32(const std::string& s, std::size_t at) {
     return (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at])) << 24) |
            (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 1])) << 16) |
            (static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 2])) << 8) |
            static_cast<std::uint32_t>(static_cast<unsigned char>(s[at + 3]));
 }
+
+namespace {
 
 int paeth(int a, int b, int c) {
     const int p = a + b - c;

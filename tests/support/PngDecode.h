@@ -10,6 +10,9 @@
 
 namespace nv::test {
 
+// The big-endian 32-bit number at byte `at` of s (PNG lengths, CRCs, sizes).
+std::uint32_t be32(const std::string& s, std::size_t at);
+
 struct DecodedPng {
     int width = 0;
     int height = 0;
