@@ -2,10 +2,12 @@
 # Installs the Debian packages a part of the work needs, if any is missing.
 #   scripts/deps.sh [build|web|test]...     (default: build)
 #     build  building and running the programs (scripts/start.sh)
-#     web    the browser version (scripts/web.sh): build, plus Emscripten and Node
+#     web    the browser version (scripts/web.sh): build, plus Emscripten, Node
+#            and the build's own tools from the npm registry (tools/web)
 #     test   the whole test suite (scripts/test.sh): web, plus the test tools
 # Runs apt-get: as root, or through sudo when it is there.
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
 
 # One list per part; add a package to the part that first needs it.
 build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev zlib1g-dev
@@ -50,3 +52,21 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The browser build's tools (the Closure Compiler), at the versions of
+# tools/web/package-lock.json; installed again only when the lock changes.
+for part in "${parts[@]}"; do
+  [ "$part" != build ] || continue
+  tools="$root/tools/web"
+  stamp="$tools/node_modules/.installed-lock.json"
+  if ! cmp -s "$tools/package-lock.json" "$stamp"; then
+    echo "Installing the browser build's tools (tools/web) from the npm registry"
+    if ! (cd "$tools" && npm ci --no-audit --no-fund --loglevel=error); then
+      echo "scripts/deps.sh: cannot install tools/web from the npm registry" \
+        "($(npm config get registry 2>/dev/null)); check the network or npm's registry setting." >&2
+      exit 1
+    fi
+    cp "$tools/package-lock.json" "$stamp"
+  fi
+  break
+done

@@ -326,7 +326,23 @@ int writeAll(int fd, const std::string& data) {
     return 0;
 }
 
+// A written file's data on the disk before it takes the name. In the browser
+// the page saves its storage once a file is written (the write event), and an
+// fsync there would save the whole storage again, waiting for it, on every
+// file.
+int syncFile(int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return 0;
+#else
+    return ::fsync(fd);
+#endif
+}
+
 void syncFolder(const fs::path& folder) {
+#ifdef __EMSCRIPTEN__
+    (void)folder;
+#else
     // Best effort: some file systems cannot sync a folder, and the file is in place.
     const int dir = ::open(folder.empty() ? "." : folder.c_str(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -334,6 +350,7 @@ void syncFolder(const fs::path& folder) {
         (void)::fsync(dir);
         ::close(dir);
     }
+#endif
 }
 
 // Puts temp at target unless something is there, in one step.
@@ -365,7 +382,7 @@ int createNewFile(const fs::path& target, const std::string& data) {
     int error = beginReplacement(target, temp);
     if (error != 0) return error;
     error = writeAll(temp.fd, data);
-    if (error == 0 && ::fsync(temp.fd) != 0) error = errno;
+    if (error == 0 && syncFile(temp.fd) != 0) error = errno;
     if (::close(temp.fd) != 0 && error == 0) error = errno;
     temp.fd = -1;
     if (error == 0) error = linkIntoPlace(temp.temp, target);
@@ -395,7 +412,7 @@ int createNumberedFile(const fs::path& folder, const std::string& name, const st
 
 int finishReplacement(FileReplacement& replacement, const std::string& data) {
     int error = writeAll(replacement.fd, data);
-    if (error == 0 && ::fsync(replacement.fd) != 0) error = errno;
+    if (error == 0 && syncFile(replacement.fd) != 0) error = errno;
     if (::close(replacement.fd) != 0 && error == 0) error = errno;
     replacement.fd = -1;
     std::error_code ec;

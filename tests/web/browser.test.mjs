@@ -389,7 +389,8 @@ test('a program error is reported on the page, which then offers to start again'
   const native = runNativeReplay('broken', 'WAIT 100', path.join(folder, 'run'));
 
   const program = fs.readFileSync(path.join(webBuild, 'site', siteName('noctivisora.js')), 'utf8');
-  const place = /"filename":"\/data\/ASTBRIL","start":(\d+),"end":(\d+)/.exec(program);
+  // The package's list, its keys quoted or not (as Closure leaves them).
+  const place = /"?filename"?:"\/data\/ASTBRIL","?start"?:(\d+),"?end"?:(\d+)/.exec(program);
   assert.ok(place, 'the package lists ASTBRIL');
   const data = Buffer.from(fs.readFileSync(path.join(webBuild, 'site', siteName('noctivisora.data'))));
   assert.equal(Number(place[2]) - Number(place[1]), length);

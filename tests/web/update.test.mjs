@@ -25,7 +25,9 @@ after(async () => {
 
 // Fetched by the page on first use, kept by the worker from then on, but
 // never part of what a visit or an update downloads: the worker's own list.
-const LAZY = JSON.parse(/const LAZY = (\[[^\]]*\])/
+// The build writes the worker shrunk (double quotes, no blanks), a test's
+// own site as the template has it.
+const LAZY = JSON.parse(/\bLAZY ?= ?(\[[^\]]*\])/
   .exec(fs.readFileSync(path.join(webBuild, 'site', 'sw.js'), 'utf8'))[1].replaceAll("'", '"'));
 
 const web = path.join(root, 'src', 'platform', 'web');
@@ -45,9 +47,9 @@ function finishSite(stage, folder) {
 // The site's files as its worker lists them: name -> SHA-256, and the cache's name.
 function listed(folder) {
   const worker = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
-  const files = Object.fromEntries([...worker.matchAll(/\['([^']+)', '([0-9a-f]{64})'\]/g)]
+  const files = Object.fromEntries([...worker.matchAll(/\[['"]([^'"]+)['"], ?['"]([0-9a-f]{64})['"]\]/g)]
     .filter((m) => !LAZY.includes(m[1])).map((m) => [m[1], m[2]]));
-  return { cache: /const CACHE = '([^']+)'/.exec(worker)[1], files };
+  return { cache: /\bCACHE ?= ?['"]([^'"]+)['"]/.exec(worker)[1], files };
 }
 
 async function servedSite() {

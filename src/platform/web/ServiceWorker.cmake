@@ -1,7 +1,8 @@
 # Writes SITE/sw.js from TEMPLATE: the list of the site's files with the
 # SHA-256 of each, and a version made from them, so every build that changes
 # a file gets a new cache and the same files always the same one.
-#   cmake -DSITE=dir -DTEMPLATE=sw.js.in -P ServiceWorker.cmake
+# With CLOSURE the worker is shrunk as the page's scripts are.
+#   cmake -DSITE=dir -DTEMPLATE=sw.js.in [-DCLOSURE=path] -P ServiceWorker.cmake
 file(GLOB names RELATIVE ${SITE} ${SITE}/*)
 # The worker itself and the compressed copies of the files are not cached.
 list(FILTER names EXCLUDE REGEX "^sw\\.js|\\.(br|gz)$")
@@ -30,4 +31,7 @@ endforeach()
 string(APPEND NV_SITE_FILES "\n")
 string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 NV_SITE_VERSION)
-configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/MinifyScripts.cmake)
+configure_file(${TEMPLATE} ${SITE}/sw.full.js @ONLY)
+nv_shrink_script("${CLOSURE}" ${SITE}/sw.full.js ${SITE}/sw.js)
+file(REMOVE ${SITE}/sw.full.js)

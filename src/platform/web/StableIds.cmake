@@ -9,7 +9,8 @@ string(SUBSTRING ${digest} 8 4 b)
 string(SUBSTRING ${digest} 12 4 c)
 string(SUBSTRING ${digest} 16 4 d)
 string(SUBSTRING ${digest} 20 12 e)
-string(REGEX REPLACE "\"package_uuid\":\"[^\"]*\"" "\"package_uuid\":\"${a}-${b}-${c}-${d}-${e}\""
+# Its key is quoted, unless Closure has shrunk the program's JavaScript.
+string(REGEX REPLACE "(\"?package_uuid\"?:)\"[^\"]*\"" "\\1\"${a}-${b}-${c}-${d}-${e}\""
        stable "${text}")
 if(NOT stable STREQUAL text)
   file(WRITE ${PROGRAM} "${stable}")

@@ -143,7 +143,7 @@
     if (!chartShown || !window.Module || !Module._noctivisora_link) return '';
     try {
       // Called straight, not through ccall: the program is suspended at its prompt.
-      return UTF8ToString(Module._noctivisora_link());
+      return Module.UTF8ToString(Module._noctivisora_link());
     } catch (error) {
       return '';
     }
@@ -206,12 +206,12 @@
     // Before the program starts: the gazetteer when the link names a place.
     preRun() {
       if (!params.has('lugar')) return;
-      addRunDependency('places');
+      Module.addRunDependency('places');
       gazetteerBytes().then((bytes) => {
-        FS.mkdir('/places');
-        FS.writeFile('/places/LUGARES', bytes);
+        Module.FS_mkdir('/places');
+        Module.FS_writeFile('/places/LUGARES', bytes);
       }).catch((error) => console.warn('noctivisora: no gazetteer', error))
-        .finally(() => removeRunDependency('places'));
+        .finally(() => Module.removeRunDependency('places'));
     },
     // The program's word that the link's observation is wrong: named here,
     // with the option's name turned back into the link's.

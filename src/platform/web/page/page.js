@@ -231,7 +231,7 @@
         console.warn('noctivisora: storage', error);
       };
       try {
-        FS.syncfs(false, (error) => {
+        Module.FS_syncfs(false, (error) => {
           if (error) failed(error);
           else this.storedFiles++;
         });
@@ -254,7 +254,8 @@
       this.keys = [];
       this.state = 'running';
       canvas.focus();
-      Module.ccall('noctivisora_run', 'number', [], [], { async: true });
+      // Called straight: the run goes on by itself after each of its waits.
+      Module._noctivisora_run();
     },
   };
   window.noctivisoraPage = page;
@@ -611,7 +612,7 @@
     preRun: [function () {
       if (window.noctivisoraLink) window.noctivisoraLink.preRun();
       // The browser's storage for the calibration: read before the program starts.
-      FS.mkdir('/persist');
+      Module.FS_mkdir('/persist');
       let done = false;
       const ready = (error) => {
         if (done) return;
@@ -620,12 +621,12 @@
           page.storageErrors++;
           console.warn('noctivisora: storage', error);
         }
-        removeRunDependency('storage');
+        Module.removeRunDependency('storage');
       };
-      addRunDependency('storage');
+      Module.addRunDependency('storage');
       try {
-        FS.mount(IDBFS, {}, '/persist');
-        FS.syncfs(true, ready);
+        Module.FS_mount(Module.IDBFS, {}, '/persist');
+        Module.FS_syncfs(true, ready);
       } catch (error) {
         ready(error);
       }
