@@ -421,43 +421,15 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
     // The place first: the solar time from a clock needs its longitude.
     std::string latText, lonText, latLabel, lonLabel;
     if (options.place) {
-        std::vector<Place> places;
-        try {
-            if (!sources.gazetteer) throw ProgramError{kErrorFileNotFound, "no gazetteer"};
-            places = sources.gazetteer();
-        } catch (const ProgramError& e) {
-            error = "--place " + *options.place + ": " + e.message;
+        std::string why = "no gazetteer";
+        const std::optional<Place> found =
+            sources.place ? sources.place(*options.place, why) : std::nullopt;
+        if (!found) {
+            error = "--place " + *options.place + ": " + why;
             return std::nullopt;
         }
-        const PlaceSearch found = searchPlaces(places, *options.place);
-        if (found.best == nullptr) {
-            if (found.ambiguous) {
-                const Place& first = *found.matches[0];
-                const Place& second = *found.matches[1];
-                // Namesakes in one country are told apart by their position only.
-                const std::string hint =
-                    first.country == second.country && foldName(first.name) == foldName(second.name)
-                        ? "give --lat and --lon instead"
-                        : "add the country's code after a comma, as \"" + first.name + ", " +
-                              first.country + "\"";
-                error = "--place " + *options.place + ": more than one place matches equally well; " +
-                        hint + ". The best:" + candidates(found.matches, 8);
-            } else {
-                // Nothing: the places that begin as much of the name as matches something.
-                std::string shorter = *options.place;
-                PlaceSearch near;
-                while (near.matches.empty() && shorter.size() > 1) {
-                    shorter.pop_back();
-                    near = searchPlaces(places, shorter);
-                }
-                error = "--place " + *options.place + ": no place of that name" +
-                        (near.matches.empty() ? std::string()
-                                              : "; the nearest names:" + candidates(near.matches, 8));
-            }
-            return std::nullopt;
-        }
-        latText = angleText(found.best->latitude);
-        lonText = angleText(found.best->longitude);
+        latText = angleText(found->latitude);
+        lonText = angleText(found->longitude);
         latLabel = lonLabel = "--place " + *options.place;
     } else {
         latText = *options.lat;
@@ -510,10 +482,49 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
     return result;
 }
 
+PlaceFinder placesFrom(std::function<std::vector<Place>()> gazetteer) {
+    return [gazetteer = std::move(gazetteer)](const std::string& query,
+                                              std::string& why) -> std::optional<Place> {
+        std::vector<Place> places;
+        try {
+            places = gazetteer();
+        } catch (const ProgramError& e) {
+            why = e.message;
+            return std::nullopt;
+        }
+        const PlaceSearch found = searchPlaces(places, query);
+        if (found.best != nullptr) return *found.best;
+        if (found.ambiguous) {
+            const Place& first = *found.matches[0];
+            const Place& second = *found.matches[1];
+            // Namesakes in one country are told apart by their position only.
+            const std::string hint =
+                first.country == second.country && foldName(first.name) == foldName(second.name)
+                    ? "give --lat and --lon instead"
+                    : "add the country's code after a comma, as \"" + first.name + ", " +
+                          first.country + "\"";
+            why = "more than one place matches equally well; " + hint + ". The best:" +
+                  candidates(found.matches, 8);
+        } else {
+            // Nothing: the places that begin as much of the name as matches something.
+            std::string shorter = query;
+            PlaceSearch near;
+            while (near.matches.empty() && shorter.size() > 1) {
+                shorter.pop_back();
+                near = searchPlaces(places, shorter);
+            }
+            why = "no place of that name" +
+                  (near.matches.empty() ? std::string()
+                                        : "; the nearest names:" + candidates(near.matches, 8));
+        }
+        return std::nullopt;
+    };
+}
+
 ObservationSources programSources(const char* argv0) {
     ObservationSources sources;
     const std::vector<std::filesystem::path> folders = defaultDataFolders(argv0);
-    sources.gazetteer = [folders]() { return loadGazetteer(FileService(folders)); };
+    sources.place = placesFrom([folders]() { return loadGazetteer(FileService(folders)); });
     return sources;
 }
 

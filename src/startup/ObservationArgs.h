@@ -34,11 +34,19 @@ struct ObservationOptions {
 bool takeObservationOption(const std::vector<std::string>& args, std::size_t& i,
                            ObservationOptions& options, std::string& error);
 
+// The place a --place names, or nothing with why not (after "--place NAME: "
+// in the message: the best candidates when several match).
+using PlaceFinder = std::function<std::optional<Place>(const std::string& query, std::string& why)>;
+
 // Where the values that are not given come from.
 struct ObservationSources {
-    std::function<std::int64_t()> unixSeconds;          // for --now; the system clock if empty
-    std::function<std::vector<Place>()> gazetteer;      // for --place; loaded only then
+    std::function<std::int64_t()> unixSeconds;  // for --now; the system clock if empty
+    PlaceFinder place;                          // for --place; none: no place by name
 };
+
+// The place finder of a gazetteer, which it loads only when asked (its
+// ProgramError becomes the why).
+PlaceFinder placesFrom(std::function<std::vector<Place>()> gazetteer);
 
 // The gazetteer read from the data folders of a program (argv[0] as given),
 // and the system clock.

@@ -10,7 +10,9 @@
 // so it comes back on the next visit, and a fresh visitor reads the default.
 //
 // A link's observation reaches main as options (--date, --lat, --place...),
-// and is typed at the data entry after the first page.
+// and is typed at the data entry after the first page. A place by name is
+// found by the page, in the gazetteer it fetches for such a link: the
+// program here carries no gazetteer of its own.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -35,8 +37,6 @@ namespace {
 
 constexpr const char* kStorageFolder = "/persist";
 constexpr const char* kPackagedData = "/data";
-// The gazetteer is fetched by the page only when a link names a place.
-constexpr const char* kPlacesFolder = "/places";
 
 EM_JS(int, nv_page_virtual_clock, (), { return noctivisoraPage.virtualClock ? 1 : 0; });
 EM_JS(void, nv_page_store_files, (), { noctivisoraPage.storeFiles(); });
@@ -44,6 +44,18 @@ EM_JS(void, nv_page_program_ended, (int status), { noctivisoraPage.programEnded(
 EM_JS(int, nv_page_precise, (), { return noctivisoraPage.precise ? 1 : 0; });
 EM_JS(void, nv_page_link_refused, (const char* problem), {
   noctivisoraPage.linkRefused(UTF8ToString(problem));
+});
+// The place a link names: 1 with its latitude and longitude (degrees, north
+// and east positive) in degrees[0] and [1], else 0 with why not in why.
+EM_JS(int, nv_page_find_place, (const char* query, double* degrees, char* why, int size), {
+  const found = noctivisoraPage.findPlace(UTF8ToString(query));
+  if (found.why !== undefined) {
+    stringToUTF8(found.why, why, size);
+    return 0;
+  }
+  HEAPF64[degrees >> 3] = found.lat;
+  HEAPF64[(degrees >> 3) + 1] = found.lon;
+  return 1;
 });
 
 std::string gLink;
@@ -81,7 +93,18 @@ std::vector<std::string> linkKeys(const std::vector<std::string>& args) {
     std::optional<nv::TypedObservation> typed;
     if (error.empty()) {
         nv::ObservationSources sources;
-        sources.gazetteer = [] { return nv::loadGazetteer(nv::FileService({kPlacesFolder})); };
+        sources.place = [](const std::string& query, std::string& why) -> std::optional<nv::Place> {
+            double degrees[2] = {0, 0};
+            char text[256] = "";
+            if (nv_page_find_place(query.c_str(), degrees, text, sizeof text) == 0) {
+                why = text;
+                return std::nullopt;
+            }
+            nv::Place place;
+            place.latitude = degrees[0];
+            place.longitude = degrees[1];
+            return place;
+        };
         typed = nv::resolveObservation(given, sources, error);
     }
     if (!typed) {

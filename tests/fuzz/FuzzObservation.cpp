@@ -47,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!error.empty()) return 0;
     nv::ObservationSources sources;
     sources.unixSeconds = [] { return std::int64_t{573515100}; };
-    sources.gazetteer = [&] {
+    sources.place = nv::placesFrom([&] {
         if (!loaded) throw nv::ProgramError{nv::kErrorBadData, "no gazetteer"};
         return places;
-    };
+    });
     const auto typed = nv::resolveObservation(options, sources, error);
     if (typed) {
         (void)nv::entryKeys(*typed);

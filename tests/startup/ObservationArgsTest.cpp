@@ -9,6 +9,7 @@
 
 #include "catalogue/Gazetteer.h"
 #include "ephemeris/SolarTime.h"
+#include "platform/Errors.h"
 #include "startup/ObservationArgs.h"
 
 namespace nv::test {
@@ -18,7 +19,7 @@ ObservationSources testSources() {
     ObservationSources sources;
     // 1988-03-05 21:45:10 UT.
     sources.unixSeconds = [] { return daysFromCivil(1988, 3, 5) * 86400 + 21 * 3600 + 45 * 60 + 10; };
-    sources.gazetteer = [] {
+    sources.place = placesFrom([] {
         return parseGazetteer(
             "Sydney\tAU\t-33.8678\t151.2073\t4627345\n"
             "Madrid\tES\t40.4165\t-3.7026\t3255944\n"
@@ -26,7 +27,7 @@ ObservationSources testSources() {
             "Valencia\tES\t39.4697\t-0.3774\t814208\n"
             "San Pedro\tMX\t25.7580\t-100.4028\t123000\n"
             "San Pedro\tMX\t18.5000\t-92.0000\t100000\n");
-    };
+    });
     return sources;
 }
 
@@ -219,6 +220,24 @@ TEST(ObservationArgs, MistakesNameTheArgument) {
         EXPECT_FALSE(r.typed) << c.named;
         EXPECT_EQ(r.error.substr(0, c.named.size()), c.named) << r.error;
     }
+}
+
+// A --place with no gazetteer to ask, or one that cannot be read, is named
+// with the reason.
+TEST(ObservationArgs, PlaceWithoutAGazetteerNamesWhy) {
+    ObservationOptions options;
+    options.now = true;
+    options.place = "Madrid";
+    std::string error;
+    EXPECT_FALSE(resolveObservation(options, ObservationSources{}, error));
+    EXPECT_EQ(error, "--place Madrid: no gazetteer");
+    ObservationSources unreadable;
+    unreadable.place = placesFrom([]() -> std::vector<Place> {
+        throw ProgramError{kErrorFileNotFound, "Error 53: file not found \"LUGARES\""};
+    });
+    error.clear();
+    EXPECT_FALSE(resolveObservation(options, unreadable, error));
+    EXPECT_EQ(error, "--place Madrid: Error 53: file not found \"LUGARES\"");
 }
 
 }  // namespace

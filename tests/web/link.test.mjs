@@ -263,7 +263,7 @@ test('phone: the controls fit beside the key bar, upright and sideways, big enou
   }
 });
 
-test('search: the suggestions are the exporter\'s --places matches, best first', async () => {
+test('search: the suggestions are the exporter\'s --places matches, best first; a link\'s place is its --place', async () => {
   const chart = path.join(nativeBuild, 'src', 'noctivisora-chart');
   const page = await newPage();
   await page.goto(url);
@@ -281,6 +281,27 @@ test('search: the suggestions are the exporter\'s --places matches, best first',
                                { polling: 20, timeout: 20000 }, expected.length);
     const shown = await page.$$eval('#place-suggestions button', (bs) => bs.map((b) => b.textContent));
     assert.deepEqual(shown, expected, query);
+  }
+  // A link's lugar= is found by the page (the program in it has no
+  // gazetteer): the place the exporter's --place takes, or its reason why not.
+  for (const query of ['Madrid', 'london', 'Cordoba, AR', 'vitoria', 'Valencia', 'Córdoba', 'Columbus',
+                       'Springfield, US', 'Atlantis', 'Valencia, FR']) {
+    const found = await page.evaluate((q) => noctivisoraLink.findPlace(q), query);
+    let refusal = null;
+    try {
+      execFileSync(chart, ['--place', query, '--date', '1988-03-05', '--time', '21:30', '--csv', '-'],
+                   { encoding: 'utf8', stdio: ['ignore', 'ignore', 'pipe'] });
+    } catch (error) {
+      refusal = error.stderr;
+    }
+    if (refusal === null) {
+      const [, , lat, lon] = execFileSync(chart, ['--places', query], { encoding: 'utf8' }).split('\n')[0].split('\t');
+      assert.deepEqual([found.lat.toFixed(4), found.lon.toFixed(4)],
+                       [Number(lat).toFixed(4), Number(lon).toFixed(4)], query);
+    } else {
+      assert.ok(found.why, `${query}: the exporter refuses it, the page took it`);
+      assert.ok(refusal.startsWith(`noctivisora-chart: --place ${query}: ${found.why}`), `${query}: ${refusal}`);
+    }
   }
   await page.browserContext().close();
 });

@@ -20,8 +20,9 @@ foreach(name ${names})
     string(APPEND NV_SITE_FILES ",")
   endif()
   string(APPEND NV_SITE_FILES "\n  ['${name}', '${digest}']")
-  # Fetched by the page on first use: the gazetteer and the kit's module.
-  if(name MATCHES "^(LUGARES|noctivisora-kit\\.)")
+  # Fetched on first use: the gazetteer and the kit's module by the page, the
+  # large icon by the browser only to install the page as an app.
+  if(name MATCHES "^(LUGARES|noctivisora-kit\\.|icon-512)")
     if(NV_SITE_LAZY)
       string(APPEND NV_SITE_LAZY ", ")
     endif()

@@ -72,3 +72,21 @@ noctivisoraPage.programEnded = function(status) {};
 
 /** @param {string} problem */
 noctivisoraPage.linkRefused = function(problem) {};
+
+/**
+ * A place found by name: its latitude and longitude in degrees, or why not.
+ * @record
+ */
+function NoctivisoraPlace() {}
+/** @type {number|undefined} */
+NoctivisoraPlace.prototype.lat;
+/** @type {number|undefined} */
+NoctivisoraPlace.prototype.lon;
+/** @type {string|undefined} */
+NoctivisoraPlace.prototype.why;
+
+/**
+ * @param {string} query
+ * @return {!NoctivisoraPlace}
+ */
+noctivisoraPage.findPlace = function(query) {};

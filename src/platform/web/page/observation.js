@@ -48,8 +48,8 @@
         return response.text();
       }).then((text) => {
         places = text.split('\n').filter((line) => line).map((line) => {
-          const [name, country, lat, lon] = line.split('\t');
-          return { name, country, lat: Number(lat), lon: Number(lon),
+          const [name, country, lat, lon, population] = line.split('\t');
+          return { name, country, lat: Number(lat), lon: Number(lon), population: Number(population),
                    forms: fold(name).split(' / ') };
         });
         return places;
@@ -68,9 +68,9 @@
     return text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase()
       .replace(/[łđøæßþðıŀħŧŋœĳĸſ]/g, (c) => PLAIN[c]);
   }
-  // Whole names first, then beginnings of names, each most populous first (the
-  // file's order); "NAME, CC" keeps a country.
-  function search(query) {
+  // The places whose whole name a query is, and those whose name it begins,
+  // each most populous first (the file's order); "NAME, CC" keeps a country.
+  function kinds(query) {
     let country = '';
     const comma = query.lastIndexOf(',');
     if (comma >= 0 && /^\s*[A-Za-z]{2}\s*$/.test(query.slice(comma + 1))) {
@@ -78,14 +78,35 @@
       query = query.slice(0, comma);
     }
     const wanted = fold(query).trim();
-    if (!wanted) return [];
     const whole = [], start = [];
+    if (!wanted) return [whole, start];
     for (const place of places) {
       if (country && place.country !== country) continue;
       if (place.forms.includes(wanted)) whole.push(place);
       else if (place.forms.some((form) => form.startsWith(wanted))) start.push(place);
     }
+    return [whole, start];
+  }
+  // Whole names first, then beginnings of names.
+  function search(query) {
+    const [whole, start] = kinds(query);
     return whole.concat(start);
+  }
+  // The place a link's lugar= names, as the programs take a --place: the first
+  // of the whole names (else of the beginnings) when it is alone or has ten
+  // times the people of the next; else why not, in the programs' words.
+  function findPlace(query) {
+    if (!places) return { why: 'the gazetteer could not be fetched' };
+    const [whole, start] = kinds(query);
+    const best = whole.length ? whole : start;
+    if (!best.length) return { why: 'no place of that name' };
+    const [first, second] = best;
+    if (!second || first.population >= 10 * second.population) return { lat: first.lat, lon: first.lon };
+    // Namesakes in one country are told apart by their position only.
+    const hint = first.country === second.country && fold(first.name) === fold(second.name)
+      ? 'give --lat and --lon instead'
+      : `add the country's code after a comma, as "${first.name}, ${first.country}"`;
+    return { why: `more than one place matches equally well; ${hint}` };
   }
 
   // --- the controls -----------------------------------------------------------------
@@ -203,16 +224,15 @@
 
   window.noctivisoraLink = {
     programArguments,
-    // Before the program starts: the gazetteer when the link names a place.
+    // Before the program starts: the gazetteer when the link names a place,
+    // which the program then asks for (findPlace).
     preRun() {
       if (!params.has('lugar')) return;
       Module.addRunDependency('places');
-      gazetteerBytes().then((bytes) => {
-        Module.FS_mkdir('/places');
-        Module.FS_writeFile('/places/LUGARES', bytes);
-      }).catch((error) => console.warn('noctivisora: no gazetteer', error))
+      gazetteer().catch((error) => console.warn('noctivisora: no gazetteer', error))
         .finally(() => Module.removeRunDependency('places'));
     },
+    findPlace,
     // The program's word that the link's observation is wrong: named here,
     // with the option's name turned back into the link's.
     refused(text) {
@@ -245,7 +265,7 @@
      'hay varios lugares con ese nombre: añade el código del país tras una coma, como «$1»'],
     [/more than one place matches equally well; give --lat and --lon instead.*/s,
      'hay varios lugares con ese nombre en el mismo país: da lat y lon'],
-    [/Error 53: file not found "LUGARES".*/, 'no se ha podido cargar la lista de lugares'],
+    [/the gazetteer could not be fetched/, 'no se ha podido cargar la lista de lugares'],
     [/^--(\w+) is missing$/, (all, o) => `falta ${PARAMS[o] || o}=`],
     [/^--(\w+) goes without (.*)$/, (all, o, rest) => `${PARAMS[o] || o}= no va con ` +
       rest.split(/, | and /).map((x) => (PARAMS[x.slice(2)] || x.slice(2)) + '=').join(' ni ')],
@@ -257,12 +277,5 @@
                            (all, o, v) => `${PARAMS[o]}=${v}`);
     for (const [pattern, spanish] of REASONS) out = out.replace(pattern, spanish);
     return out;
-  }
-
-  function gazetteerBytes() {
-    return fetch('LUGARES').then((response) => {
-      if (!response.ok) throw new Error(`LUGARES: ${response.status}`);
-      return response.arrayBuffer();
-    }).then((buffer) => new Uint8Array(buffer));
   }
 })();

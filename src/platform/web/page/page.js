@@ -243,6 +243,10 @@
     linkRefused(problem) {
       if (window.noctivisoraLink) window.noctivisoraLink.refused(problem);
     },
+    findPlace(query) {
+      return window.noctivisoraLink ? window.noctivisoraLink.findPlace(query)
+                                    : { why: 'the gazetteer could not be fetched' };
+    },
     programEnded(status) {
       this.state = 'ended';
       this.endStatus = status;
