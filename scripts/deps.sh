@@ -55,18 +55,19 @@ fi
 
 # The browser build's tools (the Closure Compiler), at the versions of
 # tools/web/package-lock.json; installed again only when the lock changes.
+# Without them the site is built all the same, its scripts unshrunk.
 for part in "${parts[@]}"; do
   [ "$part" != build ] || continue
   tools="$root/tools/web"
   stamp="$tools/node_modules/.installed-lock.json"
   if ! cmp -s "$tools/package-lock.json" "$stamp"; then
     echo "Installing the browser build's tools (tools/web) from the npm registry"
-    if ! (cd "$tools" && npm ci --no-audit --no-fund --loglevel=error); then
+    if (cd "$tools" && npm ci --no-audit --no-fund --loglevel=error); then
+      cp "$tools/package-lock.json" "$stamp"
+    else
       echo "scripts/deps.sh: cannot install tools/web from the npm registry" \
-        "($(npm config get registry 2>/dev/null)); check the network or npm's registry setting." >&2
-      exit 1
+        "($(npm config get registry 2>/dev/null)): the site's scripts will not be shrunk." >&2
     fi
-    cp "$tools/package-lock.json" "$stamp"
   fi
   break
 done
