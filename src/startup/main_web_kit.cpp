@@ -31,26 +31,30 @@ struct Kit {
 // Page 0, the star wheel, or 1, the holder, as an SVG document, for the
 // latitude in radians (the main module's noctivisora_kit_latitude); empty
 // for a latitude no card serves or when the data cannot be read (said on
-// the console). The text stays valid until the next call.
+// the console). Both pages are drawn at the first call for a latitude; the
+// text stays valid until a call for another latitude.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_kit_page(double latitudeRad, int page) {
     static std::unique_ptr<Kit> kit;
-    static std::string text;
-    text.clear();
+    static std::vector<std::string> pages;
+    static double drawnFor = 0;
+    static const std::string none;
     try {
         if (!kit) {
             auto made = std::make_unique<Kit>();
             nv::loadTables(made->program);
             kit = std::move(made);
         }
-        if (page == 0 || page == 1) {
-            const std::vector<std::string> pages =
-                nv::kitPagesForLatitude(kit->program.tables, latitudeRad);
-            if (pages.size() == 2) text = pages[static_cast<std::size_t>(page)];
+        if (pages.empty() || drawnFor != latitudeRad) {
+            pages = nv::kitPagesForLatitude(kit->program.tables, latitudeRad);
+            drawnFor = latitudeRad;
         }
     } catch (const nv::ProgramError& error) {
+        pages.clear();
         std::fprintf(stderr, "noctivisora-kit: %s\n", error.message.c_str());
     } catch (const std::exception& error) {
+        pages.clear();
         std::fprintf(stderr, "noctivisora-kit: %s\n", error.what());
     }
-    return text.c_str();
+    if (pages.size() != 2 || (page != 0 && page != 1)) return none.c_str();
+    return pages[static_cast<std::size_t>(page)].c_str();
 }
