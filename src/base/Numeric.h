@@ -11,6 +11,15 @@
 // helper made there can otherwise stand for all, optimised for size, in the
 // chart's hot loops too.
 #define NV_ALWAYS_INLINE [[gnu::always_inline]] inline
+// For a larger routine of the hot loops that GCC inlines there by itself and
+// Clang's WebAssembly build does not (its call would cost the chart step
+// about 6 %); elsewhere the compiler chooses, so that it is not inlined
+// everywhere else too.
+#if defined(__EMSCRIPTEN__)
+#define NV_INLINE_IN_BROWSER NV_ALWAYS_INLINE
+#else
+#define NV_INLINE_IN_BROWSER inline
+#endif
 
 namespace nv {
 

@@ -93,7 +93,7 @@ public:
     // Coordinates are rounded to the nearest pixel (halves to even); points
     // outside the screen are silently dropped. Inline: the chart pass plots
     // every object of a step by it.
-    NV_ALWAYS_INLINE void pset(double x, double y, std::optional<int> colour = {}) {
+    NV_INLINE_IN_BROWSER void pset(double x, double y, std::optional<int> colour = {}) {
         const int px = toPixel(x);
         const int py = toPixel(y);
         plot(px, py, colour ? *colour : foregroundColour());
