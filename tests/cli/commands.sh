@@ -6,6 +6,8 @@
 # object of its CSV list, and in night colours.
 #   commands.sh VERSION CHART REPLAY [WINDOW]
 set -uo pipefail
+# shellcheck source=window.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
 version="$1" chart="$2" replay="$3" window="${4:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -53,8 +55,8 @@ if [ -n "$window" ]; then
     DISPLAY=":$n" WAYLAND_DISPLAY=nv-none
   # Asked for, the dummy driver runs it; SIGTERM ends it cleanly, and
   # nothing reaches stderr meanwhile.
-  (cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 3 "$window" >"$work/out" 2>"$work/err"); rc=$?
-  [ $rc -eq 0 ] || fail "dummy driver: exit $rc"
+  run_window "$work/out" "$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "dummy driver: exit $rc${window_problem:+ ($window_problem)}"
   [ ! -s "$work/err" ] || fail "dummy driver: stderr $(cat "$work/err")"
   "$window" --help | grep -q "Alt+N turns night colours" || fail "window --help: no Alt+N"
   # A sound settings file says nothing; a damaged one is named with its line,
@@ -63,12 +65,12 @@ if [ -n "$window" ]; then
   settings="$work/config/noctivisora/settings.ini"
   for text in "night=on" "# nothing"; do
     printf '%s\n' "$text" >"$settings"
-    (cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 2 "$window" >"$work/out" 2>"$work/err"); rc=$?
-    [ $rc -eq 0 ] && [ ! -s "$work/err" ] || fail "settings '$text': exit $rc, stderr $(cat "$work/err")"
+    run_window "$work/out" "$work/err"; rc=$?
+    [ $rc -eq 0 ] && [ ! -s "$work/err" ] || fail "settings '$text': exit $rc${window_problem:+ ($window_problem)}, stderr $(cat "$work/err")"
   done
   printf 'night=on\nnight=rojo\n' >"$settings"
-  (cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 2 "$window" >"$work/out" 2>"$work/err"); rc=$?
-  [ $rc -eq 0 ] || fail "damaged settings: exit $rc"
+  run_window "$work/out" "$work/err"; rc=$?
+  [ $rc -eq 0 ] || fail "damaged settings: exit $rc${window_problem:+ ($window_problem)}"
   [ "$(cat "$work/err")" = "noctivisora: settings: $settings line 2: night must be on or off, not 'rojo'" ] ||
     fail "damaged settings: stderr $(cat "$work/err")"
 fi
@@ -116,12 +118,12 @@ grep -q '^SOL,set,1988-03-05T18:1[01]:[0-9][0-9]Z,17:5[56],' "$work/tonight.csv"
 if [ -n "$window" ]; then
   "$window" --help | grep -q -- "--precise" || fail "window --help: no --precise"
   printf 'night=off\nsky=precise\n' >"$settings"
-  (cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 2 "$window" >"$work/out" 2>"$work/err"); rc=$?
-  [ $rc -eq 0 ] && [ ! -s "$work/err" ] || fail "settings sky=precise: exit $rc, stderr $(cat "$work/err")"
+  run_window "$work/out" "$work/err"; rc=$?
+  [ $rc -eq 0 ] && [ ! -s "$work/err" ] || fail "settings sky=precise: exit $rc${window_problem:+ ($window_problem)}, stderr $(cat "$work/err")"
   printf 'sky=nuevo\n' >"$settings"
-  (cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 2 "$window" --precise >"$work/out" 2>"$work/err"); rc=$?
+  run_window "$work/out" "$work/err" --precise; rc=$?
   [ $rc -eq 0 ] && grep -q "line 1: sky must be precise or classic, not 'nuevo'" "$work/err" ||
-    fail "damaged sky setting: exit $rc, stderr $(cat "$work/err")"
+    fail "damaged sky setting: exit $rc${window_problem:+ ($window_problem)}, stderr $(cat "$work/err")"
 fi
 
 # An installation's data folder beside a copy of the exporter: the shipped

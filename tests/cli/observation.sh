@@ -5,6 +5,8 @@
 # 2 naming the argument, in each program.
 #   observation.sh SOURCE_DIR CHART REPLAY [WINDOW]
 set -uo pipefail
+# shellcheck source=window.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window.sh"
 src="$1" chart="$2" replay="$3" window="${4:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -79,10 +81,9 @@ for p in "${programs[@]}"; do
   check_bad "$p" "--place Atlantisz: no place of that name" --now --place Atlantisz
 done
 if [ -n "$window" ]; then
-  # The window takes the observation and runs on to the chart until ended.
-  (cd "$work" && XDG_CONFIG_HOME="$work/config" SDL_VIDEODRIVER=dummy timeout --preserve-status -s TERM 3 \
-    "$window" "${madrid[@]}" >"$work/out" 2>"$work/err"); rc=$?
-  [ $rc -eq 0 ] && [ ! -s "$work/err" ] || fail "window with the observation: exit $rc $(cat "$work/err")"
+  # The window takes the observation and runs until it is ended.
+  run_window "$work/out" "$work/err" "${madrid[@]}"; rc=$?
+  [ $rc -eq 0 ] && [ ! -s "$work/err" ] || fail "window with the observation: exit $rc${window_problem:+ ($window_problem)} $(cat "$work/err")"
 fi
 "$chart" --now --place Valencia --csv - >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -qF "$(printf 'Valencia\tES\t39.4697\t-0.3774')" "$work/err" ||

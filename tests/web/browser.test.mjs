@@ -9,8 +9,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../../scripts/serve-web.mjs';
 import {
-  chromiumOnly, differences, engine, launch, openPage, parseKeys, readPng, replays, runNativeReplay,
-  runRealTime, runVirtual, siteName, tempFolder, webBuild,
+  chromiumOnly, differences, engine, launch, newTab, openPage, parseKeys, readPng, replays, runNativeReplay,
+  runRealTime, runVirtual, siteName, tempFolder, until, webBuild,
 } from './support.mjs';
 
 let browser, server, url;
@@ -50,7 +50,7 @@ for (const name of ['typical', 'tour']) {
       assert.ok(tones > 0);
       // The notes had an audio context; once all is quiet it is closed again.
       assert.ok(await page.evaluate(() => noctivisora.audioOpened) > 0);
-      await page.waitForFunction(() => noctivisora.audioState === 'none', { timeout: 5000 });
+      await page.waitForFunction(() => noctivisora.audioState === 'none');
     }
 
     if (name === 'typical') {
@@ -225,11 +225,11 @@ test('full screen on F11 and Alt+Enter; Ctrl+S downloads the screen as a PNG', {
   await page.evaluate(() => noctivisora.snap('title'));
   await page.waitForFunction(() => noctivisora.state === 'held');
   await page.keyboard.press('F11');
-  await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  await page.waitForFunction(() => document.fullscreenElement !== null);
   await page.keyboard.down('Alt');
   await page.keyboard.press('Enter');
   await page.keyboard.up('Alt');
-  await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+  await page.waitForFunction(() => document.fullscreenElement === null);
   assert.deepEqual(await page.evaluate(() => noctivisora.keysDelivered), []);
 
   const downloads = tempFolder('download');
@@ -239,11 +239,10 @@ test('full screen on F11 and Alt+Enter; Ctrl+S downloads the screen as a PNG', {
   await page.keyboard.down('Control');
   await page.keyboard.press('KeyS');
   await page.keyboard.up('Control');
-  let files = [];
-  for (let i = 0; i < 100 && files.length === 0; ++i) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    files = fs.readdirSync(downloads).filter((f) => f.endsWith('.png'));
-  }
+  const files = await until(() => {
+    const pngs = fs.readdirSync(downloads).filter((f) => f.endsWith('.png'));
+    return pngs.length > 0 && pngs;
+  }, 'the downloaded picture');
   assert.equal(files.length, 1);
   assert.match(files[0], /^noctivisora-\d{8}-\d{6}\.png$/);
   const png = readPng(path.join(downloads, files[0]));
@@ -270,7 +269,7 @@ test('the calibration is kept in the browser across a visit', async () => {
   const { context, page } = await freshPage('?clock=virtual');
   await runVirtual(page, parseKeys(calibrate), native, { ending: false });
   await page.waitForFunction(() => noctivisora.events.some((e) => e.endsWith(' write ESCL')) &&
-                                   noctivisora.storedFiles > 0, { timeout: 10000 });
+                                   noctivisora.storedFiles > 0);
   await page.close();
 
   // The next visit reads it: the chart has the chosen scale.
@@ -293,7 +292,7 @@ test('the calibration is kept in the browser across a visit', async () => {
 test('without browser storage the calibration still holds for the visit', async () => {
   const native = runNativeReplay('calibrated', `${calibrate} ${toChart}`);
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await newTab(context);
   await page.evaluateOnNewDocument(() => {
     Object.defineProperty(window, 'indexedDB', {
       get() { throw new DOMException('storage is blocked', 'SecurityError'); },
@@ -311,11 +310,11 @@ test('without browser storage the calibration still holds for the visit', async 
 
 test('a wasm that cannot be loaded is reported on the page', async () => {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await newTab(context);
   await page.setRequestInterception(true);
   page.on('request', (r) => (r.url().endsWith('.wasm') ? r.abort() : r.continue()));
   await page.goto(url);
-  await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
+  await page.waitForFunction(() => !document.getElementById('failure').hidden);
   const text = await page.$eval('#failure', (e) => e.textContent);
   assert.match(text, /No se ha podido cargar/);
   assert.match(text, /la descarga de noctivisora\.wasm ha fallado/);
@@ -335,7 +334,7 @@ test('the page\'s policy allows its program; a policy that forbids compiling it 
 
   // Without 'wasm-unsafe-eval' the browser refuses to compile the program.
   const strict = await browser.createBrowserContext();
-  const blocked = await strict.newPage();
+  const blocked = await newTab(strict);
   const html = fs.readFileSync(path.join(webBuild, 'site', 'index.html'), 'utf8')
     .replace(" 'wasm-unsafe-eval'", '');
   await blocked.setRequestInterception(true);
@@ -343,7 +342,7 @@ test('the page\'s policy allows its program; a policy that forbids compiling it 
     ? r.respond({ status: 200, contentType: 'text/html; charset=utf-8', body: html })
     : r.continue()));
   await blocked.goto(url);
-  await blocked.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 20000 });
+  await blocked.waitForFunction(() => !document.getElementById('failure').hidden);
   const text = await blocked.$eval('#failure', (e) => e.textContent);
   assert.match(text, /no deja compilar su programa \(WebAssembly\)/);
   assert.doesNotMatch(text, /descarga/);
@@ -365,7 +364,7 @@ test('the single-file page opens from disk and reaches the chart', async () => {
 
 // A page that is given this package of data files instead of the built one.
 async function pageWithData(context, data) {
-  const page = await context.newPage();
+  const page = await newTab(context);
   await page.setRequestInterception(true);
   page.on('request', (r) => (r.url().endsWith('.data')
     ? r.respond({ status: 200, contentType: 'application/octet-stream', body: data })
@@ -399,8 +398,7 @@ test('a program error is reported on the page, which then offers to start again'
   const context = await browser.createBrowserContext();
   const page = await pageWithData(context, data);
   await page.goto(url + '?clock=virtual');
-  await page.waitForFunction(() => window.noctivisora && noctivisora.state === 'ended',
-                             { timeout: 20000 });
+  await page.waitForFunction(() => window.noctivisora && noctivisora.state === 'ended');
   const sha = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex').slice(0, 16);
   const report = 'Error 13: damaged data file "ASTBRIL" in folder /data: it is not the file ' +
     `this build installed (SHA-256 ${sha(blank)}..., expected ${sha(shippedCatalogue)}...)`;
@@ -431,13 +429,12 @@ test('a program error is reported on the page, which then offers to start again'
   const liveContext = await browser.createBrowserContext();
   const live = await pageWithData(liveContext, data);
   await live.goto(url);
-  await live.waitForFunction(() => window.noctivisora && noctivisora.state === 'waiting',
-                             { timeout: 20000 });
+  await live.waitForFunction(() => window.noctivisora && noctivisora.state === 'waiting');
   assert.deepEqual(
     await live.evaluate(() => ({ text: noctivisora.text, pixels: noctivisora.pixels() })), shown);
   assert.equal(await live.$eval('#ended', (e) => e.hidden), true);
   await live.keyboard.press(' ');
-  await live.waitForFunction(() => noctivisora.state === 'ended', { timeout: 5000 });
+  await live.waitForFunction(() => noctivisora.state === 'ended');
   assert.equal(await live.$eval('#ended', (e) => e.hidden), false);
   await liveContext.close();
 });

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../../scripts/serve-web.mjs';
 import {
-  chromiumOnly, differences, launch, openPage, parseKeys, readPng, runNativeReplay, runVirtual, webBuild,
+  chromiumOnly, differences, launch, newTab, openPage, parseKeys, readPng, runNativeReplay, runVirtual, webBuild,
 } from './support.mjs';
 
 let browser, server, url, KnownDevices;
@@ -51,7 +51,7 @@ async function noScrolling(page) {
 test('phone: by touch alone, the typical values reach the chart', { skip: chromiumOnly }, async () => {
   const native = runNativeReplay('phone', typicalToChart);
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await newTab(context);
   await page.emulate(KnownDevices['Pixel 5']);
   await page.goto(url + '?clock=virtual');
   await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading');
@@ -113,19 +113,17 @@ test('offline: after one visit the page starts and runs with the server stopped'
   const own = await startServer(path.join(webBuild, 'site'));
   const context = await browser.createBrowserContext();
   const page = await openPage(context, own.url + '?clock=virtual');
-  await page.waitForFunction(() => noctivisora.offlineReady && navigator.serviceWorker.controller,
-                             { timeout: 20000 });
+  await page.waitForFunction(() => noctivisora.offlineReady && navigator.serviceWorker.controller);
   assert.match(await page.$eval('#note', (e) => e.textContent), /sin conexión/);
   // The note goes after a few seconds.
-  await page.waitForFunction(() => document.getElementById('note').hidden, { timeout: 10000 });
+  await page.waitForFunction(() => document.getElementById('note').hidden);
 
   await new Promise((resolve) => {
     own.server.close(resolve);
     own.server.closeAllConnections();
   });
   await page.reload();
-  await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading',
-                             { timeout: 20000 });
+  await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading');
   const { problems, compared } = await runVirtual(page, parseKeys(`SNAP title ${typicalToChart}`),
                                                   native, { ending: false });
   assert.deepEqual(problems, []);

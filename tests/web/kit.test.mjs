@@ -12,7 +12,7 @@ import path from 'node:path';
 import { startServer } from '../../scripts/serve-web.mjs';
 import {
   differences, launch, openPage, parseKeys, plainName, runNativeReplay, runVirtual, tempFolder,
-  webBuild,
+  until, webBuild,
 } from './support.mjs';
 
 let browser, server, url;
@@ -36,13 +36,11 @@ async function kitFetched(page) {
   return fetched.map(plainName).filter((name) => name.startsWith('noctivisora-kit.')).sort();
 }
 
+// The pictures in a download folder, at once or, given a count, once there are
+// that many.
+const svgs = (folder) => fs.readdirSync(folder).filter((f) => f.endsWith('.svg')).sort();
 async function downloaded(folder, count) {
-  let files = [];
-  for (let i = 0; i < 100 && files.length < count; ++i) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    files = fs.readdirSync(folder).filter((f) => f.endsWith('.svg')).sort();
-  }
-  return files;
+  return until(() => svgs(folder).length >= count && svgs(folder), `${count} downloaded pages`);
 }
 
 test('the printable planisphere for the latitude on the screen', async () => {
@@ -58,7 +56,8 @@ test('the printable planisphere for the latitude on the screen', async () => {
   await page.waitForFunction(() => noctivisora.state === 'held');
   await page.click('[data-action="kit"]');
   assert.match(await page.$eval('#note', (n) => n.textContent), /Dibuja primero el mapa/);
-  assert.deepEqual(await downloaded(downloads, 1), []);
+  // (A download started by it would also show among the two pages below.)
+  assert.deepEqual(svgs(downloads), []);
   assert.deepEqual(await kitFetched(page), [], 'the kit was fetched before a chart');
   await page.focus('#screen');
 
@@ -87,7 +86,7 @@ test('the printable planisphere for the latitude on the screen', async () => {
                              delivered);
   await page.evaluate(() => noctivisora.snap('menu'));
   await page.waitForFunction(() => noctivisora.snapshots.includes('menu') &&
-                                   noctivisora.state === 'held', { timeout: 20000 });
+                                   noctivisora.state === 'held');
   assert.deepEqual(await differences(page, native, 'menu'), []);
   assert.deepEqual(page.errors, []);
   await context.close();

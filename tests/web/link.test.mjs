@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { startServer } from '../../scripts/serve-web.mjs';
-import { differences, launch, nativeBuild, runNativeReplay, webBuild } from './support.mjs';
+import { differences, launch, nativeBuild, newTab, runNativeReplay, webBuild } from './support.mjs';
 
 let browser, server, url, origin, KnownDevices;
 
@@ -43,7 +43,7 @@ async function newPage({ clock, permissions, position, device } = {}) {
     context = await browser.createBrowserContext();
   }
   if (permissions) await context.overridePermissions(origin, permissions);
-  const page = await context.newPage();
+  const page = await newTab(context);
   if (device) await page.emulate(device);
   else await page.setViewport({ width: 1024, height: 768 });
   page.errors = [];
@@ -71,7 +71,7 @@ async function chartShown(page) {
   await page.waitForFunction(
     () => window.noctivisora && noctivisora.state === 'waiting' && noctivisora.pendingKeys === 0 &&
           noctivisora.text.includes('PULSA LA TECLA M PARA VER EL MENU DE OPCIONES'),
-    { polling: 20, timeout: 30000 });
+    { polling: 20 });
 }
 
 test('links: the typical run and a southern sky draw the native replay\'s chart', async () => {
@@ -98,10 +98,10 @@ test('links: on the virtual clock too, the chart is there once the title has pas
   const page = await newPage();
   await page.goto(url + '?clock=virtual&fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41');
   await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading',
-                             { polling: 20, timeout: 30000 });
+                             { polling: 20 });
   await page.evaluate(() => { noctivisora.wait(2500); noctivisora.snap('chart'); });
   await page.waitForFunction(() => noctivisora.snapshots.includes('chart') && noctivisora.state === 'held',
-                             { polling: 10, timeout: 20000 });
+                             { polling: 10 });
   assert.deepEqual(await differences(page, native, 'chart'), []);
   await page.browserContext().close();
 });
@@ -130,7 +130,7 @@ test('links: a place by name, fetched only for it; a wrong value is named', asyn
   const wrong = await newPage();
   await wrong.goto(url + '?fecha=1988-02-30&hora=21:30&lat=40:25&lon=-3:41');
   await wrong.waitForFunction(() => window.noctivisora && noctivisora.text.includes('PULSA LA TECLA ESCAPE'),
-                              { polling: 20, timeout: 30000 });
+                              { polling: 20 });
   const problem = await wrong.$eval('#link-problem', (e) => [e.hidden, e.textContent]);
   assert.equal(problem[0], false);
   assert.match(problem[1], /fecha=1988-02-30: ese mes tiene 29 días$/);
@@ -138,7 +138,7 @@ test('links: a place by name, fetched only for it; a wrong value is named', asyn
   const ambiguous = await newPage();
   await ambiguous.goto(url + '?fecha=1988-03-05&hora=21:30&lugar=Valencia');
   await ambiguous.waitForFunction(() => !document.getElementById('link-problem').hidden,
-                                  { polling: 20, timeout: 30000 });
+                                  { polling: 20 });
   assert.match(await ambiguous.$eval('#link-problem', (e) => e.textContent),
                /lugar=Valencia: hay varios lugares con ese nombre: añade el código del país tras una coma, como «Valencia, VE»$/);
   for (const p of [page, wrong, ambiguous]) await p.browserContext().close();
@@ -149,7 +149,7 @@ test('share: the link of the chart on screen, opened anew, draws the same chart'
   const page = await newPage();
   await page.goto(url + '?fecha=2025-07-15&hora=20:10&lat=-33:52&lon=151:12');
   await page.waitForFunction(() => window.noctivisora && noctivisora.text.includes('FECHA'),
-                             { polling: 20, timeout: 30000 });
+                             { polling: 20 });
   await chartShown(page);
   assert.equal(await page.$eval('[data-action="share"]', (b) => b.disabled), false);
   await page.click('[data-action="share"]');
@@ -180,7 +180,7 @@ test('now, here: the device clock and position; refused, the place search', asyn
                                position: { latitude: 40.4167, longitude: -3.6833 } });
   await page.goto(url);
   await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading',
-                             { polling: 20, timeout: 30000 });
+                             { polling: 20 });
   await Promise.all([page.waitForNavigation(), page.click('[data-action="now"]')]);
   assert.match(page.url(), /\?utc=1988-03-05T21:45:\d\dZ&lat=40:25&lon=-3:41$/);
   await chartShown(page);
@@ -191,12 +191,12 @@ test('now, here: the device clock and position; refused, the place search', asyn
   const refused = await newPage({ clock, permissions: [], device: KnownDevices['Pixel 5'] });
   await refused.goto(url);
   await refused.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading',
-                                { polling: 20, timeout: 30000 });
+                                { polling: 20 });
   assert.ok(!refused.requests.includes('/LUGARES'), 'the gazetteer was fetched at load');
   await refused.click('[data-action="now"]');
   await refused.waitForFunction(() => document.activeElement.id === 'place-search' &&
                                       document.getElementById('observation').classList.contains('searching'),
-                                { polling: 20, timeout: 20000 });
+                                { polling: 20 });
   assert.match(await refused.$eval('#link-problem', (e) => e.textContent), /busca tu lugar/);
   // Typed as a person types: a click in the field, then the keys (the program gets none).
   await refused.click('#place-search');
@@ -204,7 +204,7 @@ test('now, here: the device clock and position; refused, the place search', asyn
   assert.equal(await refused.evaluate(() => document.activeElement.id), 'place-search');
   assert.deepEqual(await refused.evaluate(() => noctivisora.keysDelivered), []);
   await refused.waitForFunction(() => [...document.querySelectorAll('#place-suggestions button')]
-    .some((b) => b.textContent === 'Cádiz (ES)'), { polling: 20, timeout: 20000 });
+    .some((b) => b.textContent === 'Cádiz (ES)'), { polling: 20 });
   assert.ok(refused.requests.includes('/LUGARES'));
   const choice = await refused.$$eval('#place-suggestions button', (bs) => bs.map((b) => b.textContent));
   const index = choice.indexOf('Cádiz (ES)');
@@ -268,7 +268,7 @@ test('search: the suggestions are the exporter\'s --places matches, best first; 
   const page = await newPage();
   await page.goto(url);
   await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading',
-                             { polling: 20, timeout: 30000 });
+                             { polling: 20 });
   for (const query of ['cadiz', 'Santiago, ES', 'LODZ', 'vitoria', 'ciudad de mex', 'sao paulo',
                        'havana', 'new y', 'Zürich', 'San José, cr']) {
     const expected = execFileSync(chart, ['--places', query], { encoding: 'utf8' })
@@ -278,7 +278,7 @@ test('search: the suggestions are the exporter\'s --places matches, best first; 
     await page.click('#place-search');
     await page.keyboard.type(query);
     await page.waitForFunction((n) => document.querySelectorAll('#place-suggestions button').length === n,
-                               { polling: 20, timeout: 20000 }, expected.length);
+                               { polling: 20 }, expected.length);
     const shown = await page.$$eval('#place-suggestions button', (bs) => bs.map((b) => b.textContent));
     assert.deepEqual(shown, expected, query);
   }

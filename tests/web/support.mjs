@@ -27,8 +27,32 @@ export function plainName(name) {
   return name.replace(/\.[0-9a-f]{10}(\.[a-z0-9]+)$/, '$1');
 }
 
+// How long a test waits for what it needs (a page state, a file, a worker)
+// before it fails: a ceiling only, generous for a loaded machine; the tests
+// wait for the event itself, never for a fixed time.
+export const ceiling = 1000 * Number(process.env.NV_TEST_CEILING || 120);
+
+// Polls test() until it gives a true value, and gives that value; fails
+// naming what was awaited once the ceiling has passed.
+export async function until(test, what) {
+  const start = Date.now();
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() - start > ceiling) throw new Error(`${what}: not within ${ceiling / 1000} s`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// A folder of this test file's own, removed when its process ends.
+const madeFolders = [];
+process.on('exit', () => {
+  for (const folder of madeFolders) fs.rmSync(folder, { recursive: true, force: true });
+});
 export function tempFolder(name) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), `noctivisora-${name}-`));
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), `noctivisora-${name}-`));
+  madeFolders.push(folder);
+  return folder;
 }
 
 // --- key scripts, read as the replay reads them ----------------------------------
@@ -204,6 +228,8 @@ export async function launch() {
       protocol: 'webDriverBiDi',
       executablePath: process.env.NV_FIREFOX || '/usr/bin/firefox-esr',
       headless: true,
+      timeout: ceiling,
+      protocolTimeout: 2 * ceiling,
       extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.volume_scale': '0.0' },
     });
   }
@@ -212,19 +238,28 @@ export async function launch() {
   return puppeteer.launch({
     executablePath: process.env.NV_CHROMIUM || '/usr/bin/chromium',
     headless: true,
+    timeout: ceiling,
+    protocolTimeout: 2 * ceiling,
     dumpio: !!process.env.NV_DUMPIO,
     args,
   });
 }
 
-export async function openPage(context, url) {
+// A new tab whose waits and navigations have the tests' ceiling.
+export async function newTab(context) {
   const page = await context.newPage();
+  page.setDefaultTimeout(ceiling);
+  page.setDefaultNavigationTimeout(ceiling);
+  return page;
+}
+
+export async function openPage(context, url) {
+  const page = await newTab(context);
   await page.setViewport({ width: 1024, height: 768 });
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
   await page.goto(url);
-  await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading',
-                             { timeout: 20000 });
+  await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading');
   return page;
 }
 
@@ -249,7 +284,7 @@ export async function runVirtual(page, steps, nativeOut, { ending = true } = {})
       try {
         await page.waitForFunction(
           (name) => noctivisora.snapshots.includes(name) && noctivisora.state === 'held',
-          { polling: 10, timeout: 20000 }, step.name);
+          { polling: 10 }, step.name);
       } catch (error) {
         const shown = await page.evaluate(() => [noctivisora.state, noctivisora.text]);
         problems.push(`${step.name}: never reached (${error.message}); the page is ` +
@@ -261,7 +296,7 @@ export async function runVirtual(page, steps, nativeOut, { ending = true } = {})
     }
   }
   if (ending) {
-    await page.waitForFunction(() => noctivisora.state === 'ended', { polling: 10, timeout: 20000 });
+    await page.waitForFunction(() => noctivisora.state === 'ended', { polling: 10 });
     problems.push(...await differences(page, nativeOut, 'final'));
     compared.push('final');
   }
@@ -280,7 +315,7 @@ export async function runRealTime(page, steps, nativeOut, { skip = {}, at = {} }
   const compared = [];
   const prompt = () => page.waitForFunction(
     () => noctivisora.state === 'waiting' && noctivisora.pendingKeys === 0,
-    { polling: 10, timeout: 20000 });
+    { polling: 10 });
   for (const step of steps) {
     if (step.kind === 'key') {
       await prompt();
@@ -292,7 +327,7 @@ export async function runRealTime(page, steps, nativeOut, { skip = {}, at = {} }
       if (at[step.name]) await at[step.name](page);
     }
   }
-  await page.waitForFunction(() => noctivisora.state === 'ended', { polling: 10, timeout: 20000 });
+  await page.waitForFunction(() => noctivisora.state === 'ended', { polling: 10 });
   problems.push(...await differences(page, nativeOut, 'final'));
   compared.push('final');
   return { problems, compared };

@@ -10,7 +10,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { startServer } from '../../scripts/serve-web.mjs';
-import { launch, root, siteName, tempFolder, webBuild } from './support.mjs';
+import { ceiling, launch, newTab, root, siteName, tempFolder, webBuild } from './support.mjs';
 
 let browser;
 const servers = [];  // closed at the end, also after a failed test
@@ -86,7 +86,7 @@ async function cached(page) {
 
 // Asks the page's worker to look for a new version; gives how the new worker ended.
 function checkForUpdate(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
+  return page.evaluate((ceiling) => new Promise((resolve, reject) => {
     navigator.serviceWorker.getRegistration().then((registration) => {
       registration.addEventListener('updatefound', () => {
         const worker = registration.installing;
@@ -96,8 +96,8 @@ function checkForUpdate(page) {
       });
       registration.update().catch(reject);
     });
-    setTimeout(() => reject(new Error('no new worker')), 15000);
-  }));
+    setTimeout(() => reject(new Error('no new worker')), ceiling);
+  }), ceiling);
 }
 
 // A new build of the served site: page.css changed, so it has another name,
@@ -117,12 +117,12 @@ async function holdsOnly(page, { cache, files }) {
 
 async function firstVisit(site) {
   const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+  const page = await newTab(context);
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
   await page.goto(site.url + '?clock=virtual');
   await page.waitForFunction(() => window.noctivisora && noctivisora.offlineReady &&
-                             navigator.serviceWorker.controller, { timeout: 20000 });
+                             navigator.serviceWorker.controller);
   return { context, page };
 }
 
@@ -172,8 +172,7 @@ test('a new build arrives whole: every cached file from it, none from the old on
   site.sent.length = 0;
   assert.equal(await checkForUpdate(page), 'activated');
   await page.waitForFunction(() => noctivisora.newVersion &&
-                             /nueva versión/.test(document.getElementById('note').textContent),
-                             { timeout: 10000 });
+                             /nueva versión/.test(document.getElementById('note').textContent));
   await holdsOnly(page, fresh);
   // Only what changed came down again.
   const downloads = site.sent.filter(([, status]) => status === 200).map(([p]) => p).sort();
