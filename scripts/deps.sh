@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a part of the work needs, if any is missing.
-#   scripts/deps.sh [build|web|test]...     (default: build)
+#   scripts/deps.sh [build|web|test|measure]...     (default: build)
 #     build  building and running the programs (scripts/start.sh)
+#     measure  the window's measurements (scripts/measure-window.sh): build,
+#            plus a virtual display, a window manager and a key typist
 #     web    the browser version (scripts/web.sh): build, plus Emscripten, Node
 #            and the build's own tools from the npm registry (tools/web)
 #     test   the whole test suite (scripts/test.sh): web, plus the test tools
@@ -20,6 +22,9 @@ test_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev libxml2-ut
                desktop-file-utils lintian chromium firefox-esr
                # reading the PDF and the rasterised pages in the printed-kit checks
                librsvg2-bin poppler-utils imagemagick)
+# the window's measurements: Xvfb, xdpyinfo, openbox, xdotool, and ImageMagick's
+# import for MEASURE_SHOT
+measure_packages=(xvfb x11-utils openbox xdotool imagemagick)
 
 packages=()
 parts=("$@")
@@ -29,12 +34,13 @@ for part in "${parts[@]}"; do
     build) packages+=("${build_packages[@]}") ;;
     web) packages+=("${build_packages[@]}" "${web_packages[@]}") ;;
     test) packages+=("${build_packages[@]}" "${web_packages[@]}" "${test_packages[@]}") ;;
-    *) echo "scripts/deps.sh: unknown part '$part' (build, web or test)" >&2; exit 2 ;;
+    measure) packages+=("${build_packages[@]}" "${measure_packages[@]}") ;;
+    *) echo "scripts/deps.sh: unknown part '$part' (build, web, test or measure)" >&2; exit 2 ;;
   esac
 done
 for part in "${parts[@]}"; do
   # Some Node builds bring their own npm.
-  if [ "$part" != build ] && ! command -v npm >/dev/null; then packages+=(npm); fi
+  if [ "$part" != build ] && [ "$part" != measure ] && ! command -v npm >/dev/null; then packages+=(npm); fi
 done
 
 missing=()
@@ -57,7 +63,7 @@ fi
 # tools/web/package-lock.json; installed again only when the lock changes.
 # Without them the site is built all the same, its scripts unshrunk.
 for part in "${parts[@]}"; do
-  [ "$part" != build ] || continue
+  [ "$part" != build ] && [ "$part" != measure ] || continue
   tools="$root/tools/web"
   stamp="$tools/node_modules/.installed-lock.json"
   if ! cmp -s "$tools/package-lock.json" "$stamp"; then

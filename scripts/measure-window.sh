@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Measures the window program at its prompts on a virtual display (Xvfb with
 # openbox): CPU as a share of one core, wake-ups a second (context switches of
-# all its threads) and peak RSS. Needs xvfb, openbox, xdotool (and imagemagick
-# for MEASURE_SHOT=file.png, a picture of the display at the chart).
+# all its threads) and peak RSS. Needs xvfb, x11-utils, openbox, xdotool (and
+# imagemagick for MEASURE_SHOT=file.png, a picture of the display at the chart):
+# it installs whichever is missing through scripts/deps.sh measure.
 #   scripts/measure-window.sh [PROGRAM] [SECONDS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/deps.sh" measure
 program="$(realpath "${1:-$root/build/src/noctivisora}")"
 seconds="${2:-10}"
 display=":$((90 + RANDOM % 100))"
