@@ -2,11 +2,11 @@
 # Installs the Debian packages a part of the work needs, if any is missing.
 #   scripts/deps.sh [build|web|test|measure]...     (default: build)
 #     build  building and running the programs (scripts/start.sh)
-#     measure  the window's measurements (scripts/measure-window.sh): build,
-#            plus a virtual display, a window manager and a key typist
 #     web    the browser version (scripts/web.sh): build, plus Emscripten, Node
 #            and the build's own tools from the npm registry (tools/web)
 #     test   the whole test suite (scripts/test.sh): web, plus the test tools
+#     measure  the window's measurements (scripts/measure-window.sh): build,
+#            plus a virtual display, a window manager and a key typist
 # Runs apt-get: as root, or through sudo when it is there.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
