@@ -10,8 +10,8 @@
 #include "chart/ChartLabels.h"
 #include "chart/SvgText.h"
 #include "screen/NightColours.h"
-#include "platform/Snapshot.h"
-#include "screen/Utf8.h"
+#include "text/CsvField.h"
+#include "text/Utf8.h"
 
 namespace nv {
 

@@ -10,7 +10,7 @@
 
 #include "chart/Labels.h"
 #include "chart/SvgText.h"
-#include "platform/Snapshot.h"
+#include "text/CsvField.h"
 
 namespace nv {
 

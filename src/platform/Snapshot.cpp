@@ -6,6 +6,7 @@
 
 #include "platform/Files.h"
 #include "screen/VirtualScreen.h"
+#include "text/CsvField.h"
 #ifndef NV_NO_PNG
 #include "image/Png.h"
 #endif
@@ -59,17 +60,6 @@ std::vector<std::string> writeSnapshot(const std::filesystem::path& base,
     txt += ".txt";
     put(txt, snapshot.text());
     return problems;
-}
-
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
 }
 
 namespace {
