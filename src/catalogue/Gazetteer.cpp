@@ -3,15 +3,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
-#include <optional>
 #include <cstdio>
+#include <optional>
 
 #include "platform/Errors.h"
 #include "text/PlainDecimal.h"
 #include "text/PrintableText.h"
 #include "text/Utf8.h"
+#include "text/WholeNumber.h"
 
 namespace nv {
 
@@ -102,10 +102,7 @@ std::vector<Place> parseGazetteer(std::string_view text, const std::string& wher
         }
         place.longitude = *longitude;
         const std::string_view people = fields[4];
-        const auto [p, ec] = std::from_chars(people.data(), people.data() + people.size(),
-                                             place.population);
-        if (people.empty() || ec != std::errc() || p != people.data() + people.size() ||
-            place.population < 0) {
+        if (!wholeNumber(people, place.population) || place.population < 0) {
             fail("the population " + shown(people) + " is not a whole number from 0");
         }
         if (!places.empty() && place.population > places.back().population) {

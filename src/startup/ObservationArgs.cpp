@@ -3,7 +3,6 @@
 #include "startup/ObservationArgs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "ephemeris/SolarTime.h"
 #include "platform/Errors.h"
 #include "text/PlainDecimal.h"
+#include "text/WholeNumber.h"
 
 namespace nv {
 
@@ -33,13 +33,6 @@ const char* const kObservationUsage =
     "                                   picks a country)\n";
 
 namespace {
-
-bool wholeNumber(std::string_view text, long long& value) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && p == end;
-}
 
 bool digitsOnly(std::string_view s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
