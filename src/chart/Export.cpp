@@ -11,7 +11,7 @@
 #include "chart/SvgText.h"
 #include "screen/NightColours.h"
 #include "text/CsvField.h"
-#include "text/FixedDecimals.h"
+#include "text/PrintfNumbers.h"
 #include "text/Utf8.h"
 
 namespace nv {

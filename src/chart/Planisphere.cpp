@@ -11,7 +11,7 @@
 #include "chart/Labels.h"
 #include "chart/SvgText.h"
 #include "text/CsvField.h"
-#include "text/FixedDecimals.h"
+#include "text/PrintfNumbers.h"
 
 namespace nv {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "text/FixedDecimals.h"
+#include "text/PrintfNumbers.h"
 
 namespace nv {
 

@@ -7,7 +7,7 @@
 
 #include "ephemeris/Events.h"
 #include "ephemeris/Precise.h"
-#include "text/FixedDecimals.h"
+#include "text/PrintfNumbers.h"
 
 namespace nv {
 
