@@ -12,12 +12,14 @@
 namespace nv {
 namespace {
 
+// A value, the decimals or digits asked for, and what is written.
+struct Case {
+    double v;
+    int precision;
+    std::string_view text;
+};
+
 TEST(FixedDecimals, WritesAsPrintfWithThatManyDecimals) {
-    struct Case {
-        double v;
-        int decimals;
-        std::string_view text;
-    };
     for (const Case& c : {
              Case{0, 2, "0.00"},
              Case{1.4567, 2, "1.46"},
@@ -31,7 +33,7 @@ TEST(FixedDecimals, WritesAsPrintfWithThatManyDecimals) {
              Case{std::numeric_limits<double>::infinity(), 2, "inf"},
              Case{-std::numeric_limits<double>::infinity(), 3, "-inf"},
          }) {
-        EXPECT_EQ(fixedDecimals(c.v, c.decimals), c.text) << c.v << " with " << c.decimals;
+        EXPECT_EQ(fixedDecimals(c.v, c.precision), c.text) << c.v << " with " << c.precision;
     }
 }
 
@@ -44,11 +46,6 @@ TEST(FixedDecimals, WritesTheLargestValuesWhole) {
 }
 
 TEST(SignificantDigits, WritesAsPrintfWithThatManyDigits) {
-    struct Case {
-        double v;
-        int digits;
-        std::string_view text;
-    };
     for (const Case& c : {
              Case{0, 9, "0"},
              Case{-0.0, 9, "-0"},
@@ -64,7 +61,7 @@ TEST(SignificantDigits, WritesAsPrintfWithThatManyDigits) {
              Case{-std::numeric_limits<double>::max(), 17, "-1.7976931348623157e+308"},
              Case{std::numeric_limits<double>::quiet_NaN(), 9, "nan"},
          }) {
-        EXPECT_EQ(significantDigits(c.v, c.digits), c.text) << c.v << " to " << c.digits;
+        EXPECT_EQ(significantDigits(c.v, c.precision), c.text) << c.v << " to " << c.precision;
     }
 }
 
