@@ -5,8 +5,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/PrintableText.h"
+#include "text/Utf8.h"
 
 namespace nv {
 namespace {
@@ -68,13 +70,45 @@ TEST(PrintableText, ControlAndBidiRangesEndWhereUnicodeEndsThem) {
     }
 }
 
-// What it gives is printable as it stands: escaping it again changes nothing.
-TEST(PrintableText, EscapesOnlyOnce) {
-    for (const std::string_view text :
-         {std::string_view("\x1B[31m\xC2\x9B\xE2\x80\xAE\xFF"), std::string_view("\xC3\xB1")}) {
-        const std::string once = printableText(text);
-        EXPECT_EQ(printableText(once), once);
+// Over every text of one or two bytes, and the three-byte texts of the
+// U+2000..U+207F block the bidi controls sit in: what it gives is valid
+// UTF-8 with no control or bidi character, it is printable as it stands
+// (escaping it again changes nothing), and a text that already was comes
+// back unchanged.
+TEST(PrintableText, GivesOnlyPrintableTextAndKeepsWhatAlreadyIs) {
+    std::vector<std::string> texts;
+    for (int a = 0; a < 256; ++a) {
+        texts.emplace_back(1, static_cast<char>(a));
+        for (int b = 0; b < 256; ++b) texts.push_back({static_cast<char>(a), static_cast<char>(b)});
     }
+    for (int b = 0x80; b < 0x82; ++b) {
+        for (int c = 0x80; c < 0xC0; ++c) {
+            texts.push_back({'\xE2', static_cast<char>(b), static_cast<char>(c)});
+        }
+    }
+    int unchanged = 0;
+    for (const std::string& text : texts) {
+        const std::string shown = printableText(text);
+        bool printable = validUtf8(text);
+        for (std::size_t i = 0; i < text.size();) {
+            const char32_t ch = decodeUtf8Step(text, i);
+            printable = printable && !isControlCharacter(ch) && !isBidiControl(ch);
+        }
+        ASSERT_TRUE(validUtf8(shown)) << testing::PrintToString(text);
+        for (std::size_t i = 0; i < shown.size();) {
+            const char32_t ch = decodeUtf8Step(shown, i);
+            ASSERT_FALSE(isControlCharacter(ch) || isBidiControl(ch))
+                << testing::PrintToString(text);
+        }
+        ASSERT_EQ(printableText(shown), shown) << testing::PrintToString(text);
+        ASSERT_EQ(shown == text, printable) << testing::PrintToString(text);
+        unchanged += printable ? 1 : 0;
+    }
+    // The printable ones: the 95 printable ASCII bytes, the 95 x 95 pairs of
+    // them, the two-byte characters U+00A0..U+07FF less U+061C (a bidi
+    // control), and the 128 characters of U+2000..U+207F less the 11 bidi
+    // controls among them.
+    EXPECT_EQ(unchanged, 95 + 95 * 95 + (0x800 - 0xA0 - 1) + (128 - 11));
 }
 
 }  // namespace
