@@ -9,7 +9,7 @@
 #include "base/Numeric.h"
 #include "catalogue/DataChecks.h"
 #include "platform/Errors.h"
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace nv {
 

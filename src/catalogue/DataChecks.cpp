@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "platform/Errors.h"
-#include "screen/Utf8.h"
+#include "text/PrintableText.h"
+#include "text/Utf8.h"
 
 namespace nv {
 
@@ -60,17 +61,14 @@ std::string shortNumber(double v) {
     return buffer;
 }
 
-bool isControl(char32_t ch) {
-    return ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch <= 0x9F);
-}
-
 // The first character of s that a field of this kind cannot hold, as its
 // bytes; empty when there is none.
 std::string badCharacter(std::string_view s, bool asciiOnly) {
     for (std::size_t i = 0; i < s.size();) {
         const std::size_t start = i;
         const char32_t ch = decodeUtf8Step(s, i);
-        const bool bad = isControl(ch) || !validUtf8At(s, start) || (asciiOnly && ch >= 0x80);
+        const bool bad =
+            isControlCharacter(ch) || !validUtf8At(s, start) || (asciiOnly && ch >= 0x80);
         if (bad) return std::string(s.substr(start, i - start));
     }
     return {};

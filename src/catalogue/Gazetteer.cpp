@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/Errors.h"
-#include "screen/Numbers.h"
+#include "text/PlainDecimal.h"
+#include "text/PrintableText.h"
+#include "text/Utf8.h"
+#include "text/WholeNumber.h"
 
 namespace nv {
 
@@ -34,46 +37,12 @@ std::string shown(std::string_view text) {
     return out;
 }
 
-// A decimal number as the file writes it: an optional minus, digits, at most
-// one point.
-bool decimal(std::string_view text, double& value) {
-    std::string_view digits = text;
-    if (!digits.empty() && digits[0] == '-') digits.remove_prefix(1);
-    int points = 0;
-    bool any = false;
-    for (char c : digits) {
-        if (c == '.') {
-            ++points;
-        } else if (c >= '0' && c <= '9') {
-            any = true;
-        } else {
-            return false;
-        }
-    }
-    if (!any || points > 1) return false;
-    value = textToNumber(text);
-    return std::isfinite(value);
-}
-
-bool validUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int more = 0;
-        if (c < 0x80) more = 0;
-        else if (c >= 0xC2 && c <= 0xDF) more = 1;
-        else if (c >= 0xE0 && c <= 0xEF) more = 2;
-        else if (c >= 0xF0 && c <= 0xF4) more = 3;
-        else return false;
-        if (i + static_cast<std::size_t>(more) >= text.size() && more > 0) return false;
-        for (int k = 1; k <= more; ++k) {
-            if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80) {
-                return false;
-            }
-        }
-        i += static_cast<std::size_t>(more) + 1;
-    }
-    return true;
+// A degree as the file writes it: an optional minus, digits, at most one
+// point, within limit either way.
+std::optional<double> degreesWithin(std::string_view text, double limit) {
+    const std::optional<double> value = plainDecimal(text, DecimalSign::Minus);
+    if (!value || std::fabs(*value) > limit) return std::nullopt;
+    return value;
 }
 
 std::vector<std::string_view> split(std::string_view line, char by) {
@@ -114,7 +83,7 @@ std::vector<Place> parseGazetteer(std::string_view text, const std::string& wher
         if (name.empty() || name.front() == ' ' || name.back() == ' ') {
             fail("the name " + shown(name) + " is empty or starts or ends with a blank");
         }
-        if (!validUtf8(name) || printableText(name) != name) {
+        if (printableText(name) != name) {
             fail("the name " + shown(name) + " is not UTF-8 text");
         }
         place.name = std::string(name);
@@ -124,17 +93,16 @@ std::vector<Place> parseGazetteer(std::string_view text, const std::string& wher
             fail("the country " + shown(country) + " is not a code of two capital letters");
         }
         place.country = std::string(country);
-        if (!decimal(fields[2], place.latitude) || std::fabs(place.latitude) > 90) {
-            fail("the latitude " + shown(fields[2]) + " is not a number from -90 to 90");
-        }
-        if (!decimal(fields[3], place.longitude) || std::fabs(place.longitude) > 180) {
+        const std::optional<double> latitude = degreesWithin(fields[2], 90);
+        if (!latitude) fail("the latitude " + shown(fields[2]) + " is not a number from -90 to 90");
+        place.latitude = *latitude;
+        const std::optional<double> longitude = degreesWithin(fields[3], 180);
+        if (!longitude) {
             fail("the longitude " + shown(fields[3]) + " is not a number from -180 to 180");
         }
+        place.longitude = *longitude;
         const std::string_view people = fields[4];
-        const auto [p, ec] = std::from_chars(people.data(), people.data() + people.size(),
-                                             place.population);
-        if (people.empty() || ec != std::errc() || p != people.data() + people.size() ||
-            place.population < 0) {
+        if (!wholeNumber(people, place.population) || place.population < 0) {
             fail("the population " + shown(people) + " is not a whole number from 0");
         }
         if (!places.empty() && place.population > places.back().population) {
@@ -177,27 +145,29 @@ std::vector<Place> loadGazetteer(const FileService& files) {
 std::string foldName(std::string_view name) {
     std::string out;
     out.reserve(name.size());
-    for (std::size_t i = 0; i < name.size(); ++i) {
+    for (std::size_t i = 0; i < name.size();) {
         const auto c = static_cast<unsigned char>(name[i]);
         if (c < 0x80) {
             out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            ++i;
             continue;
         }
-        if ((c == 0xC3 || c == 0xC4 || c == 0xC5) && i + 1 < name.size()) {
-            const auto next = static_cast<unsigned char>(name[i + 1]);
-            if ((next & 0xC0) == 0x80) {
-                const unsigned code = ((c & 0x1Fu) << 6) | (next & 0x3Fu);
-                char folded = '\0';
-                if (code >= 0xC0 && code < 0x100) folded = kLatin1Folded[code - 0xC0];
-                else if (code >= 0x100 && code < 0x180) folded = kExtendedAFolded[code - 0x100];
-                if (folded != '\0') {
-                    out += folded;
-                    ++i;
-                    continue;
-                }
-            }
+        // A letter of U+00C0..U+017F folds when it is valid UTF-8; any other
+        // byte is kept.
+        std::size_t next = i;
+        const char32_t code = decodeUtf8Step(name, next);
+        char folded = '\0';
+        if (next - i > 1) {
+            if (code >= 0xC0 && code < 0x100) folded = kLatin1Folded[code - 0xC0];
+            else if (code >= 0x100 && code < 0x180) folded = kExtendedAFolded[code - 0x100];
         }
-        out += static_cast<char>(c);
+        if (folded != '\0') {
+            out += folded;
+            i = next;
+        } else {
+            out += static_cast<char>(c);
+            ++i;
+        }
     }
     return out;
 }

@@ -10,8 +10,9 @@
 #include "chart/ChartLabels.h"
 #include "chart/SvgText.h"
 #include "screen/NightColours.h"
-#include "platform/Snapshot.h"
-#include "screen/Utf8.h"
+#include "text/CsvField.h"
+#include "text/PrintfNumbers.h"
+#include "text/Utf8.h"
 
 namespace nv {
 
@@ -31,13 +32,7 @@ constexpr double kChartCentreY = 360;
 constexpr double kChartRadius = 336;
 constexpr int kLastPanelRow = 24;  // row 25 holds the prompt, not the chart
 
-std::string format(const char* pattern, double v) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, pattern, v);
-    return buffer;
-}
-
-std::string n2(double v) { return format("%.2f", v); }
+std::string n2(double v) { return fixedDecimals(v, 2); }
 
 double degrees(double radians) { return radians * 180 / std::numbers::pi; }
 
@@ -134,11 +129,11 @@ std::string visibleObjectsCsv(const std::vector<VisibleObject>& objects) {
         "index,name,magnitude,ra_hours,dec_degrees,altitude_degrees,azimuth_degrees\n";
     for (const VisibleObject& v : objects) {
         out += std::to_string(v.index) + ',' + csvField(v.name) + ',';
-        if (!v.body) out += format("%.2f", v.magnitudeHundredths / 100.0);
-        out += ',' + format("%.4f", v.rightAscension * 12 / std::numbers::pi);
-        out += ',' + format("%.3f", degrees(v.declination));
-        out += ',' + format("%.3f", degrees(v.place.altitude));
-        out += ',' + format("%.3f", degrees(v.place.azimuth)) + '\n';
+        if (!v.body) out += fixedDecimals(v.magnitudeHundredths / 100.0, 2);
+        out += ',' + fixedDecimals(v.rightAscension * 12 / std::numbers::pi, 4);
+        out += ',' + fixedDecimals(degrees(v.declination), 3);
+        out += ',' + fixedDecimals(degrees(v.place.altitude), 3);
+        out += ',' + fixedDecimals(degrees(v.place.azimuth), 3) + '\n';
     }
     return out;
 }

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace nv {
 

@@ -10,7 +10,8 @@
 
 #include "chart/Labels.h"
 #include "chart/SvgText.h"
-#include "platform/Snapshot.h"
+#include "text/CsvField.h"
+#include "text/PrintfNumbers.h"
 
 namespace nv {
 
@@ -638,12 +639,11 @@ std::vector<WindowStar> starsInWindow(const Tables& tables, const PlanisphereGeo
 
 std::string windowStarsCsv(const std::vector<WindowStar>& stars) {
     std::string out = "index,name,alias,magnitude,ra_hours,dec_degrees\n";
-    char buffer[64];
     for (const WindowStar& s : stars) {
-        out += std::to_string(s.index) + ',' + csvField(s.name) + ',' + csvField(s.alias) + ',';
-        std::snprintf(buffer, sizeof buffer, "%.2f,%.4f,%.3f\n", s.magnitudeHundredths / 100.0,
-                      s.rightAscension * 12 / kPi, degreesOf(s.declination));
-        out += buffer;
+        out += std::to_string(s.index) + ',' + csvField(s.name) + ',' + csvField(s.alias) + ',' +
+               fixedDecimals(s.magnitudeHundredths / 100.0, 2) + ',' +
+               fixedDecimals(s.rightAscension * 12 / kPi, 4) + ',' +
+               fixedDecimals(degreesOf(s.declination), 3) + '\n';
     }
     return out;
 }

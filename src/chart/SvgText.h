@@ -1,8 +1,9 @@
 // Text and numbers as they go into the SVG drawings.
 #pragma once
 
-#include <cstdio>
 #include <string>
+
+#include "text/PrintfNumbers.h"
 
 namespace nv {
 
@@ -23,9 +24,7 @@ inline std::string svgEscaped(const std::string& text) {
 
 // A coordinate with two decimals, or three.
 inline std::string svgNumber(double v, int decimals = 2) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, decimals == 3 ? "%.3f" : "%.2f", v);
-    return buffer;
+    return fixedDecimals(v, decimals == 3 ? 3 : 2);
 }
 
 }  // namespace nv

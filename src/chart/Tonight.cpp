@@ -7,6 +7,7 @@
 
 #include "ephemeris/Events.h"
 #include "ephemeris/Precise.h"
+#include "text/PrintfNumbers.h"
 
 namespace nv {
 
@@ -24,12 +25,6 @@ void civilFromDays(std::int64_t z, std::int64_t& y, int& m, int& d) {
     d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-}
-
-std::string fixed(double v, int decimals) {
-    char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-    return buffer;
 }
 
 }  // namespace
@@ -87,10 +82,10 @@ std::string tonightCsv(const Observation& obs) {
                 std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(ofDay / 60),
                               static_cast<int>(std::fmod(ofDay, 60)));
                 csv += ',' + isoUtc(e.julianDayUt) + ',' + clock + ',' +
-                       fixed(e.altitude / precise::kDegree, 3) + ',' +
-                       fixed(e.azimuth / precise::kDegree, 3) + ',';
+                       fixedDecimals(e.altitude / precise::kDegree, 3) + ',' +
+                       fixedDecimals(e.azimuth / precise::kDegree, 3) + ',';
             }
-            if (e.illuminated >= 0) csv += fixed(e.illuminated, 3);
+            if (e.illuminated >= 0) csv += fixedDecimals(e.illuminated, 3);
             csv += '\n';
         }
     }

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "help/HelpTopics.h"
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace nv {
 

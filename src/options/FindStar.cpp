@@ -13,7 +13,7 @@
 #include "help/FindStarHelp.h"
 #include "options/MainMenu.h"
 #include "options/Options.h"
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace nv {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 // printableText, for the messages of errors.
-#include "screen/Utf8.h"
+#include "text/PrintableText.h"
 
 namespace nv {
 

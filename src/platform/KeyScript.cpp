@@ -8,7 +8,8 @@
 
 #include "platform/Errors.h"
 #include "platform/Platform.h"
-#include "screen/Utf8.h"
+#include "text/PrintableText.h"
+#include "text/Utf8.h"
 
 namespace nv {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace nv {
 

@@ -1,11 +1,12 @@
 // Taking and writing snapshots, and the object list written beside them.
 #include "platform/Snapshot.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/Files.h"
 #include "screen/VirtualScreen.h"
+#include "text/CsvField.h"
+#include "text/PrintfNumbers.h"
 #ifndef NV_NO_PNG
 #include "image/Png.h"
 #endif
@@ -61,33 +62,13 @@ std::vector<std::string> writeSnapshot(const std::filesystem::path& base,
     return problems;
 }
 
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
-
-namespace {
-
-std::string real(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.9g", v);
-    return buffer;
-}
-
-}  // namespace
-
 std::string objectsCsv(const std::vector<ObjectRow>& objects) {
     std::string out = "index,name,ra,dec,magnitudeHundredths,chartX,chartY\n";
     for (const ObjectRow& o : objects) {
-        out += std::to_string(o.index) + ',' + csvField(o.name) + ',' + real(o.rightAscension) +
-               ',' + real(o.declination) + ',' + std::to_string(o.magnitudeHundredths) + ',' +
-               std::to_string(o.chartX) + ',' + std::to_string(o.chartY) + '\n';
+        out += std::to_string(o.index) + ',' + csvField(o.name) + ',' +
+               significantDigits(o.rightAscension, 9) + ',' + significantDigits(o.declination, 9) +
+               ',' + std::to_string(o.magnitudeHundredths) + ',' + std::to_string(o.chartX) + ',' +
+               std::to_string(o.chartY) + '\n';
     }
     return out;
 }

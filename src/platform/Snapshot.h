@@ -43,7 +43,4 @@ struct ObjectRow {
 // object, LF-ended; a name with a comma or a quote is quoted.
 std::string objectsCsv(const std::vector<ObjectRow>& objects);
 
-// A CSV field: as it is, or in double quotes with inner quotes doubled.
-std::string csvField(const std::string& text);
-
 }  // namespace nv

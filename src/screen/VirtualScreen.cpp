@@ -17,7 +17,7 @@
 #include "screen/Font.h"
 #include "screen/Numbers.h"
 #include "screen/Pixels.h"
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace nv {
 

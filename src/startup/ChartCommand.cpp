@@ -3,7 +3,6 @@
 // draws it and written in the formats asked for.
 #include "startup/ChartCommand.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +29,7 @@
 #include "startup/PlanisphereCommand.h"
 #include "startup/Startup.h"
 #include "startup/Version.h"
+#include "text/WholeNumber.h"
 
 namespace nv {
 
@@ -84,13 +84,6 @@ const char* const kChartUsage =
 namespace {
 
 constexpr int kMaxScale = 8;
-
-bool wholeNumber(std::string_view text, long long& value) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && p == end;
-}
 
 std::string quoted(const std::string& option, const std::string& value) {
     return option + " " + value;

@@ -3,13 +3,13 @@
 #include "startup/ObservationArgs.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "catalogue/Catalogue.h"
@@ -17,7 +17,8 @@
 #include "entry/ObservationEntry.h"
 #include "ephemeris/SolarTime.h"
 #include "platform/Errors.h"
-#include "screen/Numbers.h"
+#include "text/PlainDecimal.h"
+#include "text/WholeNumber.h"
 
 namespace nv {
 
@@ -33,35 +34,15 @@ const char* const kObservationUsage =
 
 namespace {
 
-bool wholeNumber(std::string_view text, long long& value) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && p == end;
-}
-
 bool digitsOnly(std::string_view s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// An unsigned decimal number: digits with at most one point, read as the
-// program reads a typed answer (the browser's C++ library has no
-// floating-point from_chars).
+// An unsigned decimal number: digits with at most one point.
 bool plainNumber(std::string_view text, double& value) {
-    int points = 0;
-    bool digits = false;
-    for (char c : text) {
-        if (c == '.') {
-            ++points;
-        } else if (c >= '0' && c <= '9') {
-            digits = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digits || points > 1) return false;
-    value = textToNumber(text);
-    return std::isfinite(value);
+    const std::optional<double> read = plainDecimal(text, DecimalSign::None);
+    if (read) value = *read;
+    return read.has_value();
 }
 
 // An unsigned number as a person types it: no leading zeros before a digit.

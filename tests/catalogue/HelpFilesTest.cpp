@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/Catalogue.h"
+#include "text/Utf8.h"
 
 namespace nv {
 namespace {
@@ -69,39 +70,13 @@ RawText readRaw(const std::string& name) {
     return text;
 }
 
-// Decodes UTF-8; an invalid or cut sequence gives U+FFFD and clears ok.
+// Decodes UTF-8 as the screen draws it; a byte outside a valid sequence
+// clears ok.
 std::u32string decode(const std::string& s, bool& ok) {
     std::u32string out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        char32_t c = b;
-        if (b >= 0xF0 && b < 0xF8) {
-            extra = 3;
-            c = b & 0x07;
-        } else if (b >= 0xE0) {
-            extra = 2;
-            c = b & 0x0F;
-        } else if (b >= 0xC0) {
-            extra = 1;
-            c = b & 0x1F;
-        }
-        // A continuation byte cannot start a character; a sequence cannot be cut.
-        const bool bad = (b >= 0x80 && b < 0xC0) || b >= 0xF8 || i + extra >= s.size();
-        if (bad) {
-            ok = false;
-            out += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cont = static_cast<unsigned char>(s[i + k]);
-            if ((cont & 0xC0) != 0x80) ok = false;
-            c = (c << 6) | (cont & 0x3F);
-        }
-        out += c;
-        i += extra + 1;
+    for (std::size_t i = 0; i < s.size();) {
+        if (!validUtf8At(s, i)) ok = false;
+        out += decodeUtf8Step(s, i);
     }
     return out;
 }

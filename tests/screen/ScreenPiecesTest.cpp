@@ -13,7 +13,7 @@
 #include "screen/DrawCommands.h"
 #include "screen/Ellipse.h"
 #include "screen/Pixels.h"
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 
 namespace nv {
 namespace {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -13,19 +12,9 @@
 
 #include "platform/Errors.h"
 #include "screen/NightColours.h"
+#include "text/PrintfNumbers.h"
 
 namespace nv {
-
-namespace {
-
-// A number as the log prints it: 1000, 18.2, 0.5.
-std::string number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.10g", v);
-    return buffer;
-}
-
-}  // namespace
 
 namespace {
 
@@ -199,7 +188,7 @@ void HeadlessBackend::pause(const VirtualScreen& screen, int ms) {
 }
 
 void HeadlessBackend::tone(double hertz, double ticks) {
-    record("tone " + number(hertz) + " " + number(ticks));
+    record("tone " + significantDigits(hertz, 10) + " " + significantDigits(ticks, 10));
 }
 
 void HeadlessBackend::beep() {

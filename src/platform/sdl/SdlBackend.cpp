@@ -28,7 +28,7 @@
 #include "platform/Settings.h"
 #include "screen/Display.h"
 #include "screen/ShownScreen.h"
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 #include "screen/VirtualScreen.h"
 #include "platform/sdl/NoDisplay.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Snapshot.h"
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 #include "screen/VirtualScreen.h"
 
 // The bridge. Keys travel as numbers: a code point for an ordinary key, the

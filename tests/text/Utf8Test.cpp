@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/Utf8.h"
+#include "text/Utf8.h"
 #include "screen/VirtualScreen.h"
 #include "support/TestNames.h"
 
@@ -24,7 +24,8 @@ struct Utf8Case {
     std::vector<char32_t> decoded;
     std::size_t sequenceAt;      // utf8SequenceLength(text, sequenceAt) ...
     std::size_t sequenceLength;  // ... is this
-    bool valid;                  // appendUtf8 of the decoded characters gives the text back
+    bool valid;                  // validUtf8, and appendUtf8 of the decoded characters gives
+                                 // the text back
 };
 
 void PrintTo(const Utf8Case& c, std::ostream* os) {
@@ -57,6 +58,7 @@ TEST_P(Utf8Table, DecodesAndStepsAsTheTableSays) {
     std::vector<char32_t> decoded;
     for (std::size_t i = 0; i < c.text.size();) decoded.push_back(decodeUtf8Step(c.text, i));
     EXPECT_EQ(decoded, c.decoded);
+    EXPECT_EQ(validUtf8(c.text), c.valid);
     if (c.valid) {
         std::string encoded;
         for (char32_t ch : decoded) appendUtf8(encoded, ch);
@@ -109,32 +111,9 @@ TEST(Utf8Counting, MatchesTheColumnsTheScreenPrints) {
     }
 }
 
-struct Shown {
-    std::string_view text;
-    std::string_view shown;
-};
-
-// Bytes a terminal could take for part of a command are written as \xNN:
-// controls, bytes of no valid sequence, and the C1 controls U+0080..U+009F.
-TEST(PrintableText, EscapesWhatATerminalCouldObey) {
-    for (const Shown& c : {
-             Shown{"SIRIO", "SIRIO"},
-             Shown{"\xC3\x91" "and\xC3\xBA", "\xC3\x91" "and\xC3\xBA"},  // valid text stays
-             Shown{"\x1B[2J", "\\x1B[2J"},
-             Shown{"a\x7F" "b\tc", "a\\x7Fb\\x09c"},
-             Shown{"\x9B" "31m", "\\x9B31m"},                 // a lone byte: CSI to some terminals
-             Shown{"\xC2\x9B" "31m", "\\xC2\\x9B31m"},     // U+009B, CSI, encoded
-             Shown{"\x89PNG", "\\x89PNG"},
-             Shown{"\xC3", "\\xC3"},                          // cut
-             Shown{"\xE2\x82\xAC", "\xE2\x82\xAC"},        // the euro sign
-             Shown{"\xC0\xAF", "\\xC0\\xAF"},              // overlong "/"
-         }) {
-        EXPECT_EQ(printableText(c.text), c.shown) << testing::PrintToString(std::string(c.text));
-    }
-}
-
 TEST(Utf8Empty, HasNoCharacters) {
     EXPECT_EQ(characterCount(""), 0u);
+    EXPECT_TRUE(validUtf8(""));
     EXPECT_EQ(byteOffsetOf("", 3), 0u);
 }
 

@@ -1,6 +1,8 @@
-// UTF-8 as the emulated screen reads and writes it: text is decoded one
-// character at a time, and a byte that does not start a valid sequence
-// stands for the Latin-1 character of the same code, so no text is refused.
+// UTF-8 as the program reads and writes it: text is decoded one character
+// at a time, and a byte that does not start a valid sequence stands for the
+// Latin-1 character of the same code, so no text is refused. The screen
+// draws what the decoder gives; the file checks, the line editor and the
+// backends count and step by the same characters.
 #pragma once
 
 #include <cstddef>
@@ -40,15 +42,12 @@ std::size_t lastCharacterOffset(std::string_view s);
 // shortest sequence of a code point), not a byte read as Latin-1.
 bool validUtf8At(std::string_view s, std::size_t i);
 
+// Whether the whole text is valid UTF-8: every character a valid one.
+bool validUtf8(std::string_view s);
+
 // The length of the sequence starting at byte i when its lead byte announces
 // one (1 to 4 bytes) and the bytes that follow are all continuation bytes;
 // 0 otherwise (a continuation or 0xF8..0xFF lead, or the text ends first).
 std::size_t utf8SequenceLength(std::string_view s, std::size_t i);
-
-// Text from a file or a script as a message may show it: every byte a
-// terminal could take as part of a command written as \xNN. Those are the
-// control bytes, the bytes that are not part of valid UTF-8 text, and the
-// two bytes of each control character U+0080..U+009F.
-std::string printableText(std::string_view text);
 
 }  // namespace nv

@@ -1,4 +1,5 @@
-#include "screen/Utf8.h"
+// Decoding, encoding and stepping through UTF-8 text.
+#include "text/Utf8.h"
 
 namespace nv {
 
@@ -84,25 +85,12 @@ bool validUtf8At(std::string_view s, std::size_t i) {
     return next - i > 1;
 }
 
-std::string printableText(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    auto escape = [&out](unsigned char u) {
-        out += "\\x";
-        out += kHex[u >> 4];
-        out += kHex[u & 15];
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t start = i;
-        const char32_t ch = decodeUtf8Step(text, i);
-        const bool valid = validUtf8At(text, start);
-        if (ch < 0x20 || ch == 0x7F || (ch >= 0x80 && ch <= 0x9F) || !valid) {
-            for (std::size_t k = start; k < i; ++k) escape(static_cast<unsigned char>(text[k]));
-        } else {
-            out.append(text.substr(start, i - start));
-        }
+bool validUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        if (!validUtf8At(s, i)) return false;
+        decodeUtf8Step(s, i);
     }
-    return out;
+    return true;
 }
 
 std::size_t utf8SequenceLength(std::string_view s, std::size_t i) {
