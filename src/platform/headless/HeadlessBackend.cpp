@@ -240,6 +240,7 @@ void HeadlessBackend::programEnded(const VirtualScreen& screen) {
 }
 
 void HeadlessBackend::reportError(const VirtualScreen& screen, const std::string& text) {
+    (void)screen;  // the final snapshot is taken as the run ends, just after
     errorText_ = text;
     record("error");
     if (folder_) {
@@ -249,7 +250,6 @@ void HeadlessBackend::reportError(const VirtualScreen& screen, const std::string
             addWriteFailure(message);
         }
     }
-    finish(screen);
 }
 
 }  // namespace nv

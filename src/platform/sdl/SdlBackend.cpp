@@ -768,7 +768,13 @@ void SdlBackend::beep() {
 }
 
 void SdlBackend::reportError(const VirtualScreen& screen, const std::string& text) {
-    (void)text;  // already on the screen and on standard error
+    // Already on the screen and on standard error; the window shows it
+    // while waitAfterError waits.
+    (void)screen;
+    (void)text;
+}
+
+void SdlBackend::waitAfterError(const VirtualScreen& screen) {
     Impl& m = *impl_;
     m.pump();
     m.keys.clear();

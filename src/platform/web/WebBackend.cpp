@@ -243,19 +243,20 @@ void WebBackend::programEnded(const VirtualScreen& screen) {
 }
 
 void WebBackend::reportError(const VirtualScreen& screen, const std::string& text) {
+    (void)screen;
     (void)text;  // already on the screen and on standard error
     record("error");
-    if (virtualClock_) {
-        finish(screen);
-        return;
-    }
+}
+
+void WebBackend::waitAfterError(const VirtualScreen& screen) {
+    // On the virtual clock the run ends with the report, as the replay's does.
+    if (virtualClock_) return;
     // The report stays until a key is pressed.
     present(screen, true);
     nv_page_set_state("waiting", static_cast<std::int32_t>(now()));
     while (nv_page_next_key() != 0) {
     }
     while (nv_page_next_key() == 0) nv_page_wait_for_input(kIdleWakeMs);
-    finish(screen);
 }
 
 }  // namespace nv

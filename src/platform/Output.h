@@ -1,0 +1,34 @@
+// Where the screen and the sound go: the window (SdlBackend, sdl/), the
+// page's canvas and Web Audio (WebBackend, web/), the replay's snapshots and
+// event log (HeadlessBackend, headless/) and, for the programs that show
+// nothing, NullOutput (NullHost.h). The screen itself is drawn in the
+// Platform's VirtualScreen; an Output shows it when its Input's time says so.
+#pragma once
+
+#include <string>
+
+namespace nv {
+
+class VirtualScreen;
+
+class Output {
+public:
+    virtual ~Output() = default;
+
+    // Queues a note: frequency in hertz, duration in clock ticks (18.2 a second).
+    virtual void tone(double hertz, double ticks) = 0;
+    virtual void beep() = 0;
+
+    // Notes a file event ("open I ASTBRIL", "write ESCL") for the record.
+    virtual void fileEvent(const std::string& what) { (void)what; }
+
+    // An error the program shows (already on the screen and on standard
+    // error), before the Input waits for it to be seen.
+    virtual void reportError(const VirtualScreen& screen, const std::string& text) = 0;
+
+    // Called just before the run unwinds, with the last screen: after
+    // endProgram and after an error report has been seen.
+    virtual void programEnded(const VirtualScreen& screen) { (void)screen; }
+};
+
+}  // namespace nv
