@@ -82,9 +82,11 @@ int main(int argc, char** argv) {
         }
         typedKeys = nv::entryKeys(*typed);
     }
+    // Read once: the window starts in the night colours they say, the
+    // charts in the sky they say unless --precise asks for the precise one.
     options.settingsFolder = nv::userConfigFolder();
-    std::string settingsProblem;  // the window says what is wrong with the file
-    precise = precise || nv::loadSettings(options.settingsFolder, settingsProblem).preciseSky;
+    options.settings = nv::readSettingsAtStart(options.settingsFolder, "noctivisora", std::cerr);
+    precise = precise || options.settings.preciseSky;
     try {
         nv::SdlBackend backend(options);
         nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -68,6 +69,8 @@ protected:
         SdlBackend::Options o;
         o.sound = false;
         o.settingsFolder = settingsFolder();
+        // As the program's start reads them, once, before the window opens.
+        o.settings = readSettingsAtStart(o.settingsFolder, "noctivisora", std::cerr);
         return o;
     }
 
