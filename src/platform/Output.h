@@ -19,8 +19,15 @@ public:
     virtual void tone(double hertz, double ticks) = 0;
     virtual void beep() = 0;
 
-    // Notes a file event ("open I ASTBRIL", "write ESCL") for the record.
-    virtual void fileEvent(const std::string& what) { (void)what; }
+    // Notes an event of the run for the record: a file opened or written
+    // ("open I ASTBRIL", "write ESCL"), a key a script could not type.
+    virtual void logEvent(const std::string& what) { (void)what; }
+
+    // A moment a key script names (SNAP name), with the screen as it is then.
+    virtual void snapshotPoint(const VirtualScreen& screen, const std::string& name) {
+        (void)screen;
+        (void)name;
+    }
 
     // An error the program shows (already on the screen and on standard
     // error), before the Input waits for it to be seen.

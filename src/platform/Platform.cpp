@@ -62,7 +62,7 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width) {
 
 Platform::Platform(Input& input, Output& output, FileService& files)
     : input_(input), output_(output), files_(files) {
-    files_.setEventSink([this](const std::string& what) { output_.fileEvent(what); });
+    files_.setEventSink([this](const std::string& what) { output_.logEvent(what); });
 }
 
 std::string Platform::inkey() {

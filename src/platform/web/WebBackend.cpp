@@ -223,7 +223,7 @@ void WebBackend::beep() {
     nv_page_tone(800, 0.25);
 }
 
-void WebBackend::fileEvent(const std::string& what) {
+void WebBackend::logEvent(const std::string& what) {
     record(what);
     constexpr std::string_view kWrite = "write ";
     if (writeHook_ && what.rfind(kWrite, 0) == 0) writeHook_(what.substr(kWrite.size()));

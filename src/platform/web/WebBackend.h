@@ -33,7 +33,7 @@ public:
     void pause(const VirtualScreen& screen, int ms) override;
     void tone(double hertz, double ticks) override;
     void beep() override;
-    void fileEvent(const std::string& what) override;
+    void logEvent(const std::string& what) override;
     void programEnded(const VirtualScreen& screen) override;
     void reportError(const VirtualScreen& screen, const std::string& text) override;
     void waitAfterError(const VirtualScreen& screen) override;
