@@ -367,6 +367,28 @@ TEST_F(NightWindow, AFolderThatCannotBeWrittenIsSaidAndTheSessionGoesOn) {
     EXPECT_FALSE(backend.nightColours());
 }
 
+TEST_F(NightWindow, TheWindowStartsAsTheSettingsItIsGivenSayWithoutReadingTheFile) {
+    fs::create_directories(settingsFolder());
+    std::ofstream(settingsFolder() / kSettingsFileName) << "night=off\nsky=precise\n";
+    for (const bool night : {true, false}) {
+        SdlBackend::Options o = options();
+        o.settings.night = night;
+        SdlBackend backend(o);
+        EXPECT_EQ(backend.nightColours(), night);
+    }
+    // A change rewrites the night's line alone, from the values it was given.
+    SdlBackend::Options o = options();
+    o.settings.night = true;
+    SdlBackend backend(o);
+    pushAltN();
+    settle(backend);
+    EXPECT_FALSE(backend.nightColours());
+    EXPECT_EQ(read(settingsFolder() / kSettingsFileName), "night=off\nsky=precise\n");
+    pushAltN();
+    settle(backend);
+    EXPECT_EQ(read(settingsFolder() / kSettingsFileName), "night=on\nsky=precise\n");
+}
+
 TEST_F(NightWindow, WithoutASettingsFolderNothingIsReadOrWritten) {
     SdlBackend::Options o = options();
     o.settingsFolder.reset();
