@@ -40,11 +40,6 @@ public:
     // Called when the program has read the last of the keys typed on the
     // user's behalf (Platform::typeAhead).
     virtual void typedKeysRead() {}
-
-    // Called with an error report on the screen: returns once the user has
-    // seen it (a key pressed, the window closed), at once where nobody reads
-    // the screen (a script, no keys).
-    virtual void waitAfterError(const VirtualScreen& screen) { (void)screen; }
 };
 
 }  // namespace nv

@@ -11,6 +11,12 @@ namespace nv {
 
 class VirtualScreen;
 
+// A tone's length is given in the PC clock's ticks, 18.2 a second.
+inline constexpr double kTicksPerSecond = 18.2;
+
+// A tone as a run's event log writes it: "tone 1000 1", "tone 440 18.2".
+std::string toneEvent(double hertz, double ticks);
+
 class Output {
 public:
     virtual ~Output() = default;
@@ -29,12 +35,14 @@ public:
         (void)name;
     }
 
-    // An error the program shows (already on the screen and on standard
-    // error), before the Input waits for it to be seen.
+    // An error the program shows, already on the screen and on standard
+    // error. Where someone reads the screen (the window, the page) it stays
+    // until a key is pressed or the window is closed; elsewhere this returns
+    // at once.
     virtual void reportError(const VirtualScreen& screen, const std::string& text) = 0;
 
     // Called just before the run unwinds, with the last screen: after
-    // endProgram and after an error report has been seen.
+    // endProgram and after an error report.
     virtual void programEnded(const VirtualScreen& screen) { (void)screen; }
 };
 

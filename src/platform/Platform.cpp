@@ -119,7 +119,6 @@ void Platform::showError(const std::string& message) {
     screen_.printText("PULSA UNA TECLA PARA TERMINAR");
     printError(message);
     output_.reportError(screen_, message);
-    input_.waitAfterError(screen_);
     output_.programEnded(screen_);
 }
 

@@ -123,7 +123,7 @@ public:
     [[noreturn]] void endProgram();
 
     // Shows a program error: on standard error and on the screen until a key
-    // is pressed (the Input decides how), then the run exits with status 1.
+    // is pressed (the Output decides how), then the run exits with status 1.
     void showError(const std::string& message);
 
 private:

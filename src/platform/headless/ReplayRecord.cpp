@@ -15,17 +15,6 @@
 
 namespace nv {
 
-namespace {
-
-// A number as the log prints it: 1000, 18.2, 0.5.
-std::string number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.10g", v);
-    return buffer;
-}
-
-}  // namespace
-
 ReplayRecord::ReplayRecord(const ScriptedKeys& keys,
                            std::optional<std::filesystem::path> outputFolder)
     : keys_(keys), folder_(std::move(outputFolder)) {
@@ -110,7 +99,7 @@ const Snapshot* ReplayRecord::snapshot(const std::string& name) const {
 }
 
 void ReplayRecord::tone(double hertz, double ticks) {
-    record("tone " + number(hertz) + " " + number(ticks));
+    record(toneEvent(hertz, ticks));
 }
 
 void ReplayRecord::beep() {

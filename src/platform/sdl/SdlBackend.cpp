@@ -59,7 +59,6 @@ constexpr Uint64 kPumpMs = 4;               // events looked at this often while
 constexpr Uint64 kCloseSoundAfterMs = 1000; // the sound device is closed after this silence
 constexpr Uint64 kNoteShownMs = 5000;       // a note in the title bar stays this long
 constexpr int kScreenshotScale = 2;         // pictures are saved at 1280 x 960
-constexpr double kTicksPerSecond = 18.2;
 constexpr double kMaxQueuedSeconds = 30;  // notes beyond this are dropped
 constexpr std::int16_t kAmplitude = 6000;
 
@@ -764,13 +763,7 @@ void SdlBackend::beep() {
 }
 
 void SdlBackend::reportError(const VirtualScreen& screen, const std::string& text) {
-    // Already on the screen and on standard error; the window shows it
-    // while waitAfterError waits.
-    (void)screen;
-    (void)text;
-}
-
-void SdlBackend::waitAfterError(const VirtualScreen& screen) {
+    (void)text;  // already on the screen and on standard error
     Impl& m = *impl_;
     m.pump();
     m.keys.clear();

@@ -48,7 +48,6 @@ public:
     void tone(double hertz, double ticks) override;
     void beep() override;
     void reportError(const VirtualScreen& screen, const std::string& text) override;
-    void waitAfterError(const VirtualScreen& screen) override;
 
     bool nightColours() const;
 

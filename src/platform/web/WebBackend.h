@@ -36,7 +36,6 @@ public:
     void logEvent(const std::string& what) override;
     void programEnded(const VirtualScreen& screen) override;
     void reportError(const VirtualScreen& screen, const std::string& text) override;
-    void waitAfterError(const VirtualScreen& screen) override;
 
     // Called with the name of every file the program has written and put in place.
     void setWriteHook(std::function<void(const std::string& name)> hook) {
