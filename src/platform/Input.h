@@ -1,8 +1,8 @@
 // Where keys and time come from, as the program asks for them: a key poll,
 // a wait for a key, a pause. Implemented by the replay's key script on its
-// virtual clock (HeadlessBackend, headless/), the window's events
-// (SdlBackend, sdl/), the page's keyboard (WebBackend, web/) and, for the
-// programs that read no keys, NullInput (NullHost.h).
+// virtual clock (ScriptedKeys, headless/), the window's events (SdlBackend,
+// sdl/), the page's keyboard (WebBackend, web/) and, for the programs that
+// read no keys, NullInput (NullHost.h).
 //
 // Every call gets the screen as the program has left it: a source whose
 // time drives a display (the window, the page, the script's snapshot

@@ -1,6 +1,6 @@
 // Where the screen and the sound go: the window (SdlBackend, sdl/), the
 // page's canvas and Web Audio (WebBackend, web/), the replay's snapshots and
-// event log (HeadlessBackend, headless/) and, for the programs that show
+// event log (ReplayRecord, headless/) and, for the programs that show
 // nothing, NullOutput (NullHost.h). The screen itself is drawn in the
 // Platform's VirtualScreen; an Output shows it when its Input's time says so.
 #pragma once
