@@ -60,17 +60,18 @@ std::vector<std::string> wrap(std::string_view text, std::size_t width) {
 
 }  // namespace
 
-Platform::Platform(Backend& backend, FileService& files) : backend_(backend), files_(files) {
-    files_.setEventSink([this](const std::string& what) { backend_.fileEvent(what); });
+Platform::Platform(Input& input, Output& output, FileService& files)
+    : input_(input), output_(output), files_(files) {
+    files_.setEventSink([this](const std::string& what) { output_.logEvent(what); });
 }
 
 std::string Platform::inkey() {
-    if (nextTyped_ == typed_.size()) return backend_.pollKey(screen_);
+    if (nextTyped_ == typed_.size()) return input_.pollKey(screen_);
     std::string key = std::move(typed_[nextTyped_++]);
     if (nextTyped_ == typed_.size()) {
         typed_.clear();
         nextTyped_ = 0;
-        backend_.typedKeysRead();
+        input_.typedKeysRead();
     }
     return key;
 }
@@ -78,7 +79,7 @@ std::string Platform::inkey() {
 std::string Platform::waitKey() {
     // Keys typed on the user's behalf come first, as inkey gives them.
     if (nextTyped_ < typed_.size()) return inkey();
-    return backend_.waitKey(screen_);
+    return input_.waitKey(screen_);
 }
 
 void Platform::typeAhead(std::vector<std::string> keys) {
@@ -94,7 +95,7 @@ void Platform::releaseTypedKeys() {
 
 void Platform::endProgram() {
     files_.closeAll();
-    backend_.programEnded(screen_);
+    output_.programEnded(screen_);
     throw ProgramExit{0};
 }
 
@@ -117,7 +118,8 @@ void Platform::showError(const std::string& message) {
     screen_.locate(row + 1 < 23 ? row + 1 : 23, 2);
     screen_.printText("PULSA UNA TECLA PARA TERMINAR");
     printError(message);
-    backend_.reportError(screen_, message);
+    output_.reportError(screen_, message);
+    output_.programEnded(screen_);
 }
 
 }  // namespace nv

@@ -1,6 +1,7 @@
 // The service layer the whole program talks to: screen, keyboard, speaker and
-// files. Drawing goes to the VirtualScreen, keys and tones to the Backend,
-// files to the FileService.
+// files. Drawing goes to the VirtualScreen, keys and time come from the
+// Input, tones and the end of the run go to the Output, files to the
+// FileService.
 #pragma once
 
 #include <optional>
@@ -33,12 +34,15 @@ inline constexpr int kF12 = 134;
 
 class Platform {
 public:
-    Platform(Backend& backend, FileService& files);
+    Platform(Input& input, Output& output, FileService& files);
+    // A host that is both (Backend.h).
+    Platform(Backend& host, FileService& files) : Platform(host, host, files) {}
 
     VirtualScreen& screen() { return screen_; }
     const VirtualScreen& screen() const { return screen_; }
     FileService& files() { return files_; }
-    Backend& backend() { return backend_; }
+    Input& input() { return input_; }
+    Output& output() { return output_; }
 
     // screen
     NV_ALWAYS_INLINE void setScreen(int mode, std::optional<int> colourBurst = {}) {
@@ -93,15 +97,15 @@ public:
     // keyboard, time and sound
     std::string inkey();
     // Keys typed on the user's behalf (an observation given up front): kept
-    // until releaseTypedKeys, then read before any key of the backend, one a
-    // poll; the backend hears when the last has been read.
+    // until releaseTypedKeys, then read before any key of the Input, one a
+    // poll; the Input hears when the last has been read.
     void typeAhead(std::vector<std::string> keys);
     void releaseTypedKeys();
     // Polls until a key arrives and gives it.
     std::string waitKey();
-    void pause(int ms) { backend_.pause(screen_, ms); }
-    void beep() { backend_.beep(); }
-    void sound(double hertz, double ticks) { backend_.tone(hertz, ticks); }
+    void pause(int ms) { input_.pause(screen_, ms); }
+    void beep() { output_.beep(); }
+    void sound(double hertz, double ticks) { output_.tone(hertz, ticks); }
 
     // files
     void openFile(char mode, int number, const std::string& name) {
@@ -119,7 +123,7 @@ public:
     [[noreturn]] void endProgram();
 
     // Shows a program error: on standard error and on the screen until a key
-    // is pressed (the backend decides how), then the run exits with status 1.
+    // is pressed (the Output decides how), then the run exits with status 1.
     void showError(const std::string& message);
 
 private:
@@ -127,7 +131,8 @@ private:
     std::vector<std::string> typed_;  // read from nextTyped_ on
     std::size_t nextTyped_ = 0;
     VirtualScreen screen_;
-    Backend& backend_;
+    Input& input_;
+    Output& output_;
     FileService& files_;
 };
 

@@ -1,11 +1,13 @@
-// The settings file: read line by line, each wrong line named; written whole
-// through the file service's safe replacement, so the old file stays whole.
+// The settings file: read line by line after the table of settings, each
+// wrong line named; a setting saved by rewriting its own line, the whole
+// file put in place through the file service's safe replacement.
 #include "platform/Settings.h"
 
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <system_error>
 
 #include "platform/Errors.h"
@@ -42,54 +44,102 @@ std::string reason(int error) { return std::strerror(error); }
 
 }  // namespace
 
+const SettingEntry* findSetting(std::string_view name) {
+    for (const SettingEntry& entry : kSettingsTable) {
+        if (entry.name == name) return &entry;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// What one line of a settings file says, its end taken off.
+struct LineReading {
+    const SettingEntry* entry = nullptr;  // a setting of the table, when one is set
+    bool value = false;
+    std::string wrong;  // empty unless the line is wrong: why
+};
+
+std::string notOneOf(const SettingEntry& entry, std::string_view value) {
+    return std::string(entry.name) + " must be " + std::string(entry.whenTrue) + " or " +
+           std::string(entry.whenFalse) + ", not " + shown(value);
+}
+
+LineReading readLine(std::string_view line) {
+    LineReading reading;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    line = trimmed(line);
+    if (line.empty() || line.front() == '#') return reading;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        reading.wrong = shown(line) + " is not name=value";
+        return reading;
+    }
+    const std::string_view name = trimmed(line.substr(0, equals));
+    const std::string_view value = trimmed(line.substr(equals + 1));
+    if (name.empty()) {
+        reading.wrong = shown(line) + " has no name before '='";
+    } else if (const SettingEntry* entry = findSetting(name)) {
+        if (value == entry->whenTrue || value == entry->whenFalse) {
+            reading.entry = entry;
+            reading.value = value == entry->whenTrue;
+        } else {
+            reading.wrong = notOneOf(*entry, value);
+        }
+    }
+    return reading;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Calls f(line, withEnd) for each line of text after a byte-order mark:
+// the line without its '\n', and with it.
+template <typename F>
+void forEachLine(std::string_view text, F f) {
+    if (text.substr(0, 3) == kByteOrderMark) text.remove_prefix(3);
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        f(text.substr(0, end == std::string_view::npos ? text.size() : end), text.substr(0, next));
+        text.remove_prefix(next);
+    }
+}
+
+// The text without its wrong lines, every other byte kept.
+std::string withoutWrongLines(std::string_view text) {
+    std::string out(text.substr(0, text.substr(0, 3) == kByteOrderMark ? 3 : 0));
+    bool kept = false;
+    forEachLine(text, [&](std::string_view line, std::string_view withEnd) {
+        if (!readLine(line).wrong.empty()) return;
+        out.append(withEnd);
+        kept = true;
+    });
+    return kept ? out : std::string();
+}
+
+}  // namespace
+
 Settings parseSettings(std::string_view text, std::string& problem) {
     problem.clear();
     Settings settings;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     int lineNumber = 0;
-    while (!text.empty()) {
+    forEachLine(text, [&](std::string_view line, std::string_view) {
         ++lineNumber;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        line = trimmed(line);
-        if (line.empty() || line.front() == '#') continue;
-        auto complain = [&](const std::string& what) {
-            if (problem.empty()) problem = "line " + std::to_string(lineNumber) + ": " + what;
-        };
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) {
-            complain(shown(line) + " is not name=value");
-            continue;
+        const LineReading reading = readLine(line);
+        if (reading.entry != nullptr) settings.*reading.entry->member = reading.value;
+        if (!reading.wrong.empty() && problem.empty()) {
+            problem = "line " + std::to_string(lineNumber) + ": " + reading.wrong;
         }
-        const std::string_view name = trimmed(line.substr(0, equals));
-        const std::string_view value = trimmed(line.substr(equals + 1));
-        if (name == "night") {
-            if (value == "on") {
-                settings.night = true;
-            } else if (value == "off") {
-                settings.night = false;
-            } else {
-                complain("night must be on or off, not " + shown(value));
-            }
-        } else if (name == "sky") {
-            if (value == "precise" || value == "classic") {
-                settings.preciseSky = value == "precise";
-            } else {
-                complain("sky must be precise or classic, not " + shown(value));
-            }
-        } else if (name.empty()) {
-            complain(shown(line) + " has no name before '='");
-        }
-    }
+    });
     return settings;
 }
 
 std::string formatSettings(const Settings& settings) {
     std::string text(kSettingsHeader);
-    text += std::string("night=") + (settings.night ? "on" : "off") + "\n";
-    if (settings.preciseSky) text += "sky=precise\n";
+    for (const SettingEntry& entry : kSettingsTable) {
+        if (!entry.inNewFile && settings.*entry.member == entry.byDefault) continue;
+        text += std::string(entry.name) + "=" + std::string(entry.valueIn(settings)) + "\n";
+    }
     return text;
 }
 
@@ -198,6 +248,15 @@ std::string withSetting(std::string_view text, std::string_view name, std::strin
 bool saveSetting(const std::optional<fs::path>& folder, std::string_view name,
                  std::string_view value, std::string& problem) {
     problem.clear();
+    const SettingEntry* entry = findSetting(name);
+    if (entry == nullptr) {
+        problem = "no setting is called " + shown(name);
+        return false;
+    }
+    if (value != entry->whenTrue && value != entry->whenFalse) {
+        problem = notOneOf(*entry, value);
+        return false;
+    }
     if (!folder) {
         problem = "no folder for the settings (neither XDG_CONFIG_HOME nor HOME is set)";
         return false;
@@ -219,10 +278,8 @@ bool saveSetting(const std::optional<fs::path>& folder, std::string_view name,
             problem = "cannot write " + file.string() + ", left as it is: " + why;
             return false;
         }
-        // A damaged file is replaced by a sound one holding the new value.
-        std::string wrong;
-        parseSettings(text, wrong);
-        if (!wrong.empty()) text.clear();
+        // What cannot be read goes; the rest stays as it is.
+        text = withoutWrongLines(text);
     }
     const int error = replaceFile(file, withSetting(text, name, value));
     if (error != 0) {
@@ -232,9 +289,22 @@ bool saveSetting(const std::optional<fs::path>& folder, std::string_view name,
     return true;
 }
 
-bool saveSettings(const std::optional<fs::path>& folder, const Settings& settings,
-                  std::string& problem) {
-    return saveSetting(folder, "night", settings.night ? "on" : "off", problem);
+bool saveSetting(const std::optional<fs::path>& folder, const Settings& settings,
+                 std::string_view name, std::string& problem) {
+    const SettingEntry* entry = findSetting(name);
+    if (entry == nullptr) {
+        problem = "no setting is called " + shown(name);
+        return false;
+    }
+    return saveSetting(folder, name, entry->valueIn(settings), problem);
+}
+
+Settings readSettingsAtStart(const std::optional<fs::path>& folder, std::string_view program,
+                             std::ostream& err) {
+    std::string problem;
+    const Settings settings = loadSettings(folder, problem);
+    if (!problem.empty()) err << program << ": settings: " << problem << '\n';
+    return settings;
 }
 
 }  // namespace nv

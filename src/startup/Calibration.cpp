@@ -66,7 +66,7 @@ void calibrateScreen(Program& program) {
     } catch (const ProgramError& error) {
         // The old file stays whole; the new scale serves this session, and
         // the user is told before the data entry clears the screen.
-        io.backend().fileEvent("cannot write ESCL: " + error.message);
+        io.output().logEvent("cannot write ESCL: " + error.message);
         io.printAt(25, 1, std::string(79, ' '));
         io.printAt(25, 1, kNotSaved);
         io.waitKey();

@@ -21,7 +21,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/NullHost.h"
 #include "screen/Display.h"
 #include "screen/Numbers.h"
 #include "screen/ShownScreen.h"
@@ -417,10 +417,11 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     if (request->placesQuery) return listPlaces(*request->placesQuery, folders, out, err);
     if (request->planisphere) return runPlanisphereCommand(*request, argv0, out, err, pdf);
 
-    // Nothing is typed and nothing waits: the headless backend with no keys.
-    HeadlessBackend backend("");
+    // Nothing is typed and nothing is shown.
+    NullInput noKeys;
+    NullOutput nothingShown;
     FileService files(folders);
-    Platform platform(backend, files);
+    Platform platform(noKeys, nothingShown, files);
     auto program = std::make_unique<Program>(platform);
     program->sky.precise = request->precise;
     program->sky.refraction = request->refraction;

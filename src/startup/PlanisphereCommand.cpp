@@ -12,7 +12,7 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/NullHost.h"
 #include "startup/Startup.h"
 
 namespace nv {
@@ -93,9 +93,10 @@ std::vector<std::string> kitPagesForChart(const Program& program, Paper paper) {
 
 int runPlanisphereCommand(const ChartRequest& request, const char* programPath,
                           std::ostream& out, std::ostream& err, const PdfWriter& pdf) {
-    HeadlessBackend backend("");
+    NullInput noKeys;
+    NullOutput nothingShown;
     FileService files(defaultDataFolders(programPath));
-    Platform platform(backend, files);
+    Platform platform(noKeys, nothingShown, files);
     auto program = std::make_unique<Program>(platform);
     try {
         loadTables(*program);

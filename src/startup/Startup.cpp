@@ -139,6 +139,19 @@ int runPlanisphere(Program& program) {
     }
 }
 
+std::string usageWithObservation(std::string_view own) {
+    return std::string(own) + kObservationUsage;
+}
+
+std::optional<std::vector<std::string>> keysForObservation(const ObservationOptions& given,
+                                                           const char* programPath,
+                                                           std::string& error) {
+    if (!given.given()) return std::vector<std::string>{};
+    const auto typed = resolveObservation(given, programSources(programPath), error);
+    if (!typed) return std::nullopt;
+    return entryKeys(*typed);
+}
+
 int runPlanisphere(Platform& platform, const std::function<void(Program&)>& onStart) {
     // The program state holds several whole-screen blocks: keep it off the stack.
     auto program = std::make_unique<Program>(platform);

@@ -3,7 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "startup/ObservationArgs.h"
 #include "state/Program.h"
 
 namespace nv {
@@ -25,5 +30,16 @@ void startProgram(Program& program);
 int runPlanisphere(Platform& platform, const std::function<void(Program&)>& onStart = {});
 // The same on a program state the caller keeps (tests look at it afterwards).
 int runPlanisphere(Program& program);
+
+// The usage of a program that runs the planisphere: its own lines, then
+// the options of an observation given up front, which all of them share.
+std::string usageWithObservation(std::string_view own);
+
+// The keys that type the observation given on the command line at the data
+// entry (none when none is given), its place found in the data beside the
+// program; nothing, with error saying why, when it cannot be resolved.
+std::optional<std::vector<std::string>> keysForObservation(const ObservationOptions& given,
+                                                           const char* programPath,
+                                                           std::string& error);
 
 }  // namespace nv

@@ -15,7 +15,7 @@
 #include "platform/Files.h"
 #include "platform/Pictures.h"
 #include "platform/Platform.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/NullHost.h"
 #include "screen/Display.h"
 #include "startup/Startup.h"
 
@@ -37,9 +37,10 @@ int main(int argc, char** argv) {
         sizes.push_back(size);
     }
     if (sizes.empty()) sizes = {16, 22, 24, 32, 48, 64, 128, 256};
-    nv::HeadlessBackend backend("");
+    nv::NullInput noKeys;
+    nv::NullOutput nothingShown;
     nv::FileService files(nv::defaultDataFolders(argv[0]));
-    nv::Platform platform(backend, files);
+    nv::Platform platform(noKeys, nothingShown, files);
     auto program = std::make_unique<nv::Program>(platform);
     try {
         nv::showTitle(*program);

@@ -34,7 +34,7 @@ constexpr const char* kUsage =
     "  steps (none needed) follow once it has been typed:\n";
 
 const std::string& fullUsage() {
-    static const std::string text = std::string(kUsage) + nv::kObservationUsage;
+    static const std::string text = nv::usageWithObservation(kUsage);
     return text;
 }
 
@@ -99,14 +99,10 @@ int main(int argc, char** argv) {
     }
     if (scriptPath.empty() && !given.given()) return usage("no script given");
     if (outPath.empty()) return usage("no output folder given (--out DIR)");
-    std::vector<std::string> typedKeys;
-    if (given.given()) {
-        std::string error;
-        const auto typed =
-            nv::resolveObservation(given, nv::programSources(argc > 0 ? argv[0] : nullptr), error);
-        if (!typed) return usage(error);
-        typedKeys = nv::entryKeys(*typed);
-    }
+    std::string observationError;
+    const auto typedKeys =
+        nv::keysForObservation(given, argc > 0 ? argv[0] : nullptr, observationError);
+    if (!typedKeys) return usage(observationError);
 
     std::ostringstream script;
     if (!scriptPath.empty()) {
@@ -132,9 +128,9 @@ int main(int argc, char** argv) {
         nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),
                              nv::userConfigFolder());
         nv::Platform platform(backend, files);
-        if (!typedKeys.empty()) {
+        if (!typedKeys->empty()) {
             backend.holdScriptForTypedKeys();
-            platform.typeAhead(typedKeys);
+            platform.typeAhead(*typedKeys);
         }
         int status = nv::runPlanisphere(platform, [&backend, precise](nv::Program& program) {
             program.sky.precise = precise;

@@ -13,16 +13,17 @@
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/NullHost.h"
 #include "startup/PlanisphereCommand.h"
 #include "startup/Startup.h"
 
 namespace {
 
 struct Kit {
-    nv::HeadlessBackend backend{""};
+    nv::NullInput noKeys;
+    nv::NullOutput nothingShown;
     nv::FileService files{{"/data"}};
-    nv::Platform platform{backend, files};
+    nv::Platform platform{noKeys, nothingShown, files};
     nv::Program program{platform};
 };
 

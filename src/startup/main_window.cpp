@@ -37,7 +37,7 @@ constexpr const char* kUsage =
     "  the chart:\n";
 
 const std::string& fullUsage() {
-    static const std::string text = std::string(kUsage) + nv::kObservationUsage;
+    static const std::string text = nv::usageWithObservation(kUsage);
     return text;
 }
 
@@ -71,26 +71,24 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::vector<std::string> typedKeys;
-    if (given.given()) {
-        std::string error;
-        const auto typed =
-            nv::resolveObservation(given, nv::programSources(argc > 0 ? argv[0] : nullptr), error);
-        if (!typed) {
-            std::cerr << "noctivisora: " << error << '\n';
-            return 2;
-        }
-        typedKeys = nv::entryKeys(*typed);
+    std::string observationError;
+    const auto typedKeys =
+        nv::keysForObservation(given, argc > 0 ? argv[0] : nullptr, observationError);
+    if (!typedKeys) {
+        std::cerr << "noctivisora: " << observationError << '\n';
+        return 2;
     }
+    // Read once: the window starts in the night colours they say, the
+    // charts in the sky they say unless --precise asks for the precise one.
     options.settingsFolder = nv::userConfigFolder();
-    std::string settingsProblem;  // the window says what is wrong with the file
-    precise = precise || nv::loadSettings(options.settingsFolder, settingsProblem).preciseSky;
+    options.settings = nv::readSettingsAtStart(options.settingsFolder, "noctivisora", std::cerr);
+    precise = precise || options.settings.preciseSky;
     try {
         nv::SdlBackend backend(options);
         nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),
                              nv::userConfigFolder());
         nv::Platform platform(backend, files);
-        platform.typeAhead(typedKeys);
+        platform.typeAhead(*typedKeys);
         return nv::runPlanisphere(platform, [precise](nv::Program& program) {
             program.sky.precise = precise;
         });

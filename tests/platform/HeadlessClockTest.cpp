@@ -213,7 +213,7 @@ TEST(HeadlessClockTest, EventsCarryTheVirtualTime) {
     b.pause(screen, 250);
     b.tone(1000, 1);
     b.tone(523.25, 0.5);
-    b.fileEvent("open I ESCL");
+    b.logEvent("open I ESCL");
     for (int i = 0; i < 60; ++i) b.pollKey(screen);
     EXPECT_EQ(b.eventLog(),
               "0 beep\n"

@@ -59,7 +59,7 @@ TEST(SettingsRewrite, SavingKeepsUnknownLinesCommentsAndTheMode) {
     const fs::path file = folder.write(kSettingsFileName, before);
     fs::permissions(file, fs::perms(0600));
     std::string problem;
-    ASSERT_TRUE(saveSettings(folder.path(), Settings{true}, problem)) << problem;
+    ASSERT_TRUE(saveSetting(folder.path(), Settings{true}, "night", problem)) << problem;
     EXPECT_EQ(folder.read(kSettingsFileName),
               "# noctivisora: the window's settings\n\nnight=on\n# a later version's setting:\n"
               "sky=precise\n");
@@ -80,7 +80,7 @@ TEST(SettingsRewrite, ALinkAtTheNameIsReplacedNeitherReadNorFollowed) {
         if (!dangling) folder.write("victim", "secret=1\n");
         fs::create_symlink(victim, folder.path() / kSettingsFileName);
         std::string problem;
-        ASSERT_TRUE(saveSettings(folder.path(), Settings{true}, problem)) << problem;
+        ASSERT_TRUE(saveSetting(folder.path(), Settings{true}, "night", problem)) << problem;
         EXPECT_FALSE(fs::is_symlink(folder.path() / kSettingsFileName));
         // What the link pointed to is neither changed nor copied in.
         EXPECT_EQ(folder.read(kSettingsFileName), formatSettings(Settings{true}));
@@ -97,7 +97,7 @@ TEST(SettingsRewrite, AFileTooBigToBeSettingsIsLeftAlone) {
     const std::string big(70 * 1024, '#');
     folder.write(kSettingsFileName, big);
     std::string problem;
-    EXPECT_FALSE(saveSettings(folder.path(), Settings{true}, problem));
+    EXPECT_FALSE(saveSetting(folder.path(), Settings{true}, "night", problem));
     EXPECT_EQ(problem.rfind("cannot write " + (folder.path() / kSettingsFileName).string() +
                                 ", left as it is: ",
                             0),

@@ -106,7 +106,7 @@ TEST(SettingsFile, SavedThenLoadedInAFolderMadeForIt) {
     EXPECT_EQ(loadSettings(folder, problem), Settings{});  // nothing there yet
     EXPECT_EQ(problem, "");
     for (const bool night : {true, false, true}) {
-        ASSERT_TRUE(saveSettings(folder, Settings{night}, problem)) << problem;
+        ASSERT_TRUE(saveSetting(folder, Settings{night}, "night", problem)) << problem;
         EXPECT_EQ(problem, "");
         EXPECT_EQ(loadSettings(folder, problem), Settings{night});
         EXPECT_EQ(problem, "");
@@ -122,7 +122,7 @@ TEST(SettingsFile, NoFolderMeansTheDefaultsSilently) {
     std::string problem = "left over";
     EXPECT_EQ(loadSettings(std::nullopt, problem), Settings{});
     EXPECT_EQ(problem, "");
-    EXPECT_FALSE(saveSettings(std::nullopt, Settings{true}, problem));
+    EXPECT_FALSE(saveSetting(std::nullopt, Settings{true}, "night", problem));
     EXPECT_NE(problem.find("HOME"), std::string::npos) << problem;
 }
 
@@ -153,7 +153,7 @@ TEST(SettingsFile, AFolderInThePlaceOfTheFileIsNamed) {
     EXPECT_EQ(problem,
               "cannot read " + (temp.path() / kSettingsFileName).string() + ": it is not a file");
     // Nothing can be renamed over it; the temporary file goes again.
-    EXPECT_FALSE(saveSettings(temp.path(), Settings{true}, problem));
+    EXPECT_FALSE(saveSetting(temp.path(), Settings{true}, "night", problem));
     EXPECT_EQ(problem.rfind("cannot write " + (temp.path() / kSettingsFileName).string() + ": ",
                             0),
               0u)
@@ -167,7 +167,7 @@ TEST(SettingsFile, AFolderThatCannotBeMadeIsNamed) {
     temp.write("config", "not a folder");
     const fs::path folder = temp.path() / "config" / "noctivisora";
     std::string problem;
-    EXPECT_FALSE(saveSettings(folder, Settings{true}, problem));
+    EXPECT_FALSE(saveSetting(folder, Settings{true}, "night", problem));
     EXPECT_EQ(problem.rfind("cannot create " + folder.string() + ": ", 0), 0u) << problem;
     EXPECT_EQ(temp.read("config"), "not a folder");
     // Reading through it finds nothing, which is no problem.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -68,6 +69,8 @@ protected:
         SdlBackend::Options o;
         o.sound = false;
         o.settingsFolder = settingsFolder();
+        // As the program's start reads them, once, before the window opens.
+        o.settings = readSettingsAtStart(o.settingsFolder, "noctivisora", std::cerr);
         return o;
     }
 
@@ -362,6 +365,28 @@ TEST_F(NightWindow, AFolderThatCannotBeWrittenIsSaidAndTheSessionGoesOn) {
     settle(backend);
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(backend.nightColours());
+}
+
+TEST_F(NightWindow, TheWindowStartsAsTheSettingsItIsGivenSayWithoutReadingTheFile) {
+    fs::create_directories(settingsFolder());
+    std::ofstream(settingsFolder() / kSettingsFileName) << "night=off\nsky=precise\n";
+    for (const bool night : {true, false}) {
+        SdlBackend::Options o = options();
+        o.settings.night = night;
+        SdlBackend backend(o);
+        EXPECT_EQ(backend.nightColours(), night);
+    }
+    // A change rewrites the night's line alone, from the values it was given.
+    SdlBackend::Options o = options();
+    o.settings.night = true;
+    SdlBackend backend(o);
+    pushAltN();
+    settle(backend);
+    EXPECT_FALSE(backend.nightColours());
+    EXPECT_EQ(read(settingsFolder() / kSettingsFileName), "night=off\nsky=precise\n");
+    pushAltN();
+    settle(backend);
+    EXPECT_EQ(read(settingsFolder() / kSettingsFileName), "night=on\nsky=precise\n");
 }
 
 TEST_F(NightWindow, WithoutASettingsFolderNothingIsReadOrWritten) {

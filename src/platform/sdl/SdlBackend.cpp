@@ -59,7 +59,6 @@ constexpr Uint64 kPumpMs = 4;               // events looked at this often while
 constexpr Uint64 kCloseSoundAfterMs = 1000; // the sound device is closed after this silence
 constexpr Uint64 kNoteShownMs = 5000;       // a note in the title bar stays this long
 constexpr int kScreenshotScale = 2;         // pictures are saved at 1280 x 960
-constexpr double kTicksPerSecond = 18.2;
 constexpr double kMaxQueuedSeconds = 30;  // notes beyond this are dropped
 constexpr std::int16_t kAmplitude = 6000;
 
@@ -146,7 +145,7 @@ struct SdlBackend::Impl {
     std::uint64_t shownChange = ~std::uint64_t{0};
     std::uint32_t border = 0;       // the screen's border colour when last drawn
     std::uint32_t borderShown = 0;  // and as the window shows it
-    bool night = false;             // night colours
+    Settings settings;              // as read at the start; night: night colours
     bool nightLetterDue = false;    // the text of an Alt+N press is still to come
     std::optional<std::filesystem::path> settingsFolder;
     bool dirty = true;  // the window needs drawing again
@@ -223,15 +222,13 @@ struct SdlBackend::Impl {
     // and keeps the choice in the settings file; a failure to keep it is
     // said, and the session goes on.
     void toggleNight() {
-        night = !night;
+        settings.night = !settings.night;
         shownChange = ~std::uint64_t{0};
         dirty = true;
         if (!settingsFolder) return;
         std::string problem;
-        // The other settings of the file stay as they are.
-        Settings kept = loadSettings(settingsFolder, problem);
-        kept.night = night;
-        if (!saveSettings(settingsFolder, kept, problem)) {
+        // Only the night's line is written; the other lines stay as they are.
+        if (!saveSetting(settingsFolder, settings, "night", problem)) {
             std::cerr << "noctivisora: night colours not remembered: " << problem << '\n';
             showNote(title + " - no se pudo guardar el modo nocturno");
         }
@@ -458,11 +455,11 @@ struct SdlBackend::Impl {
         const Uint64 now = SDL_GetTicks64();
         if (!force && now - lastPresent < kFrameMs) return;
         if (changed) {
-            renderShown(screen, night, rgb);
+            renderShown(screen, settings.night, rgb);
             SDL_UpdateTexture(picture, nullptr, rgb.data(), kWidth * 4);
             shownChange = screen.changeCount();
             border = screen.borderRgb();
-            borderShown = shownBorder(screen, night);
+            borderShown = shownBorder(screen, settings.night);
         }
         draw(outW, outH);
         lastPresent = now;
@@ -515,7 +512,7 @@ struct SdlBackend::Impl {
     void saveScreenshot(const VirtualScreen& screen) {
         screenshotWanted = false;
         std::vector<std::uint32_t> shown;
-        renderShown(screen, night, shown);
+        renderShown(screen, settings.night, shown);
         const std::vector<std::uint32_t> big = enlargeToFourByThree(shown, kScreenshotScale);
         const std::time_t now = std::time(nullptr);
         std::tm local{};
@@ -657,6 +654,7 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
     Impl& m = *impl_;
     m.title = options.title;
     m.soundWanted = options.sound;
+    m.settings = options.settings;
     m.settingsFolder = options.settingsFolder;
     SDL_SetMainReady();
     // The software renderer draws this small picture with two threads and a
@@ -706,9 +704,6 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
     }
     SDL_SetTextureScaleMode(m.picture, m.targets ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_StartTextInput();
-    std::string problem;
-    m.night = loadSettings(m.settingsFolder, problem).night;
-    if (!problem.empty()) std::cerr << "noctivisora: settings: " << problem << '\n';
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -720,7 +715,7 @@ SdlBackend::SdlBackend(const Options& options) : impl_(std::make_unique<Impl>())
 
 SdlBackend::~SdlBackend() = default;
 
-bool SdlBackend::nightColours() const { return impl_->night; }
+bool SdlBackend::nightColours() const { return impl_->settings.night; }
 
 std::string SdlBackend::pollKey(const VirtualScreen& screen) {
     Impl& m = *impl_;

@@ -3,7 +3,7 @@
 // tones as a square wave through the sound device (silent when there is none).
 // Alt+Enter or F11 switches between a window and the full screen; Alt+N
 // turns night colours on and off (every colour a red of its brightness, in
-// the window and in its pictures), remembered in the settings folder;
+// the window and in its pictures), saved in the settings file;
 // PrintScreen or Ctrl+S saves the screen as a PNG picture; closing the window
 // ends the program.
 #pragma once
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Settings.h"
 
 namespace nv {
 
@@ -25,9 +26,11 @@ public:
         // The GPU renderer instead of the software one (more threads and
         // memory, the same pixels).
         bool gpu = false;
-        // Where the settings file is read at start and written when night
-        // colours are turned on or off; none: night colours start off and
-        // nothing is kept.
+        // The settings as the program read them at its start: night colours
+        // start as settings.night.
+        Settings settings;
+        // Where a change of night colours is saved (its own line of the
+        // settings file); none: nothing is kept.
         std::optional<std::filesystem::path> settingsFolder;
     };
 

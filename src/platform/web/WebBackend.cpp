@@ -5,7 +5,6 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -47,8 +46,6 @@ namespace nv {
 
 namespace {
 
-constexpr double kTicksPerSecond = 18.2;
-
 std::string extended(int code) {
     return std::string(1, '\0') + static_cast<char>(code);
 }
@@ -60,12 +57,6 @@ std::string keyText(int code) {
     std::string s;
     appendUtf8(s, c);
     return s;
-}
-
-std::string number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.10g", v);
-    return buffer;
 }
 
 }  // namespace
@@ -214,7 +205,7 @@ void WebBackend::pause(const VirtualScreen& screen, int ms) {
 // --- sound, files, the end ------------------------------------------------------
 
 void WebBackend::tone(double hertz, double ticks) {
-    record("tone " + number(hertz) + " " + number(ticks));
+    record(toneEvent(hertz, ticks));
     nv_page_tone(hertz, ticks / kTicksPerSecond);
 }
 
@@ -223,7 +214,7 @@ void WebBackend::beep() {
     nv_page_tone(800, 0.25);
 }
 
-void WebBackend::fileEvent(const std::string& what) {
+void WebBackend::logEvent(const std::string& what) {
     record(what);
     constexpr std::string_view kWrite = "write ";
     if (writeHook_ && what.rfind(kWrite, 0) == 0) writeHook_(what.substr(kWrite.size()));
@@ -245,17 +236,14 @@ void WebBackend::programEnded(const VirtualScreen& screen) {
 void WebBackend::reportError(const VirtualScreen& screen, const std::string& text) {
     (void)text;  // already on the screen and on standard error
     record("error");
-    if (virtualClock_) {
-        finish(screen);
-        return;
-    }
+    // On the virtual clock the run ends with the report, as the replay's does.
+    if (virtualClock_) return;
     // The report stays until a key is pressed.
     present(screen, true);
     nv_page_set_state("waiting", static_cast<std::int32_t>(now()));
     while (nv_page_next_key() != 0) {
     }
     while (nv_page_next_key() == 0) nv_page_wait_for_input(kIdleWakeMs);
-    finish(screen);
 }
 
 }  // namespace nv

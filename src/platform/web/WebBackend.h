@@ -1,5 +1,5 @@
-// The browser page as a backend: the screen goes to a <canvas>, keys come
-// from the page's keyboard events, tones go to Web Audio, and every wait
+// The browser page as Input and Output: the screen goes to a <canvas>, keys
+// come from the page's keyboard events, tones go to Web Audio, and every wait
 // yields to the browser (the program's loops are suspended with Asyncify and
 // resumed by a timer or a key), so an idle prompt costs almost nothing.
 //
@@ -33,7 +33,7 @@ public:
     void pause(const VirtualScreen& screen, int ms) override;
     void tone(double hertz, double ticks) override;
     void beep() override;
-    void fileEvent(const std::string& what) override;
+    void logEvent(const std::string& what) override;
     void programEnded(const VirtualScreen& screen) override;
     void reportError(const VirtualScreen& screen, const std::string& text) override;
 
