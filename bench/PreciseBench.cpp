@@ -11,7 +11,7 @@
 #include "catalogue/Catalogue.h"
 #include "chart/Chart.h"
 #include "chart/PreciseChart.h"
-#include "ephemeris/PreciseSky.h"
+#include "ephemeris/PreciseStars.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "startup/Startup.h"
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "ephemeris/Ephemeris.h"
 
@@ -33,6 +34,12 @@ struct ScreenScale {
     double horizontalScale = 0.047;
     double circleAspect = 0.403;
 };
+
+// A star belongs to the constellation whose abbreviation ends its name: the
+// name's last three characters are the abbreviation.
+inline bool belongsToConstellation(std::string_view objectName, std::string_view abbreviation) {
+    return objectName.size() >= 3 && objectName.substr(objectName.size() - 3) == abbreviation;
+}
 
 struct Tables {
     std::array<AstroObject, kObjectCount + 1> astro{};            // 1-based

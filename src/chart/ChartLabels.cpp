@@ -139,16 +139,14 @@ std::string chartAnnotationsSvg(const Program& program, const std::vector<ChartS
         int count = 0;
         for (int i = kFirstStar; i <= kObjectCount; ++i) {
             const AstroObject& o = tables.astro[static_cast<std::size_t>(i)];
-            if (o.objectName.size() < 3 || o.objectName.compare(o.objectName.size() - 3, 3, a) != 0) {
-                continue;
-            }
+            if (!belongsToConstellation(o.objectName, a)) continue;
             int x = 0;
             int y = 0;
             projectObject(o.rightAscension, o.declination, program.time.siderealAngle,
                           program.time.latitudeRad, x, y);
             if (x == kNotOnChart) continue;
-            sx += cx + (x - 5000) * r / 5000;
-            sy += cy - (y - 5000) * r / 5000;
+            sx += page.pageX(x);
+            sy += page.pageY(y);
             ++count;
         }
         if (count == 0) continue;

@@ -29,6 +29,8 @@ constexpr double kCellHeight = 8 * kUnitsPerPixelY;
 constexpr double kChartCentreX = 356;
 constexpr double kChartCentreY = 360;
 constexpr double kChartRadius = 336;
+constexpr ChartPageLayout kLayout{kPageWidth, kPageHeight, kChartCentreX, kChartCentreY,
+                                  kChartRadius, 58 * kCellWidth};
 constexpr int kLastPanelRow = 24;  // row 25 holds the prompt, not the chart
 
 std::string format(const char* pattern, double v) {
@@ -40,10 +42,6 @@ std::string format(const char* pattern, double v) {
 std::string n2(double v) { return format("%.2f", v); }
 
 double degrees(double radians) { return radians * 180 / std::numbers::pi; }
-
-// Where a chart position falls on the page.
-double pageX(int chartX) { return kChartCentreX + (chartX - 5000) * kChartRadius / 5000; }
-double pageY(int chartY) { return kChartCentreY - (chartY - 5000) * kChartRadius / 5000; }
 
 // The text of a screen row as (first column, characters) without its outer
 // blanks; columns count characters, not bytes.
@@ -199,9 +197,10 @@ std::string chartSvg(const Program& program, SvgBackground background) {
     for (const VisibleObject& v : objects) {
         const double covered = v.index == 2 ? 14.5 : v.index == 1 ? 11 : v.body ? 8.5
                                                    : starDot(v.magnitudeHundredths) + 1;
-        symbols.push_back(ChartSymbol{v.index, pageX(v.chartX), pageY(v.chartY), covered});
-        const std::string x = n2(pageX(v.chartX));
-        const std::string y = n2(pageY(v.chartY));
+        symbols.push_back(
+            ChartSymbol{v.index, kLayout.pageX(v.chartX), kLayout.pageY(v.chartY), covered});
+        const std::string x = n2(kLayout.pageX(v.chartX));
+        const std::string y = n2(kLayout.pageY(v.chartY));
         const std::string tag = "data-object=\"" + std::to_string(v.index) + "\"";
         const std::string title = "<title>" + svgEscaped(v.name) + "</title>";
         if (v.index == 2) {
@@ -210,8 +209,8 @@ std::string chartSvg(const Program& program, SvgBackground background) {
                    "\" r=\"6\"/><g stroke=\"" + ink + "\" stroke-width=\"1.5\">";
             for (int k = 0; k < 8; ++k) {
                 const double a = k * PI / 4;
-                const double px = pageX(v.chartX);
-                const double py = pageY(v.chartY);
+                const double px = kLayout.pageX(v.chartX);
+                const double py = kLayout.pageY(v.chartY);
                 out += "<line x1=\"" + n2(px + 9 * std::cos(a)) + "\" y1=\"" +
                        n2(py + 9 * std::sin(a)) + "\" x2=\"" + n2(px + 14 * std::cos(a)) +
                        "\" y2=\"" + n2(py + 14 * std::sin(a)) + "\"/>";
@@ -219,8 +218,8 @@ std::string chartSvg(const Program& program, SvgBackground background) {
             out += "</g></g>\n";
         } else if (v.index == 1) {
             // The Moon: its outline, and the part lit at its phase quarter.
-            const double px = pageX(v.chartX);
-            const double py = pageY(v.chartY);
+            const double px = kLayout.pageX(v.chartX);
+            const double py = kLayout.pageY(v.chartY);
             const int phase = program.shared.moonPhase;
             out += "<g " + tag + " class=\"moon\">" + title + "<circle cx=\"" + x + "\" cy=\"" +
                    y + "\" r=\"10\" fill=\"" + (phase == 2 ? ink : paper) + "\" stroke=\"" + ink +
@@ -242,9 +241,7 @@ std::string chartSvg(const Program& program, SvgBackground background) {
         }
     }
     out += "</g>\n";
-    const ChartPageLayout layout{kPageWidth, kPageHeight, kChartCentreX, kChartCentreY,
-                                 kChartRadius, 58 * kCellWidth};
-    out += chartAnnotationsSvg(program, symbols, layout, ink, white ? "#505050" : ink, starDot);
+    out += chartAnnotationsSvg(program, symbols, kLayout, ink, white ? "#505050" : ink, starDot);
     out += "</svg>\n";
     return out;
 }

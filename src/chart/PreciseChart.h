@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "ephemeris/PreciseSky.h"
+#include "ephemeris/PreciseStars.h"
 #include "state/Program.h"
 
 namespace nv {

@@ -71,10 +71,6 @@ void restoreLeftPixels(Program& program, const ConstellationMembers& members) {
 
 }  // namespace
 
-bool belongsToConstellation(std::string_view objectName, std::string_view abbreviation) {
-    return objectName.size() >= 3 && objectName.substr(objectName.size() - 3) == abbreviation;
-}
-
 int constellationNumberFromInput(double typed) {
     if (typed > kConstellationCount || typed < 1) return 0;
     return cint(typed);

@@ -9,7 +9,7 @@
 
 #include "base/Numeric.h"
 #include "ephemeris/Ephemeris.h"
-#include "ephemeris/PreciseSky.h"
+#include "ephemeris/PreciseStars.h"
 
 namespace nv::test {
 namespace {
