@@ -138,8 +138,10 @@ std::string chartAnnotationsSvg(const Program& program, const std::vector<ChartS
         double sy = 0;
         int count = 0;
         for (int i = kFirstStar; i <= kObjectCount; ++i) {
-            const AstroObject& o = tables.astro[static_cast<std::size_t>(i)];
-            if (!belongsToConstellation(o.objectName, a)) continue;
+            if (!belongsToConstellation(tables.astro[static_cast<std::size_t>(i)].objectName, a)) {
+                continue;
+            }
+            const ChartObject& o = program.chart.objects[static_cast<std::size_t>(i)];
             int x = 0;
             int y = 0;
             projectObject(o.rightAscension, o.declination, program.time.siderealAngle,

@@ -97,18 +97,19 @@ std::vector<VisibleObject> visibleObjects(const Program& program) {
     const int count = std::clamp(program.shared.chartObjectCount, 0, kObjectCount);
     for (int i = 1; i <= count; ++i) {
         const AstroObject& o = program.tables.astro[static_cast<std::size_t>(i)];
-        if (o.chartX == kNotOnChart) continue;
+        const ChartObject& c = program.chart.objects[static_cast<std::size_t>(i)];
+        if (c.chartX == kNotOnChart) continue;
         VisibleObject v;
         v.index = i;
         v.name = o.objectName;
         v.body = i < kFirstStar;
         v.magnitudeHundredths = o.magnitudeHundredths;
-        v.rightAscension = o.rightAscension;
-        v.declination = o.declination;
-        v.place = horizontalPlace(o.rightAscension, o.declination, program.time.siderealAngle,
+        v.rightAscension = c.rightAscension;
+        v.declination = c.declination;
+        v.place = horizontalPlace(c.rightAscension, c.declination, program.time.siderealAngle,
                                   program.time.latitudeRad);
-        v.chartX = o.chartX;
-        v.chartY = o.chartY;
+        v.chartX = c.chartX;
+        v.chartY = c.chartY;
         out.push_back(std::move(v));
     }
     // The Sun, the Moon, the planets in their order; then the stars by magnitude.

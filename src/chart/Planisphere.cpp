@@ -361,7 +361,9 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         int count = 0;
         for (int i = kFirstStar; i <= kObjectCount; ++i) {
             const AstroObject& o = tables.astro[static_cast<std::size_t>(i)];
-            if (!belongsToConstellation(o.objectName, abbreviation) || !onWheel(g, o.declination)) continue;
+            if (!belongsToConstellation(o.objectName, abbreviation) || !onWheel(g, o.declination)) {
+                continue;
+            }
             const KitPoint p = wheelPoint(g, o.rightAscension, o.declination);
             sx += p.x;
             sy += p.y;

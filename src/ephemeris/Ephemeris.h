@@ -190,6 +190,15 @@ std::size_t projectObjects(const ProjectionSite& site, ProjectionJob* jobs, std:
 void projectObjectExactly(const ProjectionSite& site, double rightAscension,
                           const DeclinationTrig& dec, int& chartX, int& chartY);
 
+// An object of a chart: its place in the chart's sky at the chart's instant
+// and place, and where the projection puts it.
+struct ChartObject {
+    double rightAscension = 0;   // radians
+    double declination = 0;      // radians
+    int chartX = 0;              // 0..10000, kNotOnChart below the horizon
+    int chartY = 0;
+};
+
 struct ScreenPoint {
     double x = 0, y = 0;
 };
