@@ -65,12 +65,12 @@ void drawCompass(Platform& io) {
     io.printLineAt(20, 76, "O");
 }
 
-// Steps 10 to 12 of the chart step, what a time-lapse step recomputes: the
-// places of the chart's objects, the Moon's phase, the sidereal angle.
-void moveMoonAndSky(Program& program) {
-    program.shared.moonPhase =
-        moveChartObjects(program.tables, program.observation, program.time, program.sky,
-                         program.shared.lapseHours != 0, program.chart);
+// The places of the chart's objects, the Moon's phase and the sidereal
+// angle: all of them for a whole chart, what moves for a time-lapse step.
+void placeObjects(Program& program, bool wholeChart) {
+    const auto place = wholeChart ? placeChartObjects : moveChartObjects;
+    program.shared.moonPhase = place(program.tables, program.observation, program.time,
+                                     program.sky, program.shared.lapseHours != 0, program.chart);
     program.shared.firstObject = 1;
 }
 
@@ -181,15 +181,12 @@ void drawChart(Program& program) {
     program.shared.zoomLevel = 0;
     if (std::fabs(obs.latitudeDegrees) <= 85) drawCompass(io);
     program.time.latitudeRad = computeLatitudeRad(obs);
-    program.shared.moonPhase =
-        placeChartObjects(program.tables, program.observation, program.time, program.sky,
-                          program.shared.lapseHours != 0, program.chart);
-    program.shared.firstObject = 1;
+    placeObjects(program, true);
     chartPass(program);
 }
 
 void resumeChartForLapse(Program& program) {
-    moveMoonAndSky(program);
+    placeObjects(program, false);
     chartPass(program);
 }
 

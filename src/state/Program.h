@@ -55,8 +55,10 @@ enum class StarPlaces {
 };
 
 // The chart on the screen: every object's place and chart position, worked
-// out from the catalogue (which never changes), the instant and place, and
-// the sky chosen. Each chart step writes it again.
+// out from the catalogue, the instant and place, and the sky chosen. Each
+// chart step writes it again. It belongs to one loaded catalogue: what it
+// keeps from the catalogue (the classic stars' places, the directions) holds
+// because the catalogue does not change after loading.
 struct ChartState {
     ChartObjects objects{};
     StarPlaces stars = StarPlaces::unset;
@@ -74,13 +76,13 @@ struct ChartState {
 struct Program {
     explicit Program(Platform& platform) : io(platform) {}
     Platform& io;
+    ChartState chart;
     Tables tables;
     Observation observation;
     TimeBase time;
     SharedState shared;
     ZoomState zoom;
     SkyChoice sky;
-    ChartState chart;
 };
 
 }  // namespace nv

@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         w.io().closeAll();
         return 0;
     }
+    // A chart state belongs to the catalogue it was worked out from: another
+    // catalogue in the same program starts a new one.
+    p.chart = nv::ChartState{};
     w.chart();
     for (int i = 1; i <= nv::kObjectCount; ++i) {
         const nv::AstroObject& object = p.tables.astro[static_cast<std::size_t>(i)];
