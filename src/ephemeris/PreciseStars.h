@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "ephemeris/Ephemeris.h"
+#include "ephemeris/Projection.h"
 #include "ephemeris/PreciseSky.h"
 
 namespace nv::precise {

@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "catalogue/Tables.h"
+#include "ephemeris/Bodies.h"
 #include "ephemeris/Ephemeris.h"
+#include "ephemeris/Horizontal.h"
+#include "ephemeris/Projection.h"
 #include "ephemeris/PreciseSky.h"
+#include "ephemeris/TimeBase.h"
 #include "platform/Platform.h"
 
 namespace nv {

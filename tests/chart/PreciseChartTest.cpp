@@ -9,6 +9,9 @@
 #include "chart/PreciseChart.h"
 #include "chart/Tonight.h"
 #include "ephemeris/Ephemeris.h"
+#include "ephemeris/Horizontal.h"
+#include "ephemeris/Projection.h"
+#include "ephemeris/TimeBase.h"
 #include "support/Harness.h"
 
 namespace nv::test {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ephemeris/Ephemeris.h"
+#include "ephemeris/Projection.h"
 #include "options/Options.h"
 #include "support/Harness.h"
 

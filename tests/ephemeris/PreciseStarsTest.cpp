@@ -10,6 +10,7 @@
 #include "base/Numeric.h"
 #include "ephemeris/Ephemeris.h"
 #include "ephemeris/PreciseStars.h"
+#include "ephemeris/Projection.h"
 
 namespace nv::test {
 namespace {
