@@ -13,7 +13,10 @@
 #include "catalogue/Catalogue.h"
 #include "chart/Chart.h"
 #include "entry/ObservationEntry.h"
+#include "ephemeris/Bodies.h"
 #include "ephemeris/Ephemeris.h"
+#include "ephemeris/Projection.h"
+#include "ephemeris/TimeBase.h"
 #include "options/TimeLapse.h"
 #include "platform/Errors.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -48,7 +51,7 @@ void chartStep(benchmark::State& state) {
     f.program->shared.chartObjectCount = static_cast<int>(state.range(0));
     for (auto _ : state) {
         nv::drawChart(*f.program);
-        benchmark::DoNotOptimize(f.program->tables.astro[1].chartX);
+        benchmark::DoNotOptimize(f.program->chart.objects[1].chartX);
     }
     state.SetLabel(std::to_string(state.range(0)) + " objects");
 }
@@ -69,7 +72,7 @@ void timeLapseStep(benchmark::State& state) {
         s.lapseInterval = interval;
         nv::lapseStep(*f.program);
         interval = -interval;
-        benchmark::DoNotOptimize(f.program->tables.astro[1].chartX);
+        benchmark::DoNotOptimize(f.program->chart.objects[1].chartX);
     }
     state.SetLabel("panel, Moon, 45 objects");
 }
@@ -105,7 +108,7 @@ struct ChartObjects {
         nv::drawChart(*f.program);
         site = nv::projectionSite(f.program->time.siderealAngle, f.program->time.latitudeRad);
         for (int i = 1; i <= nv::kObjectCount; ++i) {
-            const nv::AstroObject& o = f.program->tables.astro[static_cast<std::size_t>(i)];
+            const nv::ChartObject& o = f.program->chart.objects[static_cast<std::size_t>(i)];
             nv::DeclinationTrig& t = trig[static_cast<std::size_t>(i - 1)];
             nv::refresh(t, o.declination);
             jobs.push_back(nv::ProjectionJob{o.rightAscension, &t, 0, 0});
@@ -155,6 +158,12 @@ void skyAtOneInstant(benchmark::State& state) {
     const nv::Observation& obs = p.observation;
     std::vector<nv::DeclinationTrig> trig(nv::kObjectCount);
     std::vector<nv::ProjectionJob> jobs(nv::kObjectCount);
+    // The stars' places as the classic chart takes them from the catalogue.
+    std::vector<nv::Equatorial> places(nv::kObjectCount + 1);
+    for (int i = nv::kFirstStar; i <= nv::kObjectCount; ++i) {
+        const nv::AstroObject& star = p.tables.astro[static_cast<std::size_t>(i)];
+        places[static_cast<std::size_t>(i)] = {star.rightAscension, star.declination};
+    }
     for (auto _ : state) {
         nv::TimeBase time;
         time.equinoxDays = nv::computeEquinoxDays(obs, p.tables.monthTable);
@@ -166,17 +175,11 @@ void skyAtOneInstant(benchmark::State& state) {
         const nv::Equatorial sunPlace = nv::computeSun(time.centuries, sun);
         const nv::Equatorial moonPlace = nv::computeMoon(time.centuries, sun);
         const auto planets = nv::computePlanets(time.centuries, sun);
-        auto& astro = p.tables.astro;
-        astro[1].rightAscension = moonPlace.rightAscension;
-        astro[1].declination = moonPlace.declination;
-        astro[2].rightAscension = sunPlace.rightAscension;
-        astro[2].declination = sunPlace.declination;
-        for (std::size_t i = 0; i < planets.size(); ++i) {
-            astro[3 + i].rightAscension = planets[i].rightAscension;
-            astro[3 + i].declination = planets[i].declination;
-        }
+        places[1] = moonPlace;
+        places[2] = sunPlace;
+        for (std::size_t i = 0; i < planets.size(); ++i) places[3 + i] = planets[i];
         for (std::size_t i = 0; i < jobs.size(); ++i) {
-            const nv::AstroObject& o = astro[i + 1];
+            const nv::Equatorial& o = places[i + 1];
             trig[i].declination = o.declination;
             trig[i].sinDeclination = std::sin(o.declination);
             trig[i].cosDeclination = std::cos(o.declination);

@@ -11,7 +11,7 @@
 #include "catalogue/Catalogue.h"
 #include "chart/Chart.h"
 #include "chart/PreciseChart.h"
-#include "ephemeris/PreciseSky.h"
+#include "ephemeris/PreciseStars.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "startup/Startup.h"
 
@@ -51,7 +51,7 @@ void preciseChartStep(benchmark::State& state) {
     f.program->shared.chartObjectCount = static_cast<int>(state.range(0));
     for (auto _ : state) {
         nv::drawChart(*f.program);
-        benchmark::DoNotOptimize(f.program->tables.astro[1].chartX);
+        benchmark::DoNotOptimize(f.program->chart.objects[1].chartX);
     }
     state.SetLabel(std::to_string(state.range(0)) + " objects, precise sky");
 }

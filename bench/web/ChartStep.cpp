@@ -42,7 +42,7 @@ void timeSteps(nv::Program& program, int objects, int repetitions) {
         const auto start = Clock::now();
         for (int i = 0; i < steps; ++i) {
             nv::drawChart(program);
-            sink = sink + program.tables.astro[1].chartX;
+            sink = sink + program.chart.objects[1].chartX;
         }
         const std::chrono::duration<double, std::micro> took = Clock::now() - start;
         each.push_back(took.count() / steps);

@@ -78,15 +78,15 @@ constexpr int kCellSet = 1;
 const std::vector<std::string> kCalibrationLines = {".047,.403\r\n", ".043,.44\r\n",
                                                     ".0384,.495\r\n"};
 
-bool knownConstellation(std::string_view abbreviation) {
-    return std::find(kConstellations.begin(), kConstellations.end(), abbreviation) !=
-           kConstellations.end();
+bool inKnownConstellation(std::string_view name) {
+    return std::any_of(kConstellations.begin(), kConstellations.end(),
+                       [name](const char* a) { return belongsToConstellation(name, a); });
 }
 
 // A designation: a digit or a Greek-letter code "A".."X" first, one of the
 // 88 abbreviations last.
 const char* designationProblem(const std::string& name) {
-    if (name.size() < 3 || !knownConstellation(std::string_view(name).substr(name.size() - 3))) {
+    if (!inKnownConstellation(name)) {
         return "does not end with one of the 88 constellation abbreviations";
     }
     const char first = name[0];

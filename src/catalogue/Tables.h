@@ -1,10 +1,12 @@
 // The tables every part of the program reads: the objects of the sky, the
 // constellations, the Greek glyphs, the zoom and month tables and the screen
-// scale. Filled once at start-up; only the computed fields change later.
+// scale. Filled once at start-up and never changed after: what a chart
+// computes from them lives in the chart's state (state/Program.h).
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "ephemeris/Ephemeris.h"
 
@@ -16,15 +18,18 @@ inline constexpr int kConstellationCount = 88;
 inline constexpr int kGlyphCount = 24;
 inline constexpr int kZoomLevels = 10;
 
+// An object of the catalogue: the bodies 1..7 by name only, the stars with
+// their catalogue places (J2000) and magnitudes.
 struct AstroObject {
     std::string objectName;
-    double rightAscension = 0;   // radians
+    double rightAscension = 0;   // radians, the catalogue place (0 for the bodies)
     double declination = 0;      // radians
     int magnitudeHundredths = 0;
     std::string aliasName;
-    int chartX = 0;              // 0..10000, kNotOnChart below the horizon
-    int chartY = 0;
 };
+
+// The objects of a chart, numbered as the catalogue (1-based).
+using ChartObjects = std::array<ChartObject, kObjectCount + 1>;
 
 // cell [glyph 1..24][column 1..8][row 1..8]; 1 = pixel set
 using GlyphTable = std::array<std::array<std::array<int, 9>, 9>, kGlyphCount + 1>;
@@ -33,6 +38,12 @@ struct ScreenScale {
     double horizontalScale = 0.047;
     double circleAspect = 0.403;
 };
+
+// A star belongs to the constellation whose abbreviation ends its name: the
+// name's last three characters are the abbreviation.
+inline bool belongsToConstellation(std::string_view objectName, std::string_view abbreviation) {
+    return objectName.size() >= 3 && objectName.substr(objectName.size() - 3) == abbreviation;
+}
 
 struct Tables {
     std::array<AstroObject, kObjectCount + 1> astro{};            // 1-based

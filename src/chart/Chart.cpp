@@ -10,6 +10,7 @@
 
 #include "base/Numeric.h"
 #include "chart/PreciseChart.h"
+#include "chart/SkyPlaces.h"
 #include "chart/Symbols.h"
 
 namespace nv {
@@ -64,45 +65,12 @@ void drawCompass(Platform& io) {
     io.printLineAt(20, 76, "O");
 }
 
-void setBody(Program& program, int object, const Equatorial& position) {
-    program.tables.astro[object].rightAscension = position.rightAscension;
-    program.tables.astro[object].declination = position.declination;
-}
-
-void computeSunAndMoon(Program& program) {
-    program.time.centuries =
-        computeCenturies(program.observation, program.time.solarHours, program.tables.monthTable);
-    setBody(program, 2, computeSun(program.time.centuries, program.sun));
-    setBody(program, 1, computeMoon(program.time.centuries, program.sun));
-}
-
-void computeBodies(Program& program) {
-    if (program.sky.precise) {
-        // The precise sky replaces the Moon and the planets; the Sun's state stays.
-        program.time.centuries = computeCenturies(program.observation, program.time.solarHours,
-                                                  program.tables.monthTable);
-        setBody(program, 2, computeSun(program.time.centuries, program.sun));
-        return;
-    }
-    computeSunAndMoon(program);
-    const auto planets = computePlanets(program.time.centuries, program.sun);
-    for (int i = 0; i < 5; ++i) setBody(program, 3 + i, planets[static_cast<std::size_t>(i)]);
-}
-
-// Steps 10 to 12 of the chart step: what a time-lapse step recomputes.
-void moveMoonAndSky(Program& program) {
-    if (program.shared.lapseHours != 0 && !program.sky.precise) {
-        setBody(program, 1, computeMoon(program.time.centuries, program.sun));
-    }
-    auto& astro = program.tables.astro;
-    program.shared.moonPhase = computeMoonPhase(astro[1].rightAscension, astro[2].rightAscension);
-    program.time.siderealAngle =
-        computeSiderealAngle(program.time.equinoxDays, program.time.solarHours);
-    if (program.sky.precise) {
-        applyPreciseSky(program);
-    } else {
-        restoreCatalogue(program);
-    }
+// The places of the chart's objects, the Moon's phase and the sidereal
+// angle: all of them for a whole chart, what moves for a time-lapse step.
+void placeObjects(Program& program, bool wholeChart) {
+    const auto place = wholeChart ? placeChartObjects : moveChartObjects;
+    program.shared.moonPhase = place(program.tables, program.observation, program.time,
+                                     program.sky, program.shared.lapseHours != 0, program.chart);
     program.shared.firstObject = 1;
 }
 
@@ -123,15 +91,15 @@ void chartPass(Program& program) {
     std::size_t count = 0;
     // In the precise sky the stars (which follow the bodies) may be placed
     // straight from the chart's site rather than by right ascension and declination.
-    const bool starsFromSite = program.sky.starsPending;
+    const bool starsFromSite = program.chart.stars == StarPlaces::fromSite;
     const int lastByEquator = starsFromSite ? kFirstStar - 1 : s.chartObjectCount;
     for (int i = s.firstObject; i <= lastByEquator; ++i) {
         if (!drawn(i)) continue;
         const auto index = static_cast<std::size_t>(i);
-        const AstroObject& object = program.tables.astro[index];
+        const ChartObject& object = program.chart.objects[index];
         ProjectionJob& job = jobs[count++];
         job.rightAscension = object.rightAscension;
-        job.declination = &refresh(program.declinationTrig[index], object.declination);
+        job.declination = &refresh(program.chart.declinationTrig[index], object.declination);
         job.chartY = object.chartY;
     }
     projectObjects(site, jobs.data(), count);
@@ -140,15 +108,15 @@ void chartPass(Program& program) {
         const int firstStar = std::max(s.firstObject, kFirstStar);
         for (int i = firstStar; i <= s.chartObjectCount; ++i) {
             if (!drawn(i)) continue;
-            jobs[count++].chartY = program.tables.astro[static_cast<std::size_t>(i)].chartY;
+            jobs[count++].chartY = program.chart.objects[static_cast<std::size_t>(i)].chartY;
         }
-        projectPreciseStars(program, firstStar, jobs.data() + bodies, count - bodies);
+        projectPreciseStars(program.chart, firstStar, jobs.data() + bodies, count - bodies);
     }
 
     const SymbolLimits wholeSky(program.tables, 0);
     std::size_t next = 0;
     for (int i = s.firstObject; i <= s.chartObjectCount; ++i) {
-        AstroObject& object = program.tables.astro[static_cast<std::size_t>(i)];
+        ChartObject& object = program.chart.objects[static_cast<std::size_t>(i)];
         // The whole-sky chart: only the pixel on the right is added.
         const bool bright = wholeSky.of(i).right;
         if (lapsing && object.chartX != kNotOnChart && (i < 46 || firstLapseStep)) {
@@ -213,13 +181,12 @@ void drawChart(Program& program) {
     program.shared.zoomLevel = 0;
     if (std::fabs(obs.latitudeDegrees) <= 85) drawCompass(io);
     program.time.latitudeRad = computeLatitudeRad(obs);
-    computeBodies(program);
-    moveMoonAndSky(program);
+    placeObjects(program, true);
     chartPass(program);
 }
 
 void resumeChartForLapse(Program& program) {
-    moveMoonAndSky(program);
+    placeObjects(program, false);
     chartPass(program);
 }
 

@@ -138,17 +138,17 @@ std::string chartAnnotationsSvg(const Program& program, const std::vector<ChartS
         double sy = 0;
         int count = 0;
         for (int i = kFirstStar; i <= kObjectCount; ++i) {
-            const AstroObject& o = tables.astro[static_cast<std::size_t>(i)];
-            if (o.objectName.size() < 3 || o.objectName.compare(o.objectName.size() - 3, 3, a) != 0) {
+            if (!belongsToConstellation(tables.astro[static_cast<std::size_t>(i)].objectName, a)) {
                 continue;
             }
+            const ChartObject& o = program.chart.objects[static_cast<std::size_t>(i)];
             int x = 0;
             int y = 0;
             projectObject(o.rightAscension, o.declination, program.time.siderealAngle,
                           program.time.latitudeRad, x, y);
             if (x == kNotOnChart) continue;
-            sx += cx + (x - 5000) * r / 5000;
-            sy += cy - (y - 5000) * r / 5000;
+            sx += page.pageX(x);
+            sy += page.pageY(y);
             ++count;
         }
         if (count == 0) continue;

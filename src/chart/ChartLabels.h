@@ -24,6 +24,11 @@ struct ChartPageLayout {
     double width = 0, height = 0;
     double centreX = 0, centreY = 0, radius = 0;  // the horizon circle
     double panelLeft = 0;                         // the panel's text starts here
+
+    // The page point of a chart position: chart units 0..10000 with the
+    // zenith at 5000, 5000 and north up, onto the horizon circle.
+    double pageX(double chartX) const { return centreX + (chartX - 5000) * radius / 5000; }
+    double pageY(double chartY) const { return centreY - (chartY - 5000) * radius / 5000; }
 };
 
 // "40° 25′ N" for an angle in degrees, rounded to the minute.

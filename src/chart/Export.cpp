@@ -30,15 +30,13 @@ constexpr double kCellHeight = 8 * kUnitsPerPixelY;
 constexpr double kChartCentreX = 356;
 constexpr double kChartCentreY = 360;
 constexpr double kChartRadius = 336;
+constexpr ChartPageLayout kLayout{kPageWidth, kPageHeight, kChartCentreX, kChartCentreY,
+                                  kChartRadius, 58 * kCellWidth};
 constexpr int kLastPanelRow = 24;  // row 25 holds the prompt, not the chart
 
 std::string n2(double v) { return fixedDecimals(v, 2); }
 
 double degrees(double radians) { return radians * 180 / std::numbers::pi; }
-
-// Where a chart position falls on the page.
-double pageX(int chartX) { return kChartCentreX + (chartX - 5000) * kChartRadius / 5000; }
-double pageY(int chartY) { return kChartCentreY - (chartY - 5000) * kChartRadius / 5000; }
 
 // The text of a screen row as (first column, characters) without its outer
 // blanks; columns count characters, not bytes.
@@ -94,18 +92,19 @@ std::vector<VisibleObject> visibleObjects(const Program& program) {
     const int count = std::clamp(program.shared.chartObjectCount, 0, kObjectCount);
     for (int i = 1; i <= count; ++i) {
         const AstroObject& o = program.tables.astro[static_cast<std::size_t>(i)];
-        if (o.chartX == kNotOnChart) continue;
+        const ChartObject& c = program.chart.objects[static_cast<std::size_t>(i)];
+        if (c.chartX == kNotOnChart) continue;
         VisibleObject v;
         v.index = i;
         v.name = o.objectName;
         v.body = i < kFirstStar;
         v.magnitudeHundredths = o.magnitudeHundredths;
-        v.rightAscension = o.rightAscension;
-        v.declination = o.declination;
-        v.place = horizontalPlace(o.rightAscension, o.declination, program.time.siderealAngle,
+        v.rightAscension = c.rightAscension;
+        v.declination = c.declination;
+        v.place = horizontalPlace(c.rightAscension, c.declination, program.time.siderealAngle,
                                   program.time.latitudeRad);
-        v.chartX = o.chartX;
-        v.chartY = o.chartY;
+        v.chartX = c.chartX;
+        v.chartY = c.chartY;
         out.push_back(std::move(v));
     }
     // The Sun, the Moon, the planets in their order; then the stars by magnitude.
@@ -194,9 +193,10 @@ std::string chartSvg(const Program& program, SvgBackground background) {
     for (const VisibleObject& v : objects) {
         const double covered = v.index == 2 ? 14.5 : v.index == 1 ? 11 : v.body ? 8.5
                                                    : starDot(v.magnitudeHundredths) + 1;
-        symbols.push_back(ChartSymbol{v.index, pageX(v.chartX), pageY(v.chartY), covered});
-        const std::string x = n2(pageX(v.chartX));
-        const std::string y = n2(pageY(v.chartY));
+        symbols.push_back(
+            ChartSymbol{v.index, kLayout.pageX(v.chartX), kLayout.pageY(v.chartY), covered});
+        const std::string x = n2(kLayout.pageX(v.chartX));
+        const std::string y = n2(kLayout.pageY(v.chartY));
         const std::string tag = "data-object=\"" + std::to_string(v.index) + "\"";
         const std::string title = "<title>" + svgEscaped(v.name) + "</title>";
         if (v.index == 2) {
@@ -205,8 +205,8 @@ std::string chartSvg(const Program& program, SvgBackground background) {
                    "\" r=\"6\"/><g stroke=\"" + ink + "\" stroke-width=\"1.5\">";
             for (int k = 0; k < 8; ++k) {
                 const double a = k * PI / 4;
-                const double px = pageX(v.chartX);
-                const double py = pageY(v.chartY);
+                const double px = kLayout.pageX(v.chartX);
+                const double py = kLayout.pageY(v.chartY);
                 out += "<line x1=\"" + n2(px + 9 * std::cos(a)) + "\" y1=\"" +
                        n2(py + 9 * std::sin(a)) + "\" x2=\"" + n2(px + 14 * std::cos(a)) +
                        "\" y2=\"" + n2(py + 14 * std::sin(a)) + "\"/>";
@@ -214,8 +214,8 @@ std::string chartSvg(const Program& program, SvgBackground background) {
             out += "</g></g>\n";
         } else if (v.index == 1) {
             // The Moon: its outline, and the part lit at its phase quarter.
-            const double px = pageX(v.chartX);
-            const double py = pageY(v.chartY);
+            const double px = kLayout.pageX(v.chartX);
+            const double py = kLayout.pageY(v.chartY);
             const int phase = program.shared.moonPhase;
             out += "<g " + tag + " class=\"moon\">" + title + "<circle cx=\"" + x + "\" cy=\"" +
                    y + "\" r=\"10\" fill=\"" + (phase == 2 ? ink : paper) + "\" stroke=\"" + ink +
@@ -237,9 +237,7 @@ std::string chartSvg(const Program& program, SvgBackground background) {
         }
     }
     out += "</g>\n";
-    const ChartPageLayout layout{kPageWidth, kPageHeight, kChartCentreX, kChartCentreY,
-                                 kChartRadius, 58 * kCellWidth};
-    out += chartAnnotationsSvg(program, symbols, layout, ink, white ? "#505050" : ink, starDot);
+    out += chartAnnotationsSvg(program, symbols, kLayout, ink, white ? "#505050" : ink, starDot);
     out += "</svg>\n";
     return out;
 }

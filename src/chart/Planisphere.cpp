@@ -201,10 +201,6 @@ double dotRadius(int magnitudeHundredths) {
     return std::clamp(0.25 + 0.25 * (4.0 - magnitudeHundredths / 100.0), 0.25, 1.6);
 }
 
-bool memberOf(const std::string& objectName, const std::string& abbreviation) {
-    return objectName.size() >= 3 && objectName.compare(objectName.size() - 3, 3, abbreviation) == 0;
-}
-
 // The page header: the sheet in millimetres.
 std::string pageStart(const PaperSize& paper, const std::string& title) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -366,7 +362,9 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         int count = 0;
         for (int i = kFirstStar; i <= kObjectCount; ++i) {
             const AstroObject& o = tables.astro[static_cast<std::size_t>(i)];
-            if (!memberOf(o.objectName, abbreviation) || !onWheel(g, o.declination)) continue;
+            if (!belongsToConstellation(o.objectName, abbreviation) || !onWheel(g, o.declination)) {
+                continue;
+            }
             const KitPoint p = wheelPoint(g, o.rightAscension, o.declination);
             sx += p.x;
             sy += p.y;

@@ -9,19 +9,18 @@ namespace nv {
 
 namespace {
 
-// The catalogue's own (J2000) places, kept before the first precise chart
-// replaces them.
-void keepCatalogue(Program& program) {
-    SkyChoice& sky = program.sky;
-    if (!sky.catalogue.empty()) return;
-    sky.catalogue.resize(kObjectCount + 1);
-    sky.directions.resize(kObjectCount + 1);
+// The unit vectors of the catalogue places, once: the catalogue does not change.
+const std::vector<precise::Vector3>& catalogueDirections(const Tables& catalogue,
+                                                         ChartState& chart) {
+    std::vector<precise::Vector3>& directions = chart.catalogueDirections;
+    if (!directions.empty()) return directions;
+    directions.resize(kObjectCount + 1);
     for (int i = kFirstStar; i <= kObjectCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        const AstroObject& star = program.tables.astro[index];
-        sky.catalogue[index] = {star.rightAscension, star.declination};
-        sky.directions[index] = precise::unitVector(star.rightAscension, star.declination);
+        const AstroObject& star = catalogue.astro[index];
+        directions[index] = precise::unitVector(star.rightAscension, star.declination);
     }
+    return directions;
 }
 
 // A place lifted by the refraction of its true altitude, back on the equator of date.
@@ -39,64 +38,52 @@ precise::Site preciseSiteOf(const Observation& obs, double solarHours) {
                              obs.longitude);
 }
 
-void applyPreciseSky(Program& program) {
-    keepCatalogue(program);
-    const precise::Site site = preciseSiteOf(program.observation, program.time.solarHours);
-    const bool refraction = program.sky.refraction;
-    auto& astro = program.tables.astro;
+int placePreciseObjects(const Tables& catalogue, const Observation& obs, TimeBase& time,
+                        bool refraction, ChartState& chart) {
+    catalogueDirections(catalogue, chart);
+    const precise::Site site = preciseSiteOf(obs, time.solarHours);
+    auto& objects = chart.objects;
     for (int body = precise::kFirstBody; body <= precise::kLastBody; ++body) {
-        AstroObject& object = astro[static_cast<std::size_t>(body)];
+        ChartObject& object = objects[static_cast<std::size_t>(body)];
         const precise::Place place = precise::bodyPlace(site, body);
         object.rightAscension = place.rightAscension;
         object.declination = place.declination;
         if (refraction) refract(site, place.horizontal, object.rightAscension, object.declination);
     }
-    program.sky.site = site;
+    chart.preciseSite = site;
     // Unrefracted, the chart pass places the stars from the site itself and
     // their apparent places wait until something asks for them.
-    program.sky.starsPending = !refraction;
+    chart.stars = refraction ? StarPlaces::ofDate : StarPlaces::fromSite;
     if (refraction) {
         for (int i = kFirstStar; i <= kObjectCount; ++i) {
             const auto index = static_cast<std::size_t>(i);
-            const Equatorial& j2000 = program.sky.catalogue[index];
-            refract(site, precise::starAltAz(site, j2000.rightAscension, j2000.declination),
-                    astro[index].rightAscension, astro[index].declination);
+            const AstroObject& star = catalogue.astro[index];
+            refract(site, precise::starAltAz(site, star.rightAscension, star.declination),
+                    objects[index].rightAscension, objects[index].declination);
         }
     }
-    program.time.siderealAngle = site.localSidereal;
-    program.shared.moonPhase = computeMoonPhase(astro[1].rightAscension, astro[2].rightAscension);
+    time.siderealAngle = site.localSidereal;
+    return computeMoonPhase(objects[1].rightAscension, objects[2].rightAscension);
 }
 
-void settlePreciseStars(Program& program) {
-    SkyChoice& sky = program.sky;
-    if (!sky.starsPending) return;
+void settleStarPlaces(ChartState& chart) {
+    if (chart.stars != StarPlaces::fromSite) return;
     for (int i = kFirstStar; i <= kObjectCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        AstroObject& object = program.tables.astro[index];
-        precise::starApparent(sky.site, sky.directions[index], object.rightAscension,
-                              object.declination);
+        ChartObject& object = chart.objects[index];
+        precise::starApparent(chart.preciseSite, chart.catalogueDirections[index],
+                              object.rightAscension, object.declination);
     }
-    sky.starsPending = false;
+    chart.stars = StarPlaces::ofDate;
 }
 
-void projectPreciseStars(const Program& program, int firstStar, ProjectionJob* jobs,
+void settlePreciseStars(Program& program) { settleStarPlaces(program.chart); }
+
+void projectPreciseStars(const ChartState& chart, int firstStar, ProjectionJob* jobs,
                          std::size_t count) {
-    precise::projectStars(program.sky.site,
-                          program.sky.directions.data() + static_cast<std::size_t>(firstStar),
+    precise::projectStars(chart.preciseSite,
+                          chart.catalogueDirections.data() + static_cast<std::size_t>(firstStar),
                           jobs, count);
-}
-
-void restoreCatalogue(Program& program) {
-    SkyChoice& sky = program.sky;
-    sky.starsPending = false;
-    if (sky.catalogue.empty()) return;
-    for (int i = kFirstStar; i <= kObjectCount; ++i) {
-        const auto index = static_cast<std::size_t>(i);
-        program.tables.astro[index].rightAscension = sky.catalogue[index].rightAscension;
-        program.tables.astro[index].declination = sky.catalogue[index].declination;
-    }
-    sky.catalogue.clear();
-    sky.directions.clear();
 }
 
 void printPreciseMark(Platform& io) { io.printLineAt(16, 63, "CIELO PRECISO"); }

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "ephemeris/Events.h"
-#include "ephemeris/Precise.h"
+#include "ephemeris/PreciseTime.h"
 #include "text/PrintfNumbers.h"
 
 namespace nv {

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "base/Numeric.h"
-#include "ephemeris/Ephemeris.h"
+#include "ephemeris/Bodies.h"
 
 namespace nv {
 

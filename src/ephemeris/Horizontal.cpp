@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "base/Numeric.h"
-#include "ephemeris/Ephemeris.h"
+#include "ephemeris/Horizontal.h"
 
 namespace nv {
 

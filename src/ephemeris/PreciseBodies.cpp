@@ -1,9 +1,10 @@
 // The Sun and the planets from the truncated VSOP87 series with the light
 // time, and the Moon from the ELP-2000/82 terms in the form of Meeus' ch. 47.
+#include "ephemeris/PreciseBodies.h"
+
 #include <cmath>
 #include <iterator>
 
-#include "ephemeris/Precise.h"
 #include "ephemeris/PreciseTrig.h"
 
 namespace nv::precise {

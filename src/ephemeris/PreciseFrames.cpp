@@ -1,9 +1,9 @@
 // The orientation of the Earth and of the observer for the precise sky:
 // precession, nutation, the VSOP87 frame, aberration, the place on the
 // ellipsoid, altitude and azimuth, and refraction.
-#include <cmath>
+#include "ephemeris/PreciseFrames.h"
 
-#include "ephemeris/Precise.h"
+#include <cmath>
 
 namespace nv::precise {
 

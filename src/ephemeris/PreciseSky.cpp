@@ -1,9 +1,11 @@
-// The precise sky of one instant and place, from the routines of Precise.h.
+// The precise sky of one instant and place, from the time scales, the frames and the
+// bodies of the precise sky.
 #include "ephemeris/PreciseSky.h"
 
 #include <cmath>
 
 #include "ephemeris/FastTrig.h"
+#include "ephemeris/PreciseBodies.h"
 
 namespace nv::precise {
 

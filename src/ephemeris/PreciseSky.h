@@ -3,10 +3,8 @@
 // apparent topocentric places of the seven bodies and the stars' places.
 #pragma once
 
-#include <cstddef>
-
 #include "ephemeris/Ephemeris.h"
-#include "ephemeris/Precise.h"
+#include "ephemeris/PreciseFrames.h"
 
 namespace nv::precise {
 
@@ -79,19 +77,6 @@ void starApparent(const Site& site, double rightAscension, double declination,
 // worked out once): nine multiply-adds and two arctangents.
 void starApparent(const Site& site, const Vector3& catalogueDirection,
                   double& apparentRightAscension, double& apparentDeclination);
-
-// A star's place on the chart straight from its catalogue unit vector: the
-// site's one turn into (north, east, up) plus the aberration, then the
-// zenith distance z from the vector's up and across parts by the batch's
-// arctangent polynomial and the point at 10000 z / PI from the chart's
-// centre in the azimuth's direction, east on the left, as the chart's
-// projection (Projection.cpp) places an object of that altitude and azimuth.
-// In: the site, the catalogue directions. Out: each job's chartX and chartY
-// (chartX kNotOnChart below the horizon, chartY then left as it was); the
-// jobs' other fields are not used. Reference: ERFA eraAtci13 + eraAtioq
-// without refraction, folded into one matrix.
-void projectStars(const Site& site, const Vector3* catalogueDirections, ProjectionJob* jobs,
-                  std::size_t count);
 
 // The right ascension and declination on the true equator of date of a
 // horizontal direction (the inverse of altAzOf for the site). In: altitude

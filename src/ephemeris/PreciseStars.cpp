@@ -2,9 +2,10 @@
 // unit vectors, four at a time (two without AVX2): one turn into the horizon
 // frame, one square root for the length, one for the part across the
 // vertical, one polynomial arctangent and the rounding to chart units.
+#include "ephemeris/PreciseStars.h"
+
 #include "base/Numeric.h"
 #include "ephemeris/FastTrig.h"
-#include "ephemeris/PreciseSky.h"
 
 // As in FastTrig.h: the 32-byte vectors never cross a function boundary.
 #if defined(__clang__)

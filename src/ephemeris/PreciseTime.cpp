@@ -1,11 +1,12 @@
 // Time scales and the Earth's rotation for the precise sky: the Julian day,
 // Universal Time from local mean solar time, Delta T, the Earth rotation
 // angle, mean and apparent sidereal time, the obliquity and the nutation.
+#include "ephemeris/PreciseTime.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
 
-#include "ephemeris/Precise.h"
 #include "ephemeris/PreciseTrig.h"
 
 namespace nv::precise {

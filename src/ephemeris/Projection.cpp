@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "base/Numeric.h"
-#include "ephemeris/Ephemeris.h"
+#include "ephemeris/Projection.h"
 #include "ephemeris/FastTrig.h"
 
 // As in FastTrig.h: the 32-byte vectors below never cross a function

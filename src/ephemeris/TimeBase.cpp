@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "base/Numeric.h"
-#include "ephemeris/Ephemeris.h"
+#include "ephemeris/TimeBase.h"
 
 namespace nv {
 

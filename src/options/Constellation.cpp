@@ -41,7 +41,7 @@ int readConstellationNumber(Program& program) {
 }
 
 ScreenPoint memberPoint(const Program& program, int object) {
-    const AstroObject& star = program.tables.astro[static_cast<std::size_t>(object)];
+    const ChartObject& star = program.chart.objects[static_cast<std::size_t>(object)];
     return toScreen(star.chartX, star.chartY, program.tables.scale.horizontalScale);
 }
 
@@ -71,10 +71,6 @@ void restoreLeftPixels(Program& program, const ConstellationMembers& members) {
 
 }  // namespace
 
-bool belongsToConstellation(std::string_view objectName, std::string_view abbreviation) {
-    return objectName.size() >= 3 && objectName.substr(objectName.size() - 3) == abbreviation;
-}
-
 int constellationNumberFromInput(double typed) {
     if (typed > kConstellationCount || typed < 1) return 0;
     return cint(typed);
@@ -82,22 +78,23 @@ int constellationNumberFromInput(double typed) {
 
 ConstellationMembers collectMembers(Program& program, const std::string& abbreviation) {
     ConstellationMembers members;
-    Tables& tables = program.tables;
+    const Tables& tables = program.tables;
     const SharedState& s = program.shared;
     const auto add = [&members](int i) { members.memberList[++members.foundCount] = i; };
 
     for (int i = 1; i <= s.chartObjectCount; ++i) {
-        const AstroObject& object = tables.astro[static_cast<std::size_t>(i)];
-        if (!belongsToConstellation(object.objectName, abbreviation)) continue;
+        const auto index = static_cast<std::size_t>(i);
+        if (!belongsToConstellation(tables.astro[index].objectName, abbreviation)) continue;
         members.memberSeen = true;
-        if (object.chartX != kNotOnChart) add(i);
+        if (program.chart.objects[index].chartX != kNotOnChart) add(i);
     }
 
     // Few members on the chart: look among the bright stars it does not hold.
     if (s.zoomLevel == 0 && members.foundCount > 10) return members;
     for (int i = s.chartObjectCount + 1; i <= kBrightStarLimit; ++i) {
-        AstroObject& object = tables.astro[static_cast<std::size_t>(i)];
-        if (!belongsToConstellation(object.objectName, abbreviation)) continue;
+        const auto index = static_cast<std::size_t>(i);
+        if (!belongsToConstellation(tables.astro[index].objectName, abbreviation)) continue;
+        ChartObject& object = program.chart.objects[index];
         members.memberSeen = true;
         projectObject(object.rightAscension, object.declination, program.time.siderealAngle,
                       program.time.latitudeRad, object.chartX, object.chartY);

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
 #include "state/Program.h"
 
@@ -12,9 +11,6 @@ namespace nv {
 // The catalogue stars run from the brightest down; those up to this object
 // are the ones brighter than magnitude 3.5.
 inline constexpr int kBrightStarLimit = 293;
-
-// A star belongs to the constellation whose abbreviation ends its name.
-bool belongsToConstellation(std::string_view objectName, std::string_view abbreviation);
 
 // The constellation number for a typed value: 0 when it is outside 1..88,
 // else the nearest whole number (an exact half to the even neighbour).

@@ -107,7 +107,7 @@ void reportNotFound(Program& program, const TypedName& name) {
 
 void reportFound(Program& program, const TypedName& name, int k) {
     Platform& io = program.io;
-    AstroObject& object = program.tables.astro[static_cast<std::size_t>(k)];
+    ChartObject& object = program.chart.objects[static_cast<std::size_t>(k)];
     // The whole-sky chart has projected only its own 120 objects.
     if (program.shared.zoomLevel == 0 && k > kWholeSkyObjects) {
         projectObject(object.rightAscension, object.declination, program.time.siderealAngle,
@@ -160,7 +160,7 @@ int searchTypedName(const Tables& tables, const std::string& typed, bool greek, 
 void blinkObject(Program& program, int k) {
     Platform& io = program.io;
     const Tables& tables = program.tables;
-    const AstroObject& object = tables.astro[static_cast<std::size_t>(k)];
+    const ChartObject& object = program.chart.objects[static_cast<std::size_t>(k)];
     const ScreenPoint p = toScreen(object.chartX, object.chartY, tables.scale.horizontalScale);
     const int level = program.shared.zoomLevel;
     const StarSymbol symbol = starSymbol(tables, level, k);

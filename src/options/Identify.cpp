@@ -66,7 +66,9 @@ void moveCircle(Program& program, CircleCursor& cursor) {
 // Prints the result line of object i on row 25; gives the column after it.
 int printResultLine(Program& program, int i) {
     Platform& io = program.io;
-    const ResultLine line = formatResultLine(program.tables.astro[static_cast<std::size_t>(i)], i);
+    const auto index = static_cast<std::size_t>(i);
+    const ResultLine line =
+        formatResultLine(program.tables.astro[index], program.chart.objects[index], i);
     io.printAt(25, 1, std::string(79, ' '));
     if (line.glyph != 0) {
         drawGlyph(program, line.glyph, 0, 191);
@@ -79,7 +81,7 @@ int printResultLine(Program& program, int i) {
 }
 
 void blinkPixel(Program& program, int i) {
-    const AstroObject& object = program.tables.astro[static_cast<std::size_t>(i)];
+    const ChartObject& object = program.chart.objects[static_cast<std::size_t>(i)];
     const ScreenPoint p =
         toScreen(object.chartX, object.chartY, program.tables.scale.horizontalScale);
     for (int k = 2; k <= 13; ++k) {
@@ -144,9 +146,9 @@ void moveCircleBy(CirclePosition& cursor, int scanCode) {
     }
 }
 
-int findObjectUnderCircle(const Tables& tables, int count, double focusX, double focusY) {
+int findObjectUnderCircle(const ChartObjects& objects, int count, double focusX, double focusY) {
     for (int i = 1; i <= count; ++i) {
-        const AstroObject& object = tables.astro[static_cast<std::size_t>(i)];
+        const ChartObject& object = objects[static_cast<std::size_t>(i)];
         if (object.chartX == kNotOnChart) continue;
         const double dx = object.chartX / 10000.0 - focusX;
         const double dy = object.chartY / 10000.0 - focusY;
@@ -155,7 +157,7 @@ int findObjectUnderCircle(const Tables& tables, int count, double focusX, double
     return 0;
 }
 
-ResultLine formatResultLine(const AstroObject& object, int index) {
+ResultLine formatResultLine(const AstroObject& object, const ChartObject& place, int index) {
     ResultLine line;
     const std::string& name = object.objectName;
     std::string& t = line.text;
@@ -174,7 +176,7 @@ ResultLine formatResultLine(const AstroObject& object, int index) {
 
     // Right ascension in hours and minutes to the hundredth. Minutes that
     // round up to 60 are carried into the hour, so 5 h 59.999 m reads 6 h 0 m.
-    const double h = 12 * object.rightAscension / PI;
+    const double h = 12 * place.rightAscension / PI;
     double wholeHours = basicInt(h);
     double minuteHundredths = basicInt((h - wholeHours) * 6000 + 0.5);
     if (minuteHundredths >= 6000) {
@@ -187,7 +189,7 @@ ResultLine formatResultLine(const AstroObject& object, int index) {
     // Declination in degrees (cut toward zero) and whole minutes. Minutes
     // that come out as 60 are carried into the degrees, so an exact -23
     // degrees reads -23 gr. 0 m. rather than -22 gr. 60 m.
-    const double d = 180 * object.declination / PI;
+    const double d = 180 * place.declination / PI;
     const double hundredths = basicInt((d - basicInt(d)) * 6000 + 0.5);
     double wholeDegrees = 0;
     int minutes = 0;
@@ -238,7 +240,7 @@ void identifyObject(Program& program) {
             s.focusX = cursor.circleX / (10000 * program.tables.scale.horizontalScale);
             s.focusY = (190 - cursor.circleY) / 190;
             io.printAt(25, 1, kSearching);
-            found = findObjectUnderCircle(program.tables, s.chartObjectCount, s.focusX, s.focusY);
+            found = findObjectUnderCircle(program.chart.objects, s.chartObjectCount, s.focusX, s.focusY);
             if (found != 0) break;
             io.printAt(25, 1, kMoveBetter);
         }

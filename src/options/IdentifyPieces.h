@@ -21,15 +21,16 @@ void moveCircleBy(CirclePosition& cursor, int scanCode);
 
 // The first object 1..count, in table order, on the chart and within 9e-05
 // (normalised units squared) of (focusX, focusY); 0 when there is none.
-int findObjectUnderCircle(const Tables& tables, int count, double focusX, double focusY);
+int findObjectUnderCircle(const ChartObjects& objects, int count, double focusX, double focusY);
 
 // The result line of object i on row 25: the Greek glyph to draw in column 1
 // (0 for none) and the text that follows it (from column 2 after a glyph,
-// else from column 1).
+// else from column 1): the catalogue's name, alias and magnitude, and the
+// right ascension and declination of its place on the chart.
 struct ResultLine {
     int glyph = 0;
     std::string text;
 };
-ResultLine formatResultLine(const AstroObject& object, int index);
+ResultLine formatResultLine(const AstroObject& object, const ChartObject& place, int index);
 
 }  // namespace nv

@@ -75,7 +75,7 @@ void moveZone(Program& program, ZoneCursor& cursor) {
 
 void enlargeChart(Program& program) {
     Platform& io = program.io;
-    Tables& tables = program.tables;
+    const Tables& tables = program.tables;
     const SharedState& s = program.shared;
     const int level = s.zoomLevel;
     const auto L = static_cast<std::size_t>(level);
@@ -84,7 +84,7 @@ void enlargeChart(Program& program) {
     const int firstNew = s.chartObjectCount - tables.zoomExtraObjects[L] + 1;
     const SymbolLimits symbols(tables, level);
     for (int i = 1; i <= s.chartObjectCount; ++i) {
-        AstroObject& object = tables.astro[static_cast<std::size_t>(i)];
+        ChartObject& object = program.chart.objects[static_cast<std::size_t>(i)];
         // Never above the horizon at this latitude: no projection needed.
         if (object.declination < latitude - PI / 2 || object.declination > latitude + PI / 2) {
             object.chartX = kNotOnChart;

@@ -51,8 +51,9 @@ void writeObjects(const std::filesystem::path& base, const nv::Program& program,
     std::vector<nv::ObjectRow> rows;
     for (int i = 1; i <= nv::kObjectCount; ++i) {
         const nv::AstroObject& o = program.tables.astro[i];
-        rows.push_back({i, o.objectName, o.rightAscension, o.declination, o.magnitudeHundredths,
-                        o.chartX, o.chartY});
+        const nv::ChartObject& c = program.chart.objects[i];
+        rows.push_back({i, o.objectName, c.rightAscension, c.declination, o.magnitudeHundredths,
+                        c.chartX, c.chartY});
     }
     std::filesystem::path file = base;
     file += ".objects.csv";

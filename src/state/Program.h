@@ -1,6 +1,7 @@
 // Everything a run of the planisphere holds: the service layer, the loaded
-// tables, the observation with its time base, and the state shared by the
-// chart and the options (reset by every data entry).
+// tables (the same from loading to the end), the observation with its time
+// base, the chart with its objects' places and positions, and the state
+// shared by the chart and the options (reset by every data entry).
 #pragma once
 
 #include <array>
@@ -8,8 +9,12 @@
 #include <vector>
 
 #include "catalogue/Tables.h"
+#include "ephemeris/Bodies.h"
 #include "ephemeris/Ephemeris.h"
+#include "ephemeris/Horizontal.h"
+#include "ephemeris/Projection.h"
 #include "ephemeris/PreciseSky.h"
+#include "ephemeris/TimeBase.h"
 #include "platform/Platform.h"
 
 namespace nv {
@@ -39,32 +44,49 @@ struct ZoomState {
 };
 
 // The sky a chart is drawn in: the classic theory unless the precise sky is
-// asked for (refraction only there). The stars' catalogue places are kept
-// here when a precise chart first puts their apparent places in the table.
+// asked for; refraction only in the precise sky.
 struct SkyChoice {
     bool precise = false;
     bool refraction = false;
-    std::vector<Equatorial> catalogue;  // objects 8.. as loaded
-    std::vector<std::array<double, 3>> directions;  // their unit vectors
-    // The last precise chart's site. While starsPending, the stars were placed
-    // on that chart from it and the table still holds their previous places:
-    // settlePreciseStars writes their apparent places of date when wanted.
-    precise::Site site;
-    bool starsPending = false;
+};
+
+// What the stars' right ascensions and declinations in a chart hold.
+enum class StarPlaces {
+    unset,        // no chart yet
+    catalogue,    // the catalogue's places: the classic sky
+    fromSite,     // a precise chart placed them from its site; not yet written
+    ofDate,       // their apparent places of date in the precise sky
+};
+
+// The chart on the screen: every object's place and chart position, worked
+// out from the catalogue, the instant and place, and the sky chosen. Each
+// chart step writes it again. It belongs to one loaded catalogue: what it
+// keeps from the catalogue (the classic stars' places, the directions) holds
+// because the catalogue does not change after loading.
+struct ChartState {
+    ChartObjects objects{};
+    StarPlaces stars = StarPlaces::unset;
+    // The Sun's computation, kept for the Moon and the planets of a time-lapse.
+    SunState sun;
+    // Each object's declination with its sine and cosine, for the chart pass.
+    std::array<DeclinationTrig, kObjectCount + 1> declinationTrig{};
+    // The instant and place of the last precise chart.
+    precise::Site preciseSite;
+    // The catalogue places of the stars as unit vectors (8..), worked out by
+    // the first precise chart; they hold as long as the catalogue.
+    std::vector<precise::Vector3> catalogueDirections;
 };
 
 struct Program {
     explicit Program(Platform& platform) : io(platform) {}
     Platform& io;
+    ChartState chart;
     Tables tables;
     Observation observation;
     TimeBase time;
-    SunState sun;
     SharedState shared;
     ZoomState zoom;
     SkyChoice sky;
-    // Each object's declination with its sine and cosine, for the chart pass.
-    std::array<DeclinationTrig, kObjectCount + 1> declinationTrig{};
 };
 
 }  // namespace nv

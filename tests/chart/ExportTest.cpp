@@ -161,9 +161,10 @@ TEST_F(ExportAgainstTheProgram, CsvAgreesWithTheObjectTable) {
     int visible = 0;
     for (int i = 1; i <= p.shared.chartObjectCount; ++i) {
         const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
-        table[i] = {i, o.objectName, o.rightAscension, o.declination, o.magnitudeHundredths,
-                    o.chartX, o.chartY};
-        if (o.chartX != kNotOnChart) ++visible;
+        const ChartObject& c = p.chart.objects[static_cast<std::size_t>(i)];
+        table[i] = {i, o.objectName, c.rightAscension, c.declination, o.magnitudeHundredths,
+                    c.chartX, c.chartY};
+        if (c.chartX != kNotOnChart) ++visible;
     }
     const auto rows = csvRows(run.out);
     ASSERT_EQ(static_cast<int>(rows.size()), visible);

@@ -347,7 +347,7 @@ TEST(PlanisphereCommand, AssembledSvgWindowHoldsTheChartsStars) {
         }
         for (const std::string& name : inside) {
             const int i = circles[name];
-            const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+            const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
             if (i > p.shared.chartObjectCount) continue;
             const HorizontalPlace place = horizontalPlace(o.rightAscension, o.declination,
                                                           p.time.siderealAngle, p.time.latitudeRad);

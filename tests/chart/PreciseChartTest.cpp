@@ -9,6 +9,9 @@
 #include "chart/PreciseChart.h"
 #include "chart/Tonight.h"
 #include "ephemeris/Ephemeris.h"
+#include "ephemeris/Horizontal.h"
+#include "ephemeris/Projection.h"
+#include "ephemeris/TimeBase.h"
 #include "support/Harness.h"
 
 namespace nv::test {
@@ -24,7 +27,7 @@ struct Table {
 Table tableOf(const Program& p) {
     Table t;
     for (int i = 1; i <= kObjectCount; ++i) {
-        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
         t.ra.push_back(o.rightAscension);
         t.dec.push_back(o.declination);
         t.x.push_back(o.chartX);
@@ -48,11 +51,10 @@ TEST(PreciseChart, thePanelIsMarkedAndTheObjectsStandWhereThePreciseSkyHasThem) 
     // Through the chart's own horizontal place, every body and star at the
     // precise sky's altitude and azimuth.
     for (int i = 1; i <= 120; ++i) {
-        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
-        const AltAz expected =
-            i <= 7 ? bodyPlace(site, i).horizontal
-                   : starAltAz(site, h.program().sky.catalogue[static_cast<std::size_t>(i)].rightAscension,
-                               h.program().sky.catalogue[static_cast<std::size_t>(i)].declination);
+        const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
+        const AstroObject& star = p.tables.astro[static_cast<std::size_t>(i)];
+        const AltAz expected = i <= 7 ? bodyPlace(site, i).horizontal
+                                      : starAltAz(site, star.rightAscension, star.declination);
         const HorizontalPlace shown =
             horizontalPlace(o.rightAscension, o.declination, p.time.siderealAngle, p.time.latitudeRad);
         EXPECT_EQ(shown.visible, expected.altitude >= 0) << i;
@@ -104,21 +106,25 @@ TEST(PreciseChart, theStarsStandWhereTheirApparentPlacesProjectAndSettlingKeepsT
     h.chart(madrid1988());
     p.shared.chartObjectCount = kObjectCount;  // every star on the chart
     drawChart(p);
-    ASSERT_TRUE(p.sky.starsPending);
-    // Until settled the table keeps the catalogue's places.
-    EXPECT_EQ(p.tables.astro[kFirstStar].rightAscension, p.sky.catalogue[kFirstStar].rightAscension);
+    ASSERT_EQ(p.chart.stars, StarPlaces::fromSite);
+    // The catalogue keeps its places.
+    Harness loaded("");
+    loaded.loadTables();
+    EXPECT_EQ(p.tables.astro[kFirstStar].rightAscension,
+              loaded.program().tables.astro[kFirstStar].rightAscension);
     const Table placed = tableOf(p);
     settlePreciseStars(p);
-    EXPECT_FALSE(p.sky.starsPending);
+    EXPECT_EQ(p.chart.stars, StarPlaces::ofDate);
     const Table settled = tableOf(p);
     EXPECT_EQ(settled.x, placed.x);
     EXPECT_EQ(settled.y, placed.y);
     int visible = 0;
     for (int i = kFirstStar; i <= kObjectCount; ++i) {
-        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
         double ra = 0;
         double dec = 0;
-        starApparent(p.sky.site, p.sky.directions[static_cast<std::size_t>(i)], ra, dec);
+        starApparent(p.chart.preciseSite, p.chart.catalogueDirections[static_cast<std::size_t>(i)], ra,
+                     dec);
         EXPECT_EQ(o.rightAscension, ra) << i;
         EXPECT_EQ(o.declination, dec) << i;
         int x = 0;
@@ -134,7 +140,7 @@ TEST(PreciseChart, theStarsStandWhereTheirApparentPlacesProjectAndSettlingKeepsT
     // A classic chart after it places every object by the table again.
     p.sky.precise = false;
     h.chart(madrid1988());
-    EXPECT_FALSE(p.sky.starsPending);
+    EXPECT_EQ(p.chart.stars, StarPlaces::catalogue);
 }
 
 TEST(PreciseChart, aTimeLapseStepMovesThePreciseSky) {
@@ -149,12 +155,12 @@ TEST(PreciseChart, aTimeLapseStepMovesThePreciseSky) {
     resumeChartForLapse(p);
     const Site later = preciseSiteOf(p.observation, 23.5);
     EXPECT_DOUBLE_EQ(p.time.siderealAngle, later.localSidereal);
-    EXPECT_DOUBLE_EQ(p.tables.astro[1].rightAscension, bodyPlace(later, 1).rightAscension);
-    EXPECT_DOUBLE_EQ(p.tables.astro[2].declination, bodyPlace(later, 2).declination);
+    EXPECT_DOUBLE_EQ(p.chart.objects[1].rightAscension, bodyPlace(later, 1).rightAscension);
+    EXPECT_DOUBLE_EQ(p.chart.objects[2].declination, bodyPlace(later, 2).declination);
     // The step's stars (up to the 45th) where their settled places project.
     settlePreciseStars(p);
     for (int i = kFirstStar; i < 46; ++i) {
-        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
         int x = 0;
         int y = 0;
         projectObject(o.rightAscension, o.declination, p.time.siderealAngle, p.time.latitudeRad, x, y);
@@ -187,7 +193,7 @@ TEST(PreciseChart, theWholeRangeOfYearsGivesNumbersOnTheChart) {
             h.chart(obs);
             settlePreciseStars(h.program());
             for (int i = 1; i <= kObjectCount; ++i) {
-                const AstroObject& o = h.program().tables.astro[static_cast<std::size_t>(i)];
+                const ChartObject& o = h.program().chart.objects[static_cast<std::size_t>(i)];
                 ASSERT_TRUE(std::isfinite(o.rightAscension) && std::isfinite(o.declination))
                     << year << " " << latitude << " object " << i;
                 if (i <= 120 && o.chartX != kNotOnChart) {

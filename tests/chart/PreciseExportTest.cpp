@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "ephemeris/Precise.h"
+#include "ephemeris/PreciseFrames.h"
 #include "startup/ChartCommand.h"
 #include "support/ChartCommandRun.h"
 

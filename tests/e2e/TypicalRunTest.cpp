@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ephemeris/Ephemeris.h"
+#include "ephemeris/Projection.h"
 #include "options/Options.h"
 #include "support/Harness.h"
 
@@ -75,11 +76,12 @@ TEST_F(TypicalRun, MenuListsEveryOptionWithItsWrappedLines) {
 
 TEST_F(TypicalRun, SkyIsWhereTheSkyHasIt) {
     const auto& astro = harness_->program().tables.astro;
-    auto find = [&](const char* name) -> const AstroObject& {
+    const auto& objects = harness_->program().chart.objects;
+    auto find = [&](const char* name) -> const ChartObject& {
         for (int i = 1; i <= kObjectCount; ++i)
-            if (astro[i].objectName == name) return astro[i];
+            if (astro[i].objectName == name) return objects[i];
         ADD_FAILURE() << name;
-        return astro[0];
+        return objects[0];
     };
     // Orion in the south-west (west is right, larger X; south is lower Y).
     for (const char* star : {"A ORI", "B ORI"}) {
@@ -88,21 +90,21 @@ TEST_F(TypicalRun, SkyIsWhereTheSkyHasIt) {
     }
     // The Plough high in the north-east.
     for (const char* star : {"A UMA", "B UMA", "E UMA"}) {
-        const AstroObject& s = find(star);
+        const ChartObject& s = find(star);
         EXPECT_LT(s.chartX, 5000) << star;
         EXPECT_GT(s.chartY, 5000) << star;
         EXPECT_LT(std::hypot(s.chartX - 5000, s.chartY - 5000), 3000) << star;  // above 36 degrees
     }
     // The Sun has set; Venus and Jupiter stand low in the west together.
-    EXPECT_EQ(astro[2].chartX, kNotOnChart);
-    EXPECT_GT(astro[4].chartX, 9000);
-    EXPECT_GT(astro[6].chartX, 9000);
+    EXPECT_EQ(objects[2].chartX, kNotOnChart);
+    EXPECT_GT(objects[4].chartX, 9000);
+    EXPECT_GT(objects[6].chartX, 9000);
 }
 
 TEST_F(TypicalRun, MoonCarriesItsFullDisc) {
     Program& p = harness_->program();
     EXPECT_EQ(p.shared.moonPhase, 2);  // two days after the full Moon of 3 March 1988
-    const AstroObject& moon = p.tables.astro[1];
+    const ChartObject& moon = p.chart.objects[1];
     ASSERT_NE(moon.chartX, kNotOnChart);
     const ScreenPoint m = toScreen(moon.chartX, moon.chartY, p.tables.scale.horizontalScale);
     const int x = static_cast<int>(std::nearbyint(m.x));
@@ -174,7 +176,7 @@ TEST(DaytimeChart, SunCarriesItsRayedSymbol) {
     noon.minute = 0;
     h.chart(noon);
     const Program& p = h.program();
-    const AstroObject& sun = p.tables.astro[2];
+    const ChartObject& sun = p.chart.objects[2];
     ASSERT_NE(sun.chartX, kNotOnChart);
     EXPECT_LT(sun.chartY, 5000);  // due south-ish at noon
     const ScreenPoint s = toScreen(sun.chartX, sun.chartY, p.tables.scale.horizontalScale);

@@ -62,7 +62,7 @@ TEST(YearRange, EveryBodyStaysOnTheChartAndThePanelPrintsTheYear) {
             obs.month = month;
             h.chart(obs);
             for (int i = 1; i <= 7; ++i) {
-                const AstroObject& o = h.program().tables.astro[static_cast<std::size_t>(i)];
+                const ChartObject& o = h.program().chart.objects[static_cast<std::size_t>(i)];
                 ASSERT_TRUE(std::isfinite(o.rightAscension) && std::isfinite(o.declination)) << i;
                 ASSERT_TRUE(o.chartX == kNotOnChart || (o.chartX >= 0 && o.chartX <= 10000)) << i;
                 if (o.chartX != kNotOnChart) {

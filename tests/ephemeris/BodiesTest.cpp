@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Numeric.h"
+#include "ephemeris/Bodies.h"
 #include "ephemeris/Ephemeris.h"
 
 namespace nv {

@@ -8,9 +8,10 @@
 #include <random>
 #include <vector>
 
+#include "base/Numeric.h"
 #include "ephemeris/Ephemeris.h"
 #include "ephemeris/FastTrig.h"
-#include "base/Numeric.h"
+#include "ephemeris/Projection.h"
 
 namespace nv {
 namespace {

@@ -8,6 +8,8 @@
 
 #include "base/Numeric.h"
 #include "ephemeris/Ephemeris.h"
+#include "ephemeris/Horizontal.h"
+#include "ephemeris/Projection.h"
 
 namespace nv {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ephemeris/Precise.h"
+#include "ephemeris/PreciseBodies.h"
 #include "ephemeris/PreciseSky.h"
 
 namespace nv::test {

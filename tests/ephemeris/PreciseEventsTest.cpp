@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ephemeris/Events.h"
-#include "ephemeris/Precise.h"
+#include "ephemeris/PreciseTime.h"
 
 namespace nv::test {
 namespace {

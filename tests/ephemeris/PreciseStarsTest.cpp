@@ -9,7 +9,8 @@
 
 #include "base/Numeric.h"
 #include "ephemeris/Ephemeris.h"
-#include "ephemeris/PreciseSky.h"
+#include "ephemeris/PreciseStars.h"
+#include "ephemeris/Projection.h"
 
 namespace nv::test {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "base/Numeric.h"
 #include "ephemeris/Ephemeris.h"
+#include "ephemeris/Projection.h"
 
 namespace nv {
 namespace {

@@ -12,7 +12,9 @@
 #include <numbers>
 
 #include "base/Numeric.h"
+#include "ephemeris/Bodies.h"
 #include "ephemeris/Ephemeris.h"
+#include "ephemeris/TimeBase.h"
 
 namespace nv::test {
 namespace {

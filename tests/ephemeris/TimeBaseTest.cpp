@@ -8,6 +8,7 @@
 
 #include "base/Numeric.h"
 #include "ephemeris/Ephemeris.h"
+#include "ephemeris/TimeBase.h"
 
 namespace nv {
 namespace {

@@ -21,10 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         w.io().closeAll();
         return 0;
     }
+    // A chart state belongs to the catalogue it was worked out from: another
+    // catalogue in the same program starts a new one.
+    p.chart = nv::ChartState{};
     w.chart();
     for (int i = 1; i <= nv::kObjectCount; ++i) {
         const nv::AstroObject& object = p.tables.astro[static_cast<std::size_t>(i)];
-        const nv::ResultLine line = nv::formatResultLine(object, i);
+        const nv::ResultLine line =
+            nv::formatResultLine(object, p.chart.objects[static_cast<std::size_t>(i)], i);
         p.io.printAt(25, 1, std::string(79, ' '));
         if (line.glyph != 0) nv::drawGlyph(p, line.glyph, 0, 191);
         p.io.printAt(25, line.glyph != 0 ? 2 : 1, line.text);

@@ -39,14 +39,14 @@ using Pixel = ChartPixel;
 
 // The pixel one left of an object that blinks.
 Pixel blinkPixel(const Program& p, int i) {
-    const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+    const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
     const ScreenPoint s = toScreen(o.chartX, o.chartY, p.tables.scale.horizontalScale);
     return {cint(s.x - 1), cint(s.y)};
 }
 
 // Whether a star is above the horizon now, projected afresh.
 bool risen(const Program& p, int i) {
-    const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+    const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
     int x = 0, y = 0;
     projectObject(o.rightAscension, o.declination, p.time.siderealAngle, p.time.latitudeRad, x, y);
     return x != kNotOnChart;
@@ -103,7 +103,7 @@ TEST(ConstellationFlow, OrionBlinksOneLeftOfEveryMemberAndTheChartIsLeftAsItWas)
     auto h = chartAndMenu("SNAP prompt \"63\" ENTER" + kBlinkSnaps + "WAIT 1000 SNAP asked \"N\"");
     const Program& p = h->program();
     for (int i : kOrionCharted)
-        ASSERT_NE(p.tables.astro[static_cast<std::size_t>(i)].chartX, kNotOnChart);
+        ASSERT_NE(p.chart.objects[static_cast<std::size_t>(i)].chartX, kNotOnChart);
     std::vector<int> fainterUp;
     for (int i : kOrionFainter) {
         ASSERT_TRUE(p.tables.astro[static_cast<std::size_t>(i)].objectName.ends_with(" ORI")) << i;
@@ -223,9 +223,9 @@ TEST(ConstellationFlow, WholeSkyLooksFurtherWithTenMembersAndNotWithEleven) {
         auto h = chartAndMenu("");
         Program& p = h->program();
         for (int n = 0; n < extra; ++n) {
-            AstroObject& o = p.tables.astro[static_cast<std::size_t>(renamed[n])];
-            ASSERT_NE(o.chartX, kNotOnChart);
-            o.objectName = "X ORI";
+            const auto index = static_cast<std::size_t>(renamed[n]);
+            ASSERT_NE(p.chart.objects[index].chartX, kNotOnChart);
+            p.tables.astro[index].objectName = "X ORI";
         }
         const ConstellationMembers m = collectMembers(p, "ORI");
         const int charted = 7 + extra;
@@ -241,11 +241,11 @@ TEST(ConstellationFlow, WholeSkyLooksFurtherWithTenMembersAndNotWithEleven) {
             for (std::size_t k = 0; k < extension.size(); ++k) {
                 EXPECT_EQ(m.memberList[static_cast<std::size_t>(charted) + 1 + k], extension[k]);
             }
-            EXPECT_NE(p.tables.astro[130].chartX, 0);  // projected
+            EXPECT_NE(p.chart.objects[130].chartX, 0);  // projected
         } else {
             EXPECT_EQ(m.foundCount, charted);
-            EXPECT_EQ(p.tables.astro[130].chartX, 0);  // never projected
-            EXPECT_EQ(p.tables.astro[130].chartY, 0);
+            EXPECT_EQ(p.chart.objects[130].chartX, 0);  // never projected
+            EXPECT_EQ(p.chart.objects[130].chartY, 0);
         }
     }
 }
@@ -255,9 +255,9 @@ TEST(ConstellationFlow, EveryVisibleMemberIsKeptPastTwentyTwo) {
     Program& p = h->program();
     std::vector<int> renamed;
     for (int i = 8; i <= 120 && renamed.size() < 30; ++i) {
-        AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
-        if (o.chartX == kNotOnChart) continue;
-        o.objectName = "X ORI";
+        const auto index = static_cast<std::size_t>(i);
+        if (p.chart.objects[index].chartX == kNotOnChart) continue;
+        p.tables.astro[index].objectName = "X ORI";
         renamed.push_back(i);
     }
     ASSERT_EQ(renamed.size(), 30u);
@@ -265,8 +265,11 @@ TEST(ConstellationFlow, EveryVisibleMemberIsKeptPastTwentyTwo) {
     std::vector<int> found(m.memberList.begin() + 1, m.memberList.begin() + 1 + m.foundCount);
     std::vector<int> want;
     for (int i = 1; i <= 120; ++i) {
-        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
-        if (o.chartX != kNotOnChart && o.objectName.ends_with("ORI")) want.push_back(i);
+        const auto index = static_cast<std::size_t>(i);
+        if (p.chart.objects[index].chartX != kNotOnChart &&
+            p.tables.astro[index].objectName.ends_with("ORI")) {
+            want.push_back(i);
+        }
     }
     EXPECT_EQ(found, want);
     EXPECT_GT(m.foundCount, 30);
@@ -280,8 +283,11 @@ TEST(ConstellationFlow, ZoomedChartBlinksItsMembersAndGivesTheBrightOnesTheirLef
     ASSERT_EQ(p.shared.zoomLevel, 1);
     std::vector<int> members;
     for (int i = 1; i <= p.shared.chartObjectCount; ++i) {
-        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
-        if (o.objectName.ends_with("ORI") && o.chartX != kNotOnChart) members.push_back(i);
+        const auto index = static_cast<std::size_t>(i);
+        if (p.tables.astro[index].objectName.ends_with("ORI") &&
+            p.chart.objects[index].chartX != kNotOnChart) {
+            members.push_back(i);
+        }
     }
     // Rigel (0.18) and Betelgeuse (0.45) are below 1.25 and have a left
     // pixel at level 1; Bellatrix (1.64) has none.
@@ -309,14 +315,14 @@ TEST(ConstellationFlow, FainterMembersOnAZoomedChartStandWhereTheZoomPutsThem) {
     // One is given Betelgeuse's place in the sky, the other Arcturus's,
     // which lies outside the zone.
     ASSERT_EQ(p.tables.astro[10].aliasName, "ARTURO");
-    AstroObject& twin = p.tables.astro[292];
-    AstroObject& away = p.tables.astro[293];
-    twin.objectName = "X ORI";
-    twin.rightAscension = p.tables.astro[17].rightAscension;
-    twin.declination = p.tables.astro[17].declination;
-    away.objectName = "Y ORI";
-    away.rightAscension = p.tables.astro[10].rightAscension;
-    away.declination = p.tables.astro[10].declination;
+    ChartObject& twin = p.chart.objects[292];
+    ChartObject& away = p.chart.objects[293];
+    p.tables.astro[292].objectName = "X ORI";
+    twin.rightAscension = p.chart.objects[17].rightAscension;
+    twin.declination = p.chart.objects[17].declination;
+    p.tables.astro[293].objectName = "Y ORI";
+    away.rightAscension = p.chart.objects[10].rightAscension;
+    away.declination = p.chart.objects[10].declination;
     ASSERT_TRUE(risen(p, 293));
 
     // More than 10 members charted: an enlarged chart looks further anyway.
@@ -324,8 +330,8 @@ TEST(ConstellationFlow, FainterMembersOnAZoomedChartStandWhereTheZoomPutsThem) {
     std::vector<int> found(m.memberList.begin() + 1, m.memberList.begin() + 1 + m.foundCount);
     ASSERT_GT(m.foundCount, 10);
     EXPECT_EQ(found.back(), 292);
-    EXPECT_EQ(twin.chartX, p.tables.astro[17].chartX);
-    EXPECT_EQ(twin.chartY, p.tables.astro[17].chartY);
+    EXPECT_EQ(twin.chartX, p.chart.objects[17].chartX);
+    EXPECT_EQ(twin.chartY, p.chart.objects[17].chartY);
     EXPECT_EQ(away.chartX, kNotOnChart);
     for (int i : found) EXPECT_NE(i, 293);
 }

@@ -41,7 +41,7 @@ TEST(FindStarFlow, GreekKeyFindsSiriusAndBlinksIt) {
     ASSERT_TRUE(h->run(findStarByName));
     const Program& p = h->program();
     const Tables& t = p.tables;
-    ASSERT_NE(p.tables.astro[8].chartX, kNotOnChart);
+    ASSERT_NE(p.chart.objects[8].chartX, kNotOnChart);
     const auto [x, y] = plottedPixel(p, 8);
 
     // The key "a" shows alpha in column 30; the typing goes on in column 31.
@@ -97,7 +97,7 @@ TEST(FindStarFlow, GreekFiveCharacterNameIsFoundWithIndexOneAndShownAsTyped) {
     ASSERT_TRUE(h->run(findStarByName));
     const Program& p = h->program();
     ASSERT_EQ(p.tables.astro[58].objectName, "C1 LEO");
-    ASSERT_NE(p.tables.astro[58].chartX, kNotOnChart);
+    ASSERT_NE(p.chart.objects[58].chartX, kNotOnChart);
     const Snapshot& found = snap(*h, "found");
     EXPECT_EQ(found.rows[24], "  LEO ES EL QUE ESTA INTERMITENTE");
     expectGlyph(found, p.tables, 3, 0, 191);
@@ -114,7 +114,7 @@ TEST(FindStarFlow, GreekFiveCharacterNameIsFoundWithIndexOneAndShownAsTyped) {
 TEST(FindStarFlow, BodyBelowTheHorizonIsNotVisibleAndDoesNotBlink) {
     auto h = chartAndMenu("SPACE \"MARTE\" ENTER WAIT 300 SNAP asked \"N\"");
     ASSERT_TRUE(h->run(findStarByName));
-    ASSERT_EQ(h->program().tables.astro[5].chartX, kNotOnChart);
+    ASSERT_EQ(h->program().chart.objects[5].chartX, kNotOnChart);
     EXPECT_EQ(snap(*h, "asked").rows[24],
               "MARTE NO ES VISIBLE AHORA." + std::string(33, ' ') + "QUIERES OTRO? (S/N):");
     EXPECT_EQ(h->count("tone 1000 1"), 0);
@@ -126,7 +126,7 @@ TEST(FindStarFlow, StarOfTheSearchRangeOffTheWholeSkyChartIsProjectedBlinkedAndT
     ASSERT_TRUE(h->run(findStarByName));
     const Program& p = h->program();
     ASSERT_EQ(p.tables.astro[151].aliasName, "ALCIONE");
-    ASSERT_NE(p.tables.astro[151].chartX, kNotOnChart);
+    ASSERT_NE(p.chart.objects[151].chartX, kNotOnChart);
     const auto [x, y] = plottedPixel(p, 151);
     ASSERT_EQ(savedPixel(p, x, y), 0);
     ASSERT_EQ(savedPixel(p, x + 1, y), 0);
@@ -268,8 +268,8 @@ TEST(FindStarFlow, EnlargedChartSearchesAllObjectsAndSaysWhenOutsideTheZone) {
                          "\"S\" \"SIRIO\" ENTER WAIT 300 SNAP sirius \"N\"");
     ASSERT_TRUE(h->run(findStarByName));
     const Program& p = h->program();
-    ASSERT_NE(p.tables.astro[294].chartX, kNotOnChart);
-    ASSERT_EQ(p.tables.astro[8].chartX, kNotOnChart);
+    ASSERT_NE(p.chart.objects[294].chartX, kNotOnChart);
+    ASSERT_EQ(p.chart.objects[8].chartX, kNotOnChart);
     EXPECT_EQ(snap(*h, "found").rows[24], "WASAT ES EL QUE ESTA INTERMITENTE");
     EXPECT_EQ(snap(*h, "asked").rows[24], kQuestion);
     // Magnitude 3.50 is not below the level's limit 3.5: one pixel, blinking as two.
@@ -301,7 +301,7 @@ TEST(FindStarFlow, BodyOnAChartEnlargedTwiceBlinksWithItsCircle) {
     ASSERT_TRUE(h->run(findStarByName));
     const Program& p = h->program();
     ASSERT_EQ(p.shared.zoomLevel, 2);
-    ASSERT_NE(p.tables.astro[4].chartX, kNotOnChart);
+    ASSERT_NE(p.chart.objects[4].chartX, kNotOnChart);
     const auto [x, y] = plottedPixel(p, 4);
     EXPECT_EQ(snap(*h, "found").rows[24], "VENUS ES EL QUE ESTA INTERMITENTE");
     const Snapshot& off = snap(*h, "off");

@@ -134,7 +134,7 @@ TEST(IdentifyFlow, MissThenStarWithGlyphMagnitudeAndSouthernDeclination) {
         ASSERT_EQ(x, 310);
         ASSERT_EQ(y, 153);
         for (int i = 1; i <= 120; ++i) {
-            const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+            const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
             if (o.chartX == kNotOnChart) continue;
             ASSERT_FALSE(std::abs(o.chartX - 6787) < 170 && std::abs(o.chartY - 5000) < 170) << i;
         }
@@ -182,10 +182,11 @@ TEST_P(IdentifyLongLine, TheQuestionCoversNothingOfTheAnswer) {
     auto h = chartAndMenu("SPACE " + moveKeys(319, 95, 310, 153) + "\"0\" WAIT 500 SNAP asked \"N\"");
     AstroObject& sirius = h->program().tables.astro[8];
     sirius.aliasName.clear();
-    const std::size_t bare = formatResultLine(sirius, 8).text.size();
+    const ChartObject& place = h->program().chart.objects[8];
+    const std::size_t bare = formatResultLine(sirius, place, 8).text.size();
     ASSERT_LT(bare, c.textLength);
     sirius.aliasName = std::string(c.textLength - bare, 'S');
-    const std::string text = formatResultLine(sirius, 8).text;
+    const std::string text = formatResultLine(sirius, place, 8).text;
     ASSERT_EQ(text.size(), c.textLength);
     ASSERT_TRUE(h->run(identifyObject));
 

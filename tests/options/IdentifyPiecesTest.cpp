@@ -69,47 +69,47 @@ INSTANTIATE_TEST_SUITE_P(
 class IdentifyFindUnderCircle : public ::testing::Test {
 protected:
     void place(int i, int x, int y) {
-        tables.astro[static_cast<std::size_t>(i)].chartX = x;
-        tables.astro[static_cast<std::size_t>(i)].chartY = y;
+        objects[static_cast<std::size_t>(i)].chartX = x;
+        objects[static_cast<std::size_t>(i)].chartY = y;
     }
     void SetUp() override {
-        for (auto& object : tables.astro) object.chartX = kNotOnChart;
+        for (auto& object : objects) object.chartX = kNotOnChart;
     }
-    Tables tables;
+    ChartObjects objects{};
 };
 
 TEST_F(IdentifyFindUnderCircle, TakesTheFirstInTableOrderNotTheNearest) {
     place(5, 5060, 4960);  // Mars, 0.0072 away
     place(9, 5000, 5000);  // a star right under the centre
-    EXPECT_EQ(findObjectUnderCircle(tables, 120, 0.5, 0.5), 5);
+    EXPECT_EQ(findObjectUnderCircle(objects, 120, 0.5, 0.5), 5);
     place(5, kNotOnChart, 5000);
-    EXPECT_EQ(findObjectUnderCircle(tables, 120, 0.5, 0.5), 9);
+    EXPECT_EQ(findObjectUnderCircle(objects, 120, 0.5, 0.5), 9);
 }
 
 TEST_F(IdentifyFindUnderCircle, SkipsObjectsOffTheChartWhateverTheirY) {
-    tables.astro[3].chartX = kNotOnChart;
-    tables.astro[3].chartY = 5000;
-    EXPECT_EQ(findObjectUnderCircle(tables, 120, kNotOnChart / 10000.0, 0.5), 0);
-    EXPECT_EQ(findObjectUnderCircle(tables, 120, 0.5, 0.5), 0);
+    objects[3].chartX = kNotOnChart;
+    objects[3].chartY = 5000;
+    EXPECT_EQ(findObjectUnderCircle(objects, 120, kNotOnChart / 10000.0, 0.5), 0);
+    EXPECT_EQ(findObjectUnderCircle(objects, 120, 0.5, 0.5), 0);
 }
 
 TEST_F(IdentifyFindUnderCircle, ToleranceIsStrictlyBelowNineHundredThousandths) {
     place(12, 5094, 5000);  // 0.0094^2 = 8.836e-05
-    EXPECT_EQ(findObjectUnderCircle(tables, 120, 0.5, 0.5), 12);
+    EXPECT_EQ(findObjectUnderCircle(objects, 120, 0.5, 0.5), 12);
     place(12, 5095, 5000);  // 0.0095^2 = 9.025e-05
-    EXPECT_EQ(findObjectUnderCircle(tables, 120, 0.5, 0.5), 0);
+    EXPECT_EQ(findObjectUnderCircle(objects, 120, 0.5, 0.5), 0);
     place(12, 5067, 4933);  // 2 x 0.0067^2 = 8.978e-05, both axes count
-    EXPECT_EQ(findObjectUnderCircle(tables, 120, 0.5, 0.5), 12);
+    EXPECT_EQ(findObjectUnderCircle(objects, 120, 0.5, 0.5), 12);
     place(12, 5068, 4932);  // 9.248e-05
-    EXPECT_EQ(findObjectUnderCircle(tables, 120, 0.5, 0.5), 0);
+    EXPECT_EQ(findObjectUnderCircle(objects, 120, 0.5, 0.5), 0);
 }
 
 TEST_F(IdentifyFindUnderCircle, LooksOnlyAtTheObjectsOfTheChart) {
     place(121, 2500, 7500);
-    EXPECT_EQ(findObjectUnderCircle(tables, 120, 0.25, 0.75), 0);
-    EXPECT_EQ(findObjectUnderCircle(tables, 121, 0.25, 0.75), 121);
+    EXPECT_EQ(findObjectUnderCircle(objects, 120, 0.25, 0.75), 0);
+    EXPECT_EQ(findObjectUnderCircle(objects, 121, 0.25, 0.75), 121);
     place(1, 0, 0);  // the Moon in the chart's corner
-    EXPECT_EQ(findObjectUnderCircle(tables, 120, 0.0, 0.0), 1);
+    EXPECT_EQ(findObjectUnderCircle(objects, 120, 0.0, 0.0), 1);
 }
 
 // --- the result line ----------------------------------------------------------
@@ -141,7 +141,8 @@ class IdentifyResultLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(IdentifyResultLine, PrintsNameAliasMagnitudeAndCoordinates) {
     const LineCase& c = GetParam();
-    const ResultLine line = formatResultLine(c.object, c.index);
+    const ChartObject place{c.object.rightAscension, c.object.declination, 0, 0};
+    const ResultLine line = formatResultLine(c.object, place, c.index);
     EXPECT_EQ(line.glyph, c.wantGlyph) << c.what;
     EXPECT_EQ(line.text, c.wantText) << c.what;
 }

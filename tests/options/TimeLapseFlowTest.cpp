@@ -206,7 +206,7 @@ TEST(TimeLapseFlow, FStopsAfterTheCurrentStepAndBringsTheFaintObjectsBack) {
     auto h =
         chartAndMenu("SPACE \"1\" ENTER WAIT 250 SNAP step1 WAIT 950 \"f\"", test::madrid1988());
     Program& p = h->program();
-    const AstroObject& faint = p.tables.astro[46];
+    const ChartObject& faint = p.chart.objects[46];
     ASSERT_NE(faint.chartX, kNotOnChart);
     const ScreenPoint before = toScreen(faint.chartX, faint.chartY, p.tables.scale.horizontalScale);
     ASSERT_EQ(savedPixel(p, cint(before.x), cint(before.y)), 1);

@@ -63,8 +63,10 @@ ScreenPoint zoomPixel(ScreenPoint before, double zoneX, double zoneY) {
 // within a pixel of it, and drawn; or off when the pixel is clearly outside.
 // Points within a pixel of an edge are not judged.
 void expectPlaced(Harness& h, int i, ScreenPoint want) {
-    const AstroObject& o = h.program().tables.astro[static_cast<std::size_t>(i)];
-    SCOPED_TRACE(testing::Message() << "object " << i << " " << o.objectName << " expected at "
+    const ChartObject& o = h.program().chart.objects[static_cast<std::size_t>(i)];
+    SCOPED_TRACE(testing::Message() << "object " << i << " "
+                                    << h.program().tables.astro[static_cast<std::size_t>(i)].objectName
+                                    << " expected at "
                                     << want.x << "," << want.y);
     const bool inside = want.x >= 1 && want.x <= 639 && want.y >= 1 && want.y <= 189;
     const bool outside = want.x < -1 || want.x > 641 || want.y < -1 || want.y > 191;
@@ -86,7 +88,7 @@ struct Position {
 std::vector<Position> positions(const Program& p) {
     std::vector<Position> v(kObjectCount + 1);
     for (int i = 1; i <= kObjectCount; ++i) {
-        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
         v[static_cast<std::size_t>(i)] = {o.chartX, o.chartY};
     }
     return v;
@@ -94,7 +96,7 @@ std::vector<Position> positions(const Program& p) {
 
 // The whole-sky pixel of an object, projected afresh (nullopt below the horizon).
 std::optional<ScreenPoint> wholeSkyPixel(const Program& p, int i) {
-    const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+    const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
     int x = 0, y = 0;
     projectObject(o.rightAscension, o.declination, p.time.siderealAngle, p.time.latitudeRad, x, y);
     if (x == kNotOnChart) return std::nullopt;
@@ -126,19 +128,19 @@ TEST(ZoomFlow, FirstUseShowsTheHelpThenTheRectangleAndZeroEnlargesAroundTheCentr
     for (int i = 1; i <= 120; ++i) {
         const Position& b = before[static_cast<std::size_t>(i)];
         if (b.chartX == kNotOnChart) {
-            EXPECT_EQ(p.tables.astro[static_cast<std::size_t>(i)].chartX, kNotOnChart) << i;
+            EXPECT_EQ(p.chart.objects[static_cast<std::size_t>(i)].chartX, kNotOnChart) << i;
             continue;
         }
         expectPlaced(*h, i, zoomPixel(toScreen(b.chartX, b.chartY, scale), 320, 95));
     }
     // Betelgeuse (337.4, 122.8 on the whole sky) is on the enlarged chart.
-    ASSERT_NE(p.tables.astro[17].chartX, kNotOnChart);
+    ASSERT_NE(p.chart.objects[17].chartX, kNotOnChart);
 
     // Only objects: no panel, no horizon circle, no compass, no text.
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(h->row(r), "") << "row " << r;
     std::vector<bool> allowed(640 * 200, false);
     for (int i = 1; i <= p.shared.chartObjectCount; ++i) {
-        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
         if (o.chartX == kNotOnChart) continue;
         const ChartPixel at = chartPixel(p, o.chartX, o.chartY);
         const int reach = i <= 2 ? 7 : 1;
@@ -165,7 +167,7 @@ TEST(ZoomFlow, LevelOneAddsStars121To291AndLeavesTheRestAlone) {
     for (int i = 121; i <= 291; ++i) {
         const auto sky = wholeSkyPixel(p, i);
         if (!sky) {
-            EXPECT_EQ(p.tables.astro[static_cast<std::size_t>(i)].chartX, kNotOnChart) << i;
+            EXPECT_EQ(p.chart.objects[static_cast<std::size_t>(i)].chartX, kNotOnChart) << i;
             continue;
         }
         expectPlaced(*h, i, zoomPixel(*sky, 320, 95));
@@ -173,9 +175,9 @@ TEST(ZoomFlow, LevelOneAddsStars121To291AndLeavesTheRestAlone) {
     // I ORI (object 130, magnitude 2.75) was not on the whole-sky chart.
     ASSERT_EQ(p.tables.astro[130].objectName, "I ORI");
     EXPECT_EQ(before[130].chartX, 0);
-    EXPECT_NE(p.tables.astro[130].chartX, kNotOnChart);
+    EXPECT_NE(p.chart.objects[130].chartX, kNotOnChart);
     for (int i = 292; i <= kObjectCount; ++i) {
-        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
         EXPECT_EQ(o.chartX, before[static_cast<std::size_t>(i)].chartX) << i;
         EXPECT_EQ(o.chartY, before[static_cast<std::size_t>(i)].chartY) << i;
     }
@@ -203,7 +205,7 @@ TEST(ZoomFlow, LevelTwoPassesNewStarsThroughBothZonesAndRingsThePlanets) {
     for (int i = 1; i <= 291; ++i) {
         const Position& b = level1[static_cast<std::size_t>(i)];
         if (b.chartX == kNotOnChart) {
-            EXPECT_EQ(p.tables.astro[static_cast<std::size_t>(i)].chartX, kNotOnChart) << i;
+            EXPECT_EQ(p.chart.objects[static_cast<std::size_t>(i)].chartX, kNotOnChart) << i;
             continue;
         }
         expectPlaced(*h, i, zoomPixel(toScreen(b.chartX, b.chartY, scale), 480, 47));
@@ -211,14 +213,14 @@ TEST(ZoomFlow, LevelTwoPassesNewStarsThroughBothZonesAndRingsThePlanets) {
     for (int i = 292; i <= kObjectCount; ++i) {
         const auto sky = wholeSkyPixel(p, i);
         if (!sky) {
-            EXPECT_EQ(p.tables.astro[static_cast<std::size_t>(i)].chartX, kNotOnChart) << i;
+            EXPECT_EQ(p.chart.objects[static_cast<std::size_t>(i)].chartX, kNotOnChart) << i;
             continue;
         }
         const ScreenPoint once = zoomPixel(*sky, 320, 95);
         // Off the level-1 chart means off for good, even if level 2 would
         // bring the point back.
         if (once.x < -1 || once.x > 641 || once.y < -1 || once.y > 191) {
-            EXPECT_EQ(p.tables.astro[static_cast<std::size_t>(i)].chartX, kNotOnChart) << i;
+            EXPECT_EQ(p.chart.objects[static_cast<std::size_t>(i)].chartX, kNotOnChart) << i;
             continue;
         }
         expectPlaced(*h, i, zoomPixel(once, 480, 47));
@@ -228,7 +230,7 @@ TEST(ZoomFlow, LevelTwoPassesNewStarsThroughBothZonesAndRingsThePlanets) {
     // at level 1 they had three pixels and no circle.
     for (int i : {4, 6}) {
         SCOPED_TRACE(p.tables.astro[static_cast<std::size_t>(i)].objectName);
-        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
         ASSERT_NE(o.chartX, kNotOnChart);
         const ChartPixel at = chartPixel(p, o.chartX, o.chartY);
         for (int dx = -3; dx <= 3; ++dx) {
@@ -283,8 +285,8 @@ TEST(ZoomFlow, StarThatNeverRisesHereIsOffAfterTheZoom) {
     Program& p = h->program();
     // Canopus, declination -52.7 degrees, never rises at 40 25' N. Left with
     // a stale place at the zone's centre it would be drawn at (320, 95).
-    AstroObject& canopus = p.tables.astro[9];
-    ASSERT_EQ(canopus.aliasName, "CANOPO");
+    ChartObject& canopus = p.chart.objects[9];
+    ASSERT_EQ(p.tables.astro[9].aliasName, "CANOPO");
     ASSERT_LT(canopus.declination, p.time.latitudeRad - PI / 2);
     canopus.chartX = cint(320 / p.tables.scale.horizontalScale);
     canopus.chartY = 5000;
@@ -292,7 +294,7 @@ TEST(ZoomFlow, StarThatNeverRisesHereIsOffAfterTheZoom) {
     EXPECT_EQ(canopus.chartX, kNotOnChart);
     // The same for a far southern star that joins the chart at level 1.
     for (int i = 121; i <= 291; ++i) {
-        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        const ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
         if (o.declination < p.time.latitudeRad - PI / 2) {
             EXPECT_EQ(o.chartX, kNotOnChart) << i;
         }
@@ -379,7 +381,7 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
 void hideAllAtLevel(Program& p, int level, int objectCount) {
     const double scale = p.tables.scale.horizontalScale;
     for (int i = 1; i <= kObjectCount; ++i) {
-        p.tables.astro[static_cast<std::size_t>(i)].declination = -1.5;
+        p.chart.objects[static_cast<std::size_t>(i)].declination = -1.5;
     }
     p.shared.zoomLevel = level;
     p.shared.chartObjectCount = objectCount;
@@ -398,9 +400,10 @@ TEST_P(ZoomSymbols, FollowTheLevelsMagnitudeLimits) {
     const double scale = p.tables.scale.horizontalScale;
     hideAllAtLevel(p, c.level, c.level == 1 ? 291 : 522);
     for (std::size_t n = 0; n < c.objects.size(); ++n) {
-        AstroObject& o = p.tables.astro[static_cast<std::size_t>(c.objects[n].object)];
+        ChartObject& o = p.chart.objects[static_cast<std::size_t>(c.objects[n].object)];
         o.declination = 0;
-        o.magnitudeHundredths = c.objects[n].magnitudeHundredths;
+        p.tables.astro[static_cast<std::size_t>(c.objects[n].object)].magnitudeHundredths =
+            c.objects[n].magnitudeHundredths;
         // Half way to the centre of the pixel wanted: (60 + 100 n, 60 + 30 (n % 3)).
         const double px = 320 + (60 + 100.0 * static_cast<double>(n) - 320) / 2;
         const double py = 95 + (60 + 30.0 * static_cast<double>(n % 3) - 95) / 2;
@@ -412,7 +415,7 @@ TEST_P(ZoomSymbols, FollowTheLevelsMagnitudeLimits) {
         const SymbolCase& s = c.objects[n];
         SCOPED_TRACE(testing::Message() << "level " << c.level << " object " << s.object
                                         << " magnitude " << s.magnitudeHundredths);
-        const AstroObject& o = p.tables.astro[static_cast<std::size_t>(s.object)];
+        const ChartObject& o = p.chart.objects[static_cast<std::size_t>(s.object)];
         ASSERT_NE(o.chartX, kNotOnChart);
         const ChartPixel at = chartPixel(p, o.chartX, o.chartY);
         EXPECT_LE(std::abs(at.x - (60 + 100 * static_cast<int>(n))), 1);
@@ -460,7 +463,7 @@ TEST(ZoomFlow, SunAndMoonKeepTheirSymbolsAndGetNoRing) {
     // The Moon to about (100, 95), the Sun to about (400, 95).
     const int targets[] = {100, 400};
     for (int i : {1, 2}) {
-        AstroObject& o = p.tables.astro[static_cast<std::size_t>(i)];
+        ChartObject& o = p.chart.objects[static_cast<std::size_t>(i)];
         o.declination = 0;
         o.chartX = cint((320 + (targets[i - 1] - 320) / 2.0) / scale);
         o.chartY = 5000;

@@ -185,7 +185,7 @@ ChartPixel chartPixel(const Program& p, int chartX, int chartY) {
 }
 
 ChartPixel plottedPixel(const Program& p, int k) {
-    const AstroObject& o = p.tables.astro[static_cast<std::size_t>(k)];
+    const ChartObject& o = p.chart.objects[static_cast<std::size_t>(k)];
     return chartPixel(p, o.chartX, o.chartY);
 }
 
