@@ -369,25 +369,83 @@ int linkIntoPlace(const fs::path& temp, const fs::path& target) {
     return error;
 }
 
+// The temporary file's data written, synced when asked, and the file closed.
+int fillTemporary(FileReplacement& replacement, const std::string& data, Sync sync) {
+    int error = writeAll(replacement.fd, data);
+    if (error == 0 && sync == Sync::Now && syncFile(replacement.fd) != 0) error = errno;
+    if (::close(replacement.fd) != 0 && error == 0) error = errno;
+    replacement.fd = -1;
+    return error;
+}
+
+// The filled temporary file renamed over its target; gone on a failure.
+int renameIntoPlace(FileReplacement& replacement) {
+    std::error_code ec;
+    fs::rename(replacement.temp, replacement.target, ec);
+    if (!ec) return 0;
+    const int error = ec.value();
+    fs::remove(replacement.temp, ec);
+    return error;
+}
+
+void removeTemporary(FileReplacement& replacement) {
+    std::error_code ec;
+    if (!replacement.temp.empty()) fs::remove(replacement.temp, ec);
+}
+
+// How an output reaches its name.
+enum class Way { StandardOutput, Through, Replace };
+
+// A character device, a FIFO or a socket at the name, or reached through a
+// link from it, is written through; a link to a regular file, a dangling link
+// or a regular file is replaced, never followed. A block device or a folder
+// is refused (0 or the errno value).
+int wayFor(const std::string& name, Way& way) {
+    if (name == "-") {
+        way = Way::StandardOutput;
+        return 0;
+    }
+    way = Way::Replace;
+    struct stat at {};
+    if (::lstat(name.c_str(), &at) != 0) return 0;  // nothing there (or not reachable yet)
+    if (S_ISLNK(at.st_mode) && ::stat(name.c_str(), &at) != 0) return 0;  // dangling
+    if (S_ISDIR(at.st_mode)) return EISDIR;
+    if (S_ISBLK(at.st_mode)) return ENOTSUP;
+    if (S_ISCHR(at.st_mode) || S_ISFIFO(at.st_mode) || S_ISSOCK(at.st_mode)) way = Way::Through;
+    return 0;
+}
+
+int writeThrough(const std::string& name, const std::string& data) {
+    const int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = writeAll(fd, data);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+int writeStandardOutput(const std::string& data,
+                        const std::function<bool(const std::string&)>& standardOutput) {
+    if (!standardOutput) return writeAll(STDOUT_FILENO, data);
+    errno = 0;
+    if (standardOutput(data)) return 0;
+    return errno != 0 ? errno : EIO;
+}
+
 }  // namespace
 
-int replaceFile(const fs::path& target, const std::string& data) {
+int replaceFile(const fs::path& target, const std::string& data, Sync sync) {
     FileReplacement replacement;
     const int error = beginReplacement(target, replacement);
-    return error != 0 ? error : finishReplacement(replacement, data);
+    return error != 0 ? error : finishReplacement(replacement, data, sync);
 }
 
 int createNewFile(const fs::path& target, const std::string& data) {
     FileReplacement temp;
     int error = beginReplacement(target, temp);
     if (error != 0) return error;
-    error = writeAll(temp.fd, data);
-    if (error == 0 && syncFile(temp.fd) != 0) error = errno;
-    if (::close(temp.fd) != 0 && error == 0) error = errno;
-    temp.fd = -1;
+    error = fillTemporary(temp, data, Sync::Now);
     if (error == 0) error = linkIntoPlace(temp.temp, target);
-    std::error_code ec;
-    fs::remove(temp.temp, ec);  // after a link the data stays under target
+    removeTemporary(temp);  // after a link the data stays under target
     if (error == 0) syncFolder(target.parent_path());
     return error;
 }
@@ -410,22 +468,15 @@ int createNumberedFile(const fs::path& folder, const std::string& name, const st
     return error;
 }
 
-int finishReplacement(FileReplacement& replacement, const std::string& data) {
-    int error = writeAll(replacement.fd, data);
-    if (error == 0 && syncFile(replacement.fd) != 0) error = errno;
-    if (::close(replacement.fd) != 0 && error == 0) error = errno;
-    replacement.fd = -1;
-    std::error_code ec;
-    if (error == 0) {
-        fs::rename(replacement.temp, replacement.target, ec);
-        if (ec) error = ec.value();
-    }
+int finishReplacement(FileReplacement& replacement, const std::string& data, Sync sync) {
+    int error = fillTemporary(replacement, data, sync);
+    if (error == 0) error = renameIntoPlace(replacement);
     if (error != 0) {
-        fs::remove(replacement.temp, ec);
+        removeTemporary(replacement);
         return error;
     }
     // The rename itself is made durable by syncing the folder.
-    syncFolder(replacement.target.parent_path());
+    if (sync == Sync::Now) syncFolder(replacement.target.parent_path());
     return 0;
 }
 
@@ -433,8 +484,74 @@ void abandonReplacement(FileReplacement& replacement) {
     if (replacement.fd < 0) return;
     ::close(replacement.fd);
     replacement.fd = -1;
-    std::error_code ec;
-    fs::remove(replacement.temp, ec);
+    removeTemporary(replacement);
+}
+
+int syncFileSystem(int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return 0;
+#elif defined(__linux__)
+    return ::syncfs(fd) == 0 ? 0 : errno;
+#else
+    return ::fsync(fd) == 0 ? 0 : errno;
+#endif
+}
+
+std::string OutputFailure::message() const {
+    return "cannot write " + (name == "-" ? std::string("standard output") : name) + ": " +
+           std::strerror(error);
+}
+
+OutputFailure writeOutputs(const std::vector<Output>& outputs,
+                           const std::function<bool(const std::string&)>& standardOutput) {
+    std::vector<Way> ways(outputs.size(), Way::Replace);
+    std::vector<FileReplacement> temps(outputs.size());
+    OutputFailure failure;
+    auto failed = [&](std::size_t i, int error, bool keptOld) {
+        failure = {outputs[i].name, error, keptOld};
+        for (FileReplacement& t : temps) {
+            if (t.fd >= 0) ::close(t.fd);
+            t.fd = -1;
+            removeTemporary(t);
+        }
+        return failure;
+    };
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (const int error = wayFor(outputs[i].name, ways[i]); error != 0) {
+            return failed(i, error, false);
+        }
+    }
+    // Every replacement ready beside its target before anything is put in place.
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (ways[i] != Way::Replace) continue;
+        int error = beginReplacement(outputs[i].name, temps[i]);
+        if (error == 0) error = fillTemporary(temps[i], outputs[i].bytes, Sync::Now);
+        if (error != 0) return failed(i, error, true);
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        int error = 0;
+        if (ways[i] == Way::StandardOutput) {
+            error = writeStandardOutput(outputs[i].bytes, standardOutput);
+        } else if (ways[i] == Way::Through) {
+            error = writeThrough(outputs[i].name, outputs[i].bytes);
+        }
+        if (error != 0) return failed(i, error, false);
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (ways[i] != Way::Replace) continue;
+        if (const int error = renameIntoPlace(temps[i]); error != 0) return failed(i, error, true);
+        temps[i].temp.clear();
+    }
+    std::vector<fs::path> synced;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (ways[i] != Way::Replace) continue;
+        const fs::path folder = temps[i].target.parent_path();
+        if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
+        synced.push_back(folder);
+        syncFolder(folder);
+    }
+    return failure;
 }
 
 void FileService::emit(const std::string& what) {
