@@ -396,9 +396,34 @@ void removeTemporary(FileReplacement& replacement) {
 // How an output reaches its name.
 enum class Way { StandardOutput, Through, Replace };
 
+// /dev/fd/N, /proc/self/fd/N or /proc/PID/fd/N: an open file of the process.
+bool isDescriptorPath(const std::string& path) {
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (path.rfind(prefix, 0) == 0) return true;
+    }
+    if (path.rfind("/proc/", 0) != 0) return false;
+    const std::size_t digits = path.find_first_not_of("0123456789", 6);
+    return digits > 6 && path.compare(digits, 4, "/fd/") == 0;
+}
+
+// Whether the name, or a link in the chain of links from it, is one of the
+// process's open files (/dev/stdout is a link to /proc/self/fd/1).
+bool reachesDescriptor(const std::string& name) {
+    fs::path path = name;
+    for (int hop = 0; hop < 16; ++hop) {
+        if (isDescriptorPath(path.string())) return true;
+        std::error_code ec;
+        fs::path next = fs::read_symlink(path, ec);
+        if (ec) return false;
+        path = (next.is_relative() ? path.parent_path() / next : next).lexically_normal();
+    }
+    return false;
+}
+
 // A character device, a FIFO or a socket at the name, or reached through a
-// link from it, is written through; a link to a regular file, a dangling link
-// or a regular file is replaced, never followed. A block device or a folder
+// link from it, and whatever a link to one of the process's open files
+// reaches (/dev/stdout), is written through; any other link, dangling or not,
+// and a regular file are replaced, never followed. A block device or a folder
 // is refused (0 or the errno value).
 int wayFor(const std::string& name, Way& way) {
     if (name == "-") {
@@ -408,15 +433,23 @@ int wayFor(const std::string& name, Way& way) {
     way = Way::Replace;
     struct stat at {};
     if (::lstat(name.c_str(), &at) != 0) return 0;  // nothing there (or not reachable yet)
-    if (S_ISLNK(at.st_mode) && ::stat(name.c_str(), &at) != 0) return 0;  // dangling
+    const bool link = S_ISLNK(at.st_mode);
+    if (link && ::stat(name.c_str(), &at) != 0) return 0;  // dangling
     if (S_ISDIR(at.st_mode)) return EISDIR;
     if (S_ISBLK(at.st_mode)) return ENOTSUP;
-    if (S_ISCHR(at.st_mode) || S_ISFIFO(at.st_mode) || S_ISSOCK(at.st_mode)) way = Way::Through;
+    if (S_ISCHR(at.st_mode) || S_ISFIFO(at.st_mode) || S_ISSOCK(at.st_mode) ||
+        (link && reachesDescriptor(name))) {
+        way = Way::Through;
+    }
     return 0;
 }
 
 int writeThrough(const std::string& name, const std::string& data) {
-    const int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    // A regular file reached through an open file's link (standard output
+    // sent to a file) is added to, as the shell's >> asks; after > it is empty.
+    struct stat at {};
+    const int append = ::stat(name.c_str(), &at) == 0 && S_ISREG(at.st_mode) ? O_APPEND : 0;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | append);
     if (fd < 0) return errno;
     int error = writeAll(fd, data);
     if (::close(fd) != 0 && error == 0) error = errno;
