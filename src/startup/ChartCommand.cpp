@@ -5,12 +5,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string_view>
+#include <vector>
 #include <utility>
 
 #include "catalogue/Catalogue.h"
@@ -144,7 +143,8 @@ int writeSvg(const Drawn& drawn, const std::string& file, std::vector<Output>& f
 int writePdf(const Drawn& drawn, const std::string& file, std::vector<Output>& files,
              std::string& problem) {
     if (!drawn.pdf) {
-        problem = "--pdf " + file + ": this build writes no PDF (it was built without librsvg and cairo)";
+        problem = "--pdf " + file +
+                  ": this build writes no PDF (it was built without librsvg and cairo)";
         return 2;
     }
     const std::vector<std::string> pages =
@@ -260,8 +260,8 @@ std::string sameOutputTwice(const ChartRequest& request) {
     for (std::size_t a = 0; a < outputs.size(); ++a) {
         for (std::size_t b = a + 1; b < outputs.size(); ++b) {
             if (resolved(outputs[a].name) != resolved(outputs[b].name)) continue;
-            std::string clash =
-                outputs[a].option + " and " + outputs[b].option + " name the same file " + outputs[b].name;
+            std::string clash = outputs[a].option + " and " + outputs[b].option +
+                                " name the same file " + outputs[b].name;
             if (outputs[b].name == "-") clash += ": they cannot both write to standard output";
             return clash;
         }
@@ -313,7 +313,8 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
             }
         }
         if (unset != nullptr) {
-            error = std::string(unset) + " goes with --date and --time when the card is set to a moment";
+            error = std::string(unset) +
+                    " goes with --date and --time when the card is set to a moment";
             return false;
         }
         date = "2001-01-01";
@@ -524,7 +525,8 @@ std::vector<NamedOutput> requestOutputs(const ChartRequest& request) {
         if (file.empty()) continue;
         outputs.push_back({o.option, file});
         if (holderBeside(request, o)) {
-            outputs.push_back({std::string("the holder page of ") + o.option, holderPageFile(file)});
+            outputs.push_back(
+                {std::string("the holder page of ") + o.option, holderPageFile(file)});
         }
     }
     return outputs;

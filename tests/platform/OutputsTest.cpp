@@ -93,7 +93,8 @@ TEST(WriteOutputs, AGroupIsReplacedTogetherOrNotAtAll) {
             continue;
         }
         EXPECT_EQ(failure.name, second.string()) << c.what;
-        EXPECT_EQ(failure.message(), "cannot write " + second.string() + ": " + std::strerror(c.error));
+        EXPECT_EQ(failure.message(),
+                  "cannot write " + second.string() + ": " + std::strerror(c.error));
         EXPECT_EQ(fileBytes(first), "old wheel") << c.what << ": the first file was replaced";
         EXPECT_EQ(sortedNames(folder.path()), (std::vector<std::string>{"sub", "wheel.svg"}))
             << c.what << ": a temporary file was left";

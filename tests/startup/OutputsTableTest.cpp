@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kChart = {"--date", "1988-03-05", "--time", "21:30",
                                          "--lat",  "40:25",      "--lon",  "-3:41"};
 const std::vector<std::string> kKit = {"--planisphere", "--lat", "40:25"};
-const std::vector<std::string> kSetCard = {"--planisphere", "--lat", "40:25", "--date",
+const std::vector<std::string> kSetCard = {"--planisphere", "--lat",  "40:25", "--date",
                                            "1988-03-05",    "--time", "21:30"};
 
 std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
@@ -74,10 +74,12 @@ TEST(OutputsTable, OneFileAndStandardOutputForOneOutputOnly) {
 
 TEST(OutputsTable, TheFilesARequestWritesInOrder) {
     std::string error;
-    const auto kitRequest = parseChartArguments(with(kKit, {"--pdf", "k.pdf", "--svg", "k"}), error);
+    const auto kitRequest =
+        parseChartArguments(with(kKit, {"--pdf", "k.pdf", "--svg", "k"}), error);
     ASSERT_TRUE(kitRequest) << error;
     std::vector<std::string> names;
-    for (const NamedOutput& o : requestOutputs(*kitRequest)) names.push_back(o.option + " " + o.name);
+    for (const NamedOutput& o : requestOutputs(*kitRequest))
+        names.push_back(o.option + " " + o.name);
     EXPECT_EQ(names, (std::vector<std::string>{"--svg k", "the holder page of --svg k-soporte.svg",
                                                "--pdf k.pdf"}));
 
