@@ -24,11 +24,16 @@ else
   echo "this build writes no PDF: --pdf - not tried"
 fi
 
+# The same bytes, but for the moment a PDF says it was made.
+same_bytes() {
+  [ -s "$1" ] && cmp -s <(LC_ALL=C sed '/CreationDate (D:/d' "$1") <(LC_ALL=C sed '/CreationDate (D:/d' "$2")
+}
+
 # Every output on standard output as in its file.
 for option in "${outputs[@]}"; do
   "$chart" "${madrid[@]}" "$option" "$work/file" || fail "$option FILE"
   "$chart" "${madrid[@]}" "$option" - >"$work/stdout" || fail "$option -"
-  [ -s "$work/file" ] && cmp -s "$work/file" "$work/stdout" ||
+  same_bytes "$work/file" "$work/stdout" ||
     fail "$option - wrote other bytes than $option FILE"
   [ ! -e ./- ] || fail "$option - wrote a file named -"
   rm -f "$work/file" "$work/stdout"
@@ -41,13 +46,14 @@ cmp -s "$work/card.svg" "$work/card-stdout.svg" || fail "the set card's --svg - 
 [ $rc -eq 2 ] && [ ! -s "$work/out" ] && grep -q "two pages cannot share standard output" "$work/err" ||
   fail "the kit's --svg - : status $rc, $(cat "$work/err")"
 
-# A FIFO is written through to its reader, which is waited for. The test
-# holds the FIFO open until the exporter has ended, so that the reader sees
-# its end then, whatever the exporter did with the name.
+# A FIFO is written through to its reader, which is waited for. Once the
+# reader has it open (opening it for writing waits for that), the test holds
+# it open until the exporter has ended, so that the reader sees its end
+# then, whatever the exporter did with the name.
 mkfifo "$work/pipe"
-exec 3<>"$work/pipe"
-cat "$work/pipe" >"$work/from-pipe" 3>&- &
+cat "$work/pipe" >"$work/from-pipe" &
 reader=$!
+exec 3>"$work/pipe"
 "$chart" "${madrid[@]}" --csv "$work/pipe" 3>&- || fail "--csv FIFO"
 exec 3>&-
 wait "$reader"

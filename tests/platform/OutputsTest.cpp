@@ -49,16 +49,18 @@ TEST(WriteOutputs, AFifoIsWrittenThroughAndStaysAFifo) {
     std::string bytes(200000, 'p');  // more than a pipe holds at once
     bytes += "end\n";
     std::string got;
-    // Held open until the write has returned, so that the reader sees the
-    // FIFO's end then, even if the write went elsewhere.
-    const int held = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(held, 0) << std::strerror(errno);
     std::thread reader([&fifo, &got] {
         std::ifstream in(fifo, std::ios::binary);
         std::ostringstream all;
         all << in.rdbuf();
         got = all.str();
     });
+    // Opened once the reader has it open, and held until the write has
+    // returned, so that the reader sees the FIFO's end then, even if the
+    // write went elsewhere.
+    const int held = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    if (held < 0) reader.detach();  // left waiting in its open: the test has failed
+    ASSERT_GE(held, 0) << std::strerror(errno);
     const OutputFailure failure = writeOutputs({{fifo.string(), bytes}});
     ::close(held);
     reader.join();
