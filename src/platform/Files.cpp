@@ -533,7 +533,7 @@ int syncFileSystem(int fd) {
 
 std::string OutputFailure::message() const {
     return "cannot write " + (name == "-" ? std::string("standard output") : name) + ": " +
-           std::strerror(error);
+           (why != nullptr ? why : std::strerror(error));
 }
 
 OutputFailure writeOutputs(const std::vector<Output>& outputs,
@@ -552,7 +552,9 @@ OutputFailure writeOutputs(const std::vector<Output>& outputs,
     };
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (const int error = wayFor(outputs[i].name, ways[i]); error != 0) {
-            return failed(i, error, false);
+            failed(i, error, false);
+            if (error == ENOTSUP) failure.why = "it is a block device, which is never written over";
+            return failure;
         }
     }
     // Every replacement ready beside its target before anything is put in place.

@@ -162,6 +162,7 @@ struct OutputFailure {
     std::string name;
     int error = 0;
     bool keptOld = false;  // a file being replaced: whatever was there is as it was
+    const char* why = nullptr;  // said instead of the error's own text
     explicit operator bool() const { return error != 0; }
     // "cannot write NAME: reason" ("standard output" for "-").
     std::string message() const;

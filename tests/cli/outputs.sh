@@ -4,7 +4,8 @@
 # full standard output fails the run with a message, the kit's two pages are
 # replaced together or not at all. In a private mount namespace, where a test
 # folder stands for /dev: /dev/null and /dev/full are written through and stay
-# devices, /dev/stdout reaches standard output and stays a link.
+# devices, /dev/stdout reaches standard output and stays a link, a block
+# device is refused.
 #   outputs.sh CHART
 set -uo pipefail
 chart="$1"
@@ -82,7 +83,8 @@ echo "old wheel" >"$work/kit/kit.svg"
   fail "left in the kit's folder: $(ls -A "$work/kit")"
 
 # Devices, in a mount namespace of this test's own: a folder with a null
-# device, a full device and the link to standard output is mounted on /dev.
+# device, a full device, a block device and the link to standard output is
+# mounted on /dev.
 devices() {
   mount --make-rprivate / && mount --bind "$work/dev" /dev || exit 3
   "$chart" "${madrid[@]}" --csv /dev/null || echo "FAIL: --csv /dev/null"
@@ -96,12 +98,18 @@ devices() {
     echo "FAIL: --csv /dev/stdout"
   cmp -s "$work/direct.csv" "$work/via-stdout.csv" || echo "FAIL: --csv /dev/stdout wrote other bytes"
   [ -L /dev/stdout ] || echo "FAIL: /dev/stdout replaced by a file"
-  [ "$(ls -A /dev)" = "$(printf 'full\nnull\nstdout')" ] || echo "FAIL: left in /dev: $(ls -A /dev)"
+  "$chart" "${madrid[@]}" --csv /dev/disk 2>"$work/disk-err"
+  rc=$?
+  [ $rc -eq 1 ] && grep -q "cannot write /dev/disk: it is a block device" "$work/disk-err" ||
+    echo "FAIL: --csv on a block device: status $rc, $(cat "$work/disk-err")"
+  [ -b /dev/disk ] || echo "FAIL: the block device was replaced by a file"
+  [ "$(ls -A /dev)" = "$(printf 'disk\nfull\nnull\nstdout')" ] || echo "FAIL: left in /dev: $(ls -A /dev)"
 }
 mkdir "$work/dev"
 if ! unshare --mount true 2>/dev/null; then
   echo "unshare --mount is not permitted here: the devices not tried"
-elif ! mknod "$work/dev/null" c 1 3 2>/dev/null || ! mknod "$work/dev/full" c 1 7 2>/dev/null; then
+elif ! mknod "$work/dev/null" c 1 3 2>/dev/null || ! mknod "$work/dev/full" c 1 7 2>/dev/null ||
+  ! mknod "$work/dev/disk" b 7 0 2>/dev/null; then
   echo "device files cannot be made here: the devices not tried"
 else
   ln -s /proc/self/fd/1 "$work/dev/stdout"
