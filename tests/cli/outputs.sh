@@ -85,24 +85,26 @@ echo "old wheel" >"$work/kit/kit.svg"
 # Devices, in a mount namespace of this test's own: a folder with a null
 # device, a full device, a block device and the link to standard output is
 # mounted on /dev.
+# An output onto a device the exporter cannot write (status 1, the message),
+# the device still of its kind (-c or -b) afterwards.
+cannot_write() {
+  local device="$1" kind="$2" said="$3" rc
+  "$chart" "${madrid[@]}" --svg "$device" 2>"$work/err"
+  rc=$?
+  [ $rc -eq 1 ] && grep -q "cannot write $device: $said" "$work/err" ||
+    echo "FAIL: --svg $device: status $rc, $(cat "$work/err")"
+  [ "$kind" "$device" ] || echo "FAIL: $device replaced by a file"
+}
 devices() {
   mount --make-rprivate / && mount --bind "$work/dev" /dev || exit 3
   "$chart" "${madrid[@]}" --csv /dev/null || echo "FAIL: --csv /dev/null"
   [ -c /dev/null ] || echo "FAIL: /dev/null replaced by a file"
-  "$chart" "${madrid[@]}" --svg /dev/full 2>"$work/full-err"
-  rc=$?
-  [ $rc -eq 1 ] && grep -q "cannot write /dev/full: No space left on device" "$work/full-err" ||
-    echo "FAIL: --svg /dev/full: status $rc, $(cat "$work/full-err")"
-  [ -c /dev/full ] || echo "FAIL: /dev/full replaced by a file"
+  cannot_write /dev/full -c "No space left on device"
+  cannot_write /dev/disk -b "it is a block device"
   "$chart" "${madrid[@]}" --csv /dev/stdout >"$work/via-stdout.csv" ||
     echo "FAIL: --csv /dev/stdout"
   cmp -s "$work/direct.csv" "$work/via-stdout.csv" || echo "FAIL: --csv /dev/stdout wrote other bytes"
   [ -L /dev/stdout ] || echo "FAIL: /dev/stdout replaced by a file"
-  "$chart" "${madrid[@]}" --csv /dev/disk 2>"$work/disk-err"
-  rc=$?
-  [ $rc -eq 1 ] && grep -q "cannot write /dev/disk: it is a block device" "$work/disk-err" ||
-    echo "FAIL: --csv on a block device: status $rc, $(cat "$work/disk-err")"
-  [ -b /dev/disk ] || echo "FAIL: the block device was replaced by a file"
   [ "$(ls -A /dev)" = "$(printf 'disk\nfull\nnull\nstdout')" ] || echo "FAIL: left in /dev: $(ls -A /dev)"
 }
 mkdir "$work/dev"
@@ -113,7 +115,7 @@ elif ! mknod "$work/dev/null" c 1 3 2>/dev/null || ! mknod "$work/dev/full" c 1 
   echo "device files cannot be made here: the devices not tried"
 else
   ln -s /proc/self/fd/1 "$work/dev/stdout"
-  export -f devices
+  export -f devices cannot_write
   export chart work
   export madrid_text="${madrid[*]}"
   said="$(unshare --mount bash -c 'madrid=($madrid_text); devices')"; rc=$?
