@@ -369,25 +369,116 @@ int linkIntoPlace(const fs::path& temp, const fs::path& target) {
     return error;
 }
 
+// The temporary file's data written, synced when asked, and the file closed.
+int fillTemporary(FileReplacement& replacement, const std::string& data, Sync sync) {
+    int error = writeAll(replacement.fd, data);
+    if (error == 0 && sync == Sync::Now && syncFile(replacement.fd) != 0) error = errno;
+    if (::close(replacement.fd) != 0 && error == 0) error = errno;
+    replacement.fd = -1;
+    return error;
+}
+
+// The filled temporary file renamed over its target; gone on a failure.
+int renameIntoPlace(FileReplacement& replacement) {
+    std::error_code ec;
+    fs::rename(replacement.temp, replacement.target, ec);
+    if (!ec) return 0;
+    const int error = ec.value();
+    fs::remove(replacement.temp, ec);
+    return error;
+}
+
+void removeTemporary(FileReplacement& replacement) {
+    std::error_code ec;
+    if (!replacement.temp.empty()) fs::remove(replacement.temp, ec);
+}
+
+// How an output reaches its name.
+enum class Way { StandardOutput, Through, Replace };
+
+// /dev/fd/N, /proc/self/fd/N or /proc/PID/fd/N: an open file of the process.
+bool isDescriptorPath(const std::string& path) {
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (path.rfind(prefix, 0) == 0) return true;
+    }
+    if (path.rfind("/proc/", 0) != 0) return false;
+    const std::size_t digits = path.find_first_not_of("0123456789", 6);
+    return digits > 6 && path.compare(digits, 4, "/fd/") == 0;
+}
+
+// Whether the name, or a link in the chain of links from it, is one of the
+// process's open files (/dev/stdout is a link to /proc/self/fd/1).
+bool reachesDescriptor(const std::string& name) {
+    fs::path path = name;
+    for (int hop = 0; hop < 16; ++hop) {
+        if (isDescriptorPath(path.string())) return true;
+        std::error_code ec;
+        fs::path next = fs::read_symlink(path, ec);
+        if (ec) return false;
+        path = (next.is_relative() ? path.parent_path() / next : next).lexically_normal();
+    }
+    return false;
+}
+
+// A character device, a FIFO or a socket at the name, or reached through a
+// link from it, and whatever a link to one of the process's open files
+// reaches (/dev/stdout), is written through; any other link, dangling or not,
+// and a regular file are replaced, never followed. A block device or a folder
+// is refused (0 or the errno value).
+int wayFor(const std::string& name, Way& way) {
+    if (name == "-") {
+        way = Way::StandardOutput;
+        return 0;
+    }
+    way = Way::Replace;
+    struct stat at {};
+    if (::lstat(name.c_str(), &at) != 0) return 0;  // nothing there (or not reachable yet)
+    const bool link = S_ISLNK(at.st_mode);
+    if (link && ::stat(name.c_str(), &at) != 0) return 0;  // dangling
+    if (S_ISDIR(at.st_mode)) return EISDIR;
+    if (S_ISBLK(at.st_mode)) return ENOTSUP;
+    if (S_ISCHR(at.st_mode) || S_ISFIFO(at.st_mode) || S_ISSOCK(at.st_mode) ||
+        (link && reachesDescriptor(name))) {
+        way = Way::Through;
+    }
+    return 0;
+}
+
+int writeThrough(const std::string& name, const std::string& data) {
+    // A regular file reached through an open file's link (standard output
+    // sent to a file) is added to, as the shell's >> asks; after > it is empty.
+    struct stat at {};
+    const int append = ::stat(name.c_str(), &at) == 0 && S_ISREG(at.st_mode) ? O_APPEND : 0;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | append);
+    if (fd < 0) return errno;
+    int error = writeAll(fd, data);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+int writeStandardOutput(const std::string& data,
+                        const std::function<bool(const std::string&)>& standardOutput) {
+    if (!standardOutput) return writeAll(STDOUT_FILENO, data);
+    errno = 0;
+    if (standardOutput(data)) return 0;
+    return errno != 0 ? errno : EIO;
+}
+
 }  // namespace
 
-int replaceFile(const fs::path& target, const std::string& data) {
+int replaceFile(const fs::path& target, const std::string& data, Sync sync) {
     FileReplacement replacement;
     const int error = beginReplacement(target, replacement);
-    return error != 0 ? error : finishReplacement(replacement, data);
+    return error != 0 ? error : finishReplacement(replacement, data, sync);
 }
 
 int createNewFile(const fs::path& target, const std::string& data) {
     FileReplacement temp;
     int error = beginReplacement(target, temp);
     if (error != 0) return error;
-    error = writeAll(temp.fd, data);
-    if (error == 0 && syncFile(temp.fd) != 0) error = errno;
-    if (::close(temp.fd) != 0 && error == 0) error = errno;
-    temp.fd = -1;
+    error = fillTemporary(temp, data, Sync::Now);
     if (error == 0) error = linkIntoPlace(temp.temp, target);
-    std::error_code ec;
-    fs::remove(temp.temp, ec);  // after a link the data stays under target
+    removeTemporary(temp);  // after a link the data stays under target
     if (error == 0) syncFolder(target.parent_path());
     return error;
 }
@@ -410,22 +501,15 @@ int createNumberedFile(const fs::path& folder, const std::string& name, const st
     return error;
 }
 
-int finishReplacement(FileReplacement& replacement, const std::string& data) {
-    int error = writeAll(replacement.fd, data);
-    if (error == 0 && syncFile(replacement.fd) != 0) error = errno;
-    if (::close(replacement.fd) != 0 && error == 0) error = errno;
-    replacement.fd = -1;
-    std::error_code ec;
-    if (error == 0) {
-        fs::rename(replacement.temp, replacement.target, ec);
-        if (ec) error = ec.value();
-    }
+int finishReplacement(FileReplacement& replacement, const std::string& data, Sync sync) {
+    int error = fillTemporary(replacement, data, sync);
+    if (error == 0) error = renameIntoPlace(replacement);
     if (error != 0) {
-        fs::remove(replacement.temp, ec);
+        removeTemporary(replacement);
         return error;
     }
     // The rename itself is made durable by syncing the folder.
-    syncFolder(replacement.target.parent_path());
+    if (sync == Sync::Now) syncFolder(replacement.target.parent_path());
     return 0;
 }
 
@@ -433,8 +517,76 @@ void abandonReplacement(FileReplacement& replacement) {
     if (replacement.fd < 0) return;
     ::close(replacement.fd);
     replacement.fd = -1;
-    std::error_code ec;
-    fs::remove(replacement.temp, ec);
+    removeTemporary(replacement);
+}
+
+int syncFileSystem(int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)fd;
+    return 0;
+#elif defined(__linux__)
+    return ::syncfs(fd) == 0 ? 0 : errno;
+#else
+    return ::fsync(fd) == 0 ? 0 : errno;
+#endif
+}
+
+std::string OutputFailure::message() const {
+    return "cannot write " + (name == "-" ? std::string("standard output") : name) + ": " +
+           (why != nullptr ? why : std::strerror(error));
+}
+
+OutputFailure writeOutputs(const std::vector<OutputFile>& outputs,
+                           const std::function<bool(const std::string&)>& standardOutput) {
+    std::vector<Way> ways(outputs.size(), Way::Replace);
+    std::vector<FileReplacement> temps(outputs.size());
+    OutputFailure failure;
+    auto failed = [&](std::size_t i, int error, bool keptOld) {
+        failure = {outputs[i].name, error, keptOld};
+        for (FileReplacement& t : temps) {
+            if (t.fd >= 0) ::close(t.fd);
+            t.fd = -1;
+            removeTemporary(t);
+        }
+        return failure;
+    };
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (const int error = wayFor(outputs[i].name, ways[i]); error != 0) {
+            failed(i, error, false);
+            if (error == ENOTSUP) failure.why = "it is a block device, which is never written over";
+            return failure;
+        }
+    }
+    // Every replacement ready beside its target before anything is put in place.
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (ways[i] != Way::Replace) continue;
+        int error = beginReplacement(outputs[i].name, temps[i]);
+        if (error == 0) error = fillTemporary(temps[i], outputs[i].bytes, Sync::Now);
+        if (error != 0) return failed(i, error, true);
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        int error = 0;
+        if (ways[i] == Way::StandardOutput) {
+            error = writeStandardOutput(outputs[i].bytes, standardOutput);
+        } else if (ways[i] == Way::Through) {
+            error = writeThrough(outputs[i].name, outputs[i].bytes);
+        }
+        if (error != 0) return failed(i, error, false);
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (ways[i] != Way::Replace) continue;
+        if (const int error = renameIntoPlace(temps[i]); error != 0) return failed(i, error, true);
+        temps[i].temp.clear();
+    }
+    std::vector<fs::path> synced;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        if (ways[i] != Way::Replace) continue;
+        const fs::path folder = temps[i].target.parent_path();
+        if (std::find(synced.begin(), synced.end(), folder) != synced.end()) continue;
+        synced.push_back(folder);
+        syncFolder(folder);
+    }
+    return failure;
 }
 
 void FileService::emit(const std::string& what) {

@@ -126,6 +126,12 @@ struct FileReplacement {
     std::filesystem::path temp;
     int fd = -1;
 };
+
+// When a replaced file reaches the disk: synced with its folder before the
+// call returns, or left to one syncFileSystem at the end of a run that writes
+// many throwaway files (the replay's snapshots).
+enum class Sync { Now, Later };
+
 // Creates the temporary file for target, with the permissions of the file it
 // replaces (the usual ones for a new file). Returns 0, or the errno value of
 // the failure.
@@ -133,9 +139,43 @@ int beginReplacement(const std::filesystem::path& target, FileReplacement& out);
 // Writes data, syncs, closes and renames it into place, then syncs the folder
 // (best effort). Returns 0, or the errno value of the first failure, after
 // which the temporary file is gone.
-int finishReplacement(FileReplacement& replacement, const std::string& data);
+int finishReplacement(FileReplacement& replacement, const std::string& data,
+                      Sync sync = Sync::Now);
 // Closes and removes a temporary file that will not be put in place.
 void abandonReplacement(FileReplacement& replacement);
+
+// Flushes everything written on the file system that holds the open file fd
+// (the files and the renames of a whole run at once). 0 or the errno value.
+int syncFileSystem(int fd);
+
+// An output of a command, written by writeOutputs: "-" is standard output; a
+// name where something other than a regular file stands (a character device
+// such as /dev/null, a FIFO, a terminal, /dev/stdout) is opened and written
+// through; anything else (a regular file, a link, nothing) is replaced safely.
+struct OutputFile {
+    std::string name;
+    std::string bytes;
+};
+
+// Why an output could not be written: its name and the errno value.
+struct OutputFailure {
+    std::string name;
+    int error = 0;
+    bool keptOld = false;  // a file being replaced: whatever was there is as it was
+    const char* why = nullptr;  // said instead of the error's own text
+    explicit operator bool() const { return error != 0; }
+    // "cannot write NAME: reason" ("standard output" for "-").
+    std::string message() const;
+};
+
+// Writes outputs that belong together: every replacement's temporary file is
+// written and synced first, then what goes through (standard output, devices),
+// then the renames, so that any failure before the renames leaves every old
+// file as it was and no temporary behind. A block device or a folder at a name
+// is refused. standardOutput takes the bytes for "-" and says whether all were
+// written (with errno set when not); none given writes file descriptor 1.
+OutputFailure writeOutputs(const std::vector<OutputFile>& outputs,
+                           const std::function<bool(const std::string&)>& standardOutput = {});
 
 // Reads the whole of a file into data, or its first limit + 1 bytes when it
 // is longer (so that a caller can tell "more than limit"). False when it
@@ -145,7 +185,8 @@ bool readWholeFile(const std::filesystem::path& path, std::string& data,
 
 // The whole replacement in one call: 0, or the errno value of the failure, in
 // which case whatever was at target (a file, a link, nothing) is untouched.
-int replaceFile(const std::filesystem::path& target, const std::string& data);
+int replaceFile(const std::filesystem::path& target, const std::string& data,
+                Sync sync = Sync::Now);
 
 // Creates target holding data only if nothing at all is there (a file, a
 // folder or a link, dangling or not, is never replaced or followed): the

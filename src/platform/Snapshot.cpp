@@ -45,8 +45,9 @@ Snapshot takeSnapshot(const VirtualScreen& screen) {
 std::vector<std::string> writeSnapshot(const std::filesystem::path& base,
                                        const Snapshot& snapshot) {
     std::vector<std::string> problems;
+    // Whole files, synced once at the end of the run with everything it wrote.
     auto put = [&problems](const std::filesystem::path& file, const std::string& bytes) {
-        if (const int error = replaceFile(file, bytes); error != 0) {
+        if (const int error = replaceFile(file, bytes, Sync::Later); error != 0) {
             problems.push_back("cannot write " + file.string() + ": " + std::strerror(error));
         }
     };

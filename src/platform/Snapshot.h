@@ -24,7 +24,8 @@ struct Snapshot {
 Snapshot takeSnapshot(const VirtualScreen& screen);
 
 // Writes base.png (where the build has PNG) and base.txt, each replacing its
-// file in one step; what could not be written and why, one line a file.
+// file in one step, unsynced (the run syncs its folder's file system once at
+// its end); what could not be written and why, one line a file.
 std::vector<std::string> writeSnapshot(const std::filesystem::path& base,
                                        const Snapshot& snapshot);
 

@@ -4,12 +4,11 @@
 #include "startup/ChartCommand.h"
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string_view>
+#include <vector>
 #include <utility>
 
 #include "catalogue/Catalogue.h"
@@ -36,14 +35,16 @@ namespace nv {
 const char* const kChartUsage =
     "usage: noctivisora-chart --date YYYY-MM-DD --time HH:MM --lat D:M --lon D:M\n"
     "                         [--png FILE [--scale N]] [--svg FILE [--background white|black]]\n"
-    "                         [--csv FILE|-] [--night] [--pdf FILE]\n"
-    "                         [--precise [--refraction]] [--tonight FILE|-]\n"
+    "                         [--csv FILE] [--night] [--pdf FILE]\n"
+    "                         [--precise [--refraction]] [--tonight FILE]\n"
     "       noctivisora-chart --planisphere --lat D:M [--svg FILE] [--pdf FILE]\n"
     "                         [--paper a4|letter] [--date YYYY-MM-DD --time HH:MM\n"
-    "                         [--lon D:M] [--csv FILE|-]]\n"
+    "                         [--lon D:M] [--csv FILE]]\n"
     "       noctivisora-chart --places QUERY\n"
     "  Draws the chart of the sky the planisphere shows for a date, a local mean\n"
-    "  solar time and a place, and writes it:\n"
+    "  solar time and a place, and writes it. A FILE of - is standard output (for\n"
+    "  one output at most); a device or a FIFO is written through, a file replaced\n"
+    "  whole or left as it was:\n"
     "  --png FILE     the 640 x 200 screen as the program shows it; with --scale N\n"
     "                 (1 to 8) enlarged to 640N x 480N, the screen's 4:3 shape\n"
     "  --svg FILE     the chart as vector graphics for printing, on a white\n"
@@ -51,7 +52,7 @@ const char* const kChartUsage =
     "  --csv FILE     the objects of the chart above the horizon, the Sun, the Moon\n"
     "                 and the planets first, then the stars brightest first, with\n"
     "                 magnitude, right ascension, declination, altitude and\n"
-    "                 azimuth (from north through east); - writes to standard output\n"
+    "                 azimuth (from north through east)\n"
     "  --night        night vision: the PNG with every colour turned into a red of\n"
     "                 its brightness, the SVG red on black (not with --background\n"
     "                 white); the CSV is the same\n"
@@ -60,15 +61,16 @@ const char* const kChartUsage =
     "                 (10 to 85 degrees north or south): the star wheel and the\n"
     "                 holder with the horizon window, at true size on --paper a4\n"
     "                 (default) or letter; --svg FILE holds the wheel and\n"
-    "                 FILE-soporte.svg the holder, --pdf one page each. With --date\n"
-    "                 and --time, the card assembled and set to that moment on one\n"
-    "                 page, and --csv the stars seen through its window\n"
+    "                 FILE-soporte.svg the holder (FILE cannot be -), --pdf one\n"
+    "                 page each. With --date and --time, the card assembled and\n"
+    "                 set to that moment on one page, and --csv the stars seen\n"
+    "                 through its window\n"
     "  --precise      the chart, the PNG, the SVG and the CSV in the precise sky\n"
     "                 (apparent places seen from the place, to a hundredth of a\n"
     "                 degree); --refraction lifts them by the air's refraction\n"
     "  --tonight FILE the night from the solar noon of the date: rise, transit and\n"
     "                 set of the Sun, the Moon and the planets and the twilights,\n"
-    "                 in the precise sky, as CSV; - writes to standard output\n"
+    "                 in the precise sky, as CSV\n"
     "  --lat          degrees and minutes, north positive, south negative\n"
     "  --lon          degrees and minutes, east positive, west negative\n"
     "  --utc YYYY-MM-DDTHH:MM[:SS]Z  Universal Time instead of --date and --time\n"
@@ -89,13 +91,156 @@ std::string quoted(const std::string& option, const std::string& value) {
     return option + " " + value;
 }
 
+// What a run has drawn, for the outputs' writers: the chart (program and
+// platform), or the kit's pages and the stars seen through its window.
+struct Drawn {
+    const ChartRequest& request;
+    const PdfWriter& pdf;
+    const Program* program = nullptr;
+    const Platform* platform = nullptr;
+    std::vector<std::string> pages;
+    std::string windowCsv;
+};
+
+// A writer gives the files of its output (name and bytes, written together),
+// or a status (1: cannot be written, 2: this build cannot) and why.
+using OutputWriter = int (*)(const Drawn& drawn, const std::string& file,
+                             std::vector<OutputFile>& files, std::string& problem);
+
+int writePng(const Drawn& drawn, const std::string& file, std::vector<OutputFile>& files,
+             std::string&) {
+    const ChartRequest& request = drawn.request;
+    std::vector<std::uint32_t> rgb;
+    renderShown(drawn.platform->screen(), request.night, rgb);
+    files.push_back(
+        {file, request.pngScale == 0
+                   ? encodePng(VirtualScreen::kDisplayWidth, VirtualScreen::kDisplayHeight, rgb)
+                   : encodePng(kPictureWidth * request.pngScale,
+                               kPictureHeight * request.pngScale,
+                               enlargeToFourByThree(rgb, request.pngScale))});
+    return 0;
+}
+
+int writeSvg(const Drawn& drawn, const std::string& file, std::vector<OutputFile>& files,
+             std::string&) {
+    if (drawn.program != nullptr) {
+        files.push_back({file, chartSvg(*drawn.program, drawn.request.background)});
+        return 0;
+    }
+    // The kit's wheel, and its holder on a page beside it.
+    files.push_back({file, drawn.pages[0]});
+    if (drawn.pages.size() > 1) files.push_back({holderPageFile(file), drawn.pages[1]});
+    return 0;
+}
+
+int writePdf(const Drawn& drawn, const std::string& file, std::vector<OutputFile>& files,
+             std::string& problem) {
+    if (!drawn.pdf) {
+        problem = "--pdf " + file +
+                  ": this build writes no PDF (it was built without librsvg and cairo)";
+        return 2;
+    }
+    const std::vector<std::string> pages =
+        drawn.program != nullptr
+            ? std::vector<std::string>{chartSvg(*drawn.program, drawn.request.background)}
+            : drawn.pages;
+    std::string bytes;
+    std::string error;
+    if (!drawn.pdf(pages, bytes, error)) {
+        problem = "cannot write " + file + ": " + error;
+        return 1;
+    }
+    files.push_back({file, std::move(bytes)});
+    return 0;
+}
+
+int writeCsv(const Drawn& drawn, const std::string& file, std::vector<OutputFile>& files,
+             std::string&) {
+    files.push_back({file, drawn.program != nullptr
+                               ? visibleObjectsCsv(visibleObjects(*drawn.program))
+                               : drawn.windowCsv});
+    return 0;
+}
+
+int writeTonight(const Drawn& drawn, const std::string& file, std::vector<OutputFile>& files,
+                 std::string&) {
+    files.push_back({file, tonightCsv(drawn.request.observation)});
+    return 0;
+}
+
+// What an output is to the planisphere kit.
+enum class KitUse {
+    Refused,     // not written with --planisphere (notInKit says why)
+    Pages,       // the kit's pages: one of these is enough
+    WithMoment,  // beside the pages, only for the card set to a moment
+};
+
+// The exporter's outputs, in the order a run writes them. "-" is standard
+// output for each, which only one of them can take.
+struct ChartOutput {
+    const char* option;
+    std::string ChartRequest::*file;
+    KitUse kit;
+    const char* notInKit;
+    bool besideTheChart;  // not a drawing of the chart: named last, in parentheses
+    OutputWriter write;
+};
+
+constexpr ChartOutput kChartOutputs[] = {
+    {"--png", &ChartRequest::pngFile, KitUse::Refused,
+     "the kit is drawn in black on white, as SVG or PDF", false, writePng},
+    {"--svg", &ChartRequest::svgFile, KitUse::Pages, nullptr, false, writeSvg},
+    {"--csv", &ChartRequest::csvFile, KitUse::WithMoment, nullptr, false, writeCsv},
+    {"--pdf", &ChartRequest::pdfFile, KitUse::Pages, nullptr, false, writePdf},
+    {"--tonight", &ChartRequest::tonightFile, KitUse::Refused,
+     "the night's events are listed for the chart, without --planisphere", true, writeTonight},
+};
+
+const ChartOutput* outputOption(const std::string& option) {
+    for (const ChartOutput& o : kChartOutputs) {
+        if (option == o.option) return &o;
+    }
+    return nullptr;
+}
+
+// "nothing to write: give --svg or --pdf", from the outputs that can stand
+// alone, the ones beside the chart last in parentheses.
+std::string nothingToWrite(bool kit) {
+    std::vector<std::string> names;
+    std::vector<std::string> beside;
+    for (const ChartOutput& o : kChartOutputs) {
+        if (kit && o.kit != KitUse::Pages) continue;
+        (o.besideTheChart ? beside : names).emplace_back(o.option);
+    }
+    auto list = [](const std::vector<std::string>& options) {
+        std::string text;
+        for (std::size_t i = 0; i < options.size(); ++i) {
+            if (i > 0) text += i + 1 == options.size() ? " or " : ", ";
+            text += options[i];
+        }
+        return text;
+    };
+    std::string text = "nothing to write: give " + list(names);
+    if (!beside.empty()) text += " (or " + list(beside) + ")";
+    return text;
+}
+
+bool anyOutput(const ChartRequest& request, bool kitPages) {
+    for (const ChartOutput& o : kChartOutputs) {
+        if (!(request.*o.file).empty() && (!kitPages || o.kit == KitUse::Pages)) return true;
+    }
+    return false;
+}
+
+// The kit's wheel alone is the --svg file: its holder goes beside it.
+bool holderBeside(const ChartRequest& request, const ChartOutput& o) {
+    return request.planisphere && !request.planisphereSet && o.file == &ChartRequest::svgFile;
+}
+
 // Two outputs naming one file would leave only the last one written. Names
 // are compared as the file system resolves them (links, "..", "./"); "-" is
 // standard output, which only one output can take.
 std::string sameOutputTwice(const ChartRequest& request) {
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--png", &request.pngFile}, {"--svg", &request.svgFile}, {"--csv", &request.csvFile},
-        {"--pdf", &request.pdfFile}, {"--tonight", &request.tonightFile}};
     auto resolved = [](const std::string& name) {
         if (name == "-") return std::filesystem::path("-");
         std::error_code ec;
@@ -104,14 +249,14 @@ std::string sameOutputTwice(const ChartRequest& request) {
         if (ec) path = std::filesystem::path(name).lexically_normal();
         return path;
     };
-    for (std::size_t a = 0; a < std::size(outputs); ++a) {
-        if (outputs[a].second->empty()) continue;
-        for (std::size_t b = a + 1; b < std::size(outputs); ++b) {
-            if (outputs[b].second->empty()) continue;
-            if (resolved(*outputs[a].second) == resolved(*outputs[b].second)) {
-                return std::string(outputs[a].first) + " and " + outputs[b].first +
-                       " name the same file " + *outputs[b].second;
-            }
+    const std::vector<NamedOutput> outputs = requestOutputs(request);
+    for (std::size_t a = 0; a < outputs.size(); ++a) {
+        for (std::size_t b = a + 1; b < outputs.size(); ++b) {
+            if (resolved(outputs[a].name) != resolved(outputs[b].name)) continue;
+            std::string clash = outputs[a].option + " and " + outputs[b].option +
+                                " name the same file " + outputs[b].name;
+            if (outputs[b].name == "-") clash += ": they cannot both write to standard output";
+            return clash;
         }
     }
     return {};
@@ -127,9 +272,15 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
     std::optional<std::string>& time = given.time;
     std::optional<std::string>& lon = given.lon;
     const bool clock = given.now || given.utc;
-    const std::pair<const char*, bool> refused[] = {
-        {"--png", !request.pngFile.empty()}, {"--scale", scale.has_value()},
-        {"--background", background.has_value()}, {"--night", request.night}};
+    for (const ChartOutput& o : kChartOutputs) {
+        if (o.kit == KitUse::Refused && !(request.*o.file).empty()) {
+            error = std::string(o.option) + " does not go with --planisphere: " + o.notInKit;
+            return false;
+        }
+    }
+    const std::pair<const char*, bool> refused[] = {{"--scale", scale.has_value()},
+                                                    {"--background", background.has_value()},
+                                                    {"--night", request.night}};
     for (const auto& [name, present] : refused) {
         if (present) {
             error = std::string(name) + " does not go with --planisphere: the kit is drawn in "
@@ -148,8 +299,14 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
     }
     request.planisphereSet = clock || date.has_value();
     if (!request.planisphereSet) {
-        if (lon || !request.csvFile.empty()) {
-            error = std::string(lon ? "--lon" : "--csv") +
+        const char* unset = lon ? "--lon" : nullptr;
+        for (const ChartOutput& o : kChartOutputs) {
+            if (unset == nullptr && o.kit == KitUse::WithMoment && !(request.*o.file).empty()) {
+                unset = o.option;
+            }
+        }
+        if (unset != nullptr) {
+            error = std::string(unset) +
                     " goes with --date and --time when the card is set to a moment";
             return false;
         }
@@ -157,9 +314,17 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
         time = "0:00";
     }
     if (!lon && !given.place) lon = "0";
-    if (request.svgFile.empty() && request.pdfFile.empty()) {
-        error = "nothing to write: give --svg or --pdf";
+    if (!anyOutput(request, true)) {
+        error = nothingToWrite(true);
         return false;
+    }
+    for (const ChartOutput& o : kChartOutputs) {
+        if (holderBeside(request, o) && request.*o.file == "-") {
+            error = std::string(o.option) +
+                    " -: the kit's holder page is written beside the wheel's, as FILE-soporte.svg, "
+                    "and two pages cannot share standard output: give a file name";
+            return false;
+        }
     }
     if (paper) {
         if (*paper == "a4") {
@@ -246,11 +411,7 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         else if (arg == "--places") optionalTarget = &request.placesQuery;
         else if (arg == "--background") optionalTarget = &background;
         else if (arg == "--paper") optionalTarget = &paper;
-        else if (arg == "--pdf") target = &request.pdfFile;
-        else if (arg == "--png") target = &request.pngFile;
-        else if (arg == "--svg") target = &request.svgFile;
-        else if (arg == "--csv") target = &request.csvFile;
-        else if (arg == "--tonight") target = &request.tonightFile;
+        else if (const ChartOutput* output = outputOption(arg)) target = &(request.*output->file);
         if (target == nullptr && optionalTarget == nullptr) {
             error = "unknown argument " + args[i];
             return std::nullopt;
@@ -295,17 +456,12 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
     const std::optional<TypedObservation> typed = resolveObservation(given, sources, error);
     if (!typed) return std::nullopt;
     request.observation = typed->observation;
-    if (request.pngFile.empty() && request.svgFile.empty() && request.csvFile.empty() &&
-        request.pdfFile.empty() && request.tonightFile.empty()) {
-        error = "nothing to write: give --png, --svg, --csv or --pdf (or --tonight)";
+    if (!anyOutput(request, false)) {
+        error = nothingToWrite(false);
         return std::nullopt;
     }
     if (request.refraction && !request.precise) {
         error = "--refraction goes with --precise";
-        return std::nullopt;
-    }
-    if (request.csvFile == "-" && request.tonightFile == "-") {
-        error = "--csv - and --tonight - cannot both write to standard output";
         return std::nullopt;
     }
     if (const std::string clash = sameOutputTwice(request); !clash.empty()) {
@@ -355,18 +511,19 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
     return request;
 }
 
-namespace {
-
-// Each output replaces its file in one step, or leaves what was there.
-bool writeOutput(const std::string& file, const std::string& bytes, std::ostream& err) {
-    const int error = replaceFile(file, bytes);
-    if (error == 0) return true;
-    err << "noctivisora-chart: cannot write " << file << ": " << std::strerror(error)
-        << " (any file there before is left as it was)\n";
-    return false;
+std::vector<NamedOutput> requestOutputs(const ChartRequest& request) {
+    std::vector<NamedOutput> outputs;
+    for (const ChartOutput& o : kChartOutputs) {
+        const std::string& file = request.*o.file;
+        if (file.empty()) continue;
+        outputs.push_back({o.option, file});
+        if (holderBeside(request, o)) {
+            outputs.push_back(
+                {std::string("the holder page of ") + o.option, holderPageFile(file)});
+        }
+    }
+    return outputs;
 }
-
-}  // namespace
 
 namespace {
 
@@ -415,8 +572,7 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     const std::vector<std::filesystem::path> folders =
         defaultDataFolders(argc > 0 ? argv[0] : nullptr);
     if (request->placesQuery) return listPlaces(*request->placesQuery, folders, out, err);
-    if (request->planisphere) return runPlanisphereCommand(*request, argv0, out, err, pdf);
-
+    Drawn drawn{*request, pdf, nullptr, nullptr, {}, {}};
     // Nothing is typed and nothing is shown.
     NullInput noKeys;
     NullOutput nothingShown;
@@ -426,48 +582,46 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     program->sky.precise = request->precise;
     program->sky.refraction = request->refraction;
     try {
-        loadTables(*program);
-        showChartFor(*program, request->observation);
-        settlePreciseStars(*program);  // the exports read the stars' places
+        if (request->planisphere) {
+            drawKit(*request, argv0, drawn.pages, drawn.windowCsv);
+        } else {
+            loadTables(*program);
+            showChartFor(*program, request->observation);
+            settlePreciseStars(*program);  // the exports read the stars' places
+            drawn.program = program.get();
+            drawn.platform = &platform;
+        }
     } catch (const ProgramError& e) {
         err << "noctivisora-chart: " << e.message << '\n';
         return 1;
     }
 
-    int status = 0;
-    if (!request->pngFile.empty()) {
-        std::vector<std::uint32_t> rgb;
-        renderShown(platform.screen(), request->night, rgb);
-        const std::string png =
-            request->pngScale == 0
-                ? encodePng(VirtualScreen::kDisplayWidth, VirtualScreen::kDisplayHeight, rgb)
-                : encodePng(kPictureWidth * request->pngScale, kPictureHeight * request->pngScale,
-                            enlargeToFourByThree(rgb, request->pngScale));
-        if (!writeOutput(request->pngFile, png, err)) status = 1;
-    }
-    if (!request->svgFile.empty() &&
-        !writeOutput(request->svgFile, chartSvg(*program, request->background), err)) {
-        status = 1;
-    }
-    if (!request->pdfFile.empty()) {
-        const int s = writePdfFile(pdf, {chartSvg(*program, request->background)},
-                                   request->pdfFile, err);
-        if (s != 0 && status == 0) status = s;
-    }
-    auto writeCsv = [&](const std::string& file, const std::string& csv) {
-        if (file == "-") {
-            out << csv;
-            out.flush();
-            if (!out) {
-                err << "noctivisora-chart: cannot write standard output\n";
-                status = 1;
-            }
-        } else if (!writeOutput(file, csv, err)) {
-            status = 1;
-        }
+    // Each output is written whole or not at all, the files of one output
+    // together; a failure of one does not keep the others from being written.
+    const auto standardOutput = [&out](const std::string& bytes) {
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        return static_cast<bool>(out);
     };
-    if (!request->csvFile.empty()) writeCsv(request->csvFile, visibleObjectsCsv(visibleObjects(*program)));
-    if (!request->tonightFile.empty()) writeCsv(request->tonightFile, tonightCsv(request->observation));
+    int status = 0;
+    for (const ChartOutput& o : kChartOutputs) {
+        const std::string& file = (*request).*o.file;
+        if (file.empty()) continue;
+        std::vector<OutputFile> group;
+        std::string problem;
+        int s = o.write(drawn, file, group, problem);
+        if (s == 0) {
+            if (const OutputFailure failure = writeOutputs(group, standardOutput)) {
+                problem = failure.message();
+                if (failure.keptOld) problem += " (any file there before is left as it was)";
+                s = 1;
+            }
+        }
+        if (s != 0) {
+            err << "noctivisora-chart: " << problem << '\n';
+            if (status == 0) status = s;
+        }
+    }
     return status;
 }
 

@@ -43,10 +43,19 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
                                                 std::string& error,
                                                 const ObservationSources& sources = {});
 
-// Writes SVG pages as one PDF file, replacing it whole or not at all; on a
-// failure error says why. Given by the executable when it has a renderer.
+// The outputs a request writes, in the order they are written: the option
+// that names each and its file ("-" for standard output), the files an
+// output writes beside its own included (the kit's holder page).
+struct NamedOutput {
+    std::string option;  // "--svg", or "the holder page of --svg" for a file beside it
+    std::string name;
+};
+std::vector<NamedOutput> requestOutputs(const ChartRequest& request);
+
+// SVG pages drawn as the bytes of one PDF; on a failure error says why.
+// Given by the executable when it has a renderer.
 using PdfWriter = std::function<bool(const std::vector<std::string>& svgPages,
-                                     const std::string& file, std::string& error)>;
+                                     std::string& pdf, std::string& error)>;
 
 // The whole command: 0 when everything asked for was written, 2 for bad
 // arguments, 1 when the data files or an output cannot be used.

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <ostream>
+#include <string>
+#include <vector>
 
 #include "base/Numeric.h"
 #include "chart/Planisphere.h"
@@ -49,27 +50,6 @@ std::string holderPageFile(const std::string& wheelFile) {
     return wheelFile + "-soporte.svg";
 }
 
-bool writeWholeFile(const std::string& file, const std::string& text) {
-    FileReplacement replacement;
-    if (beginReplacement(std::filesystem::path(file), replacement) != 0) return false;
-    return finishReplacement(replacement, text) == 0;
-}
-
-int writePdfFile(const PdfWriter& pdf, const std::vector<std::string>& pages,
-                 const std::string& file, std::ostream& err) {
-    if (!pdf) {
-        err << "noctivisora-chart: --pdf " << file
-            << ": this build writes no PDF (it was built without librsvg and cairo)\n";
-        return 2;
-    }
-    std::string error;
-    if (!pdf(pages, file, error)) {
-        err << "noctivisora-chart: cannot write " << file << ": " << error << '\n';
-        return 1;
-    }
-    return 0;
-}
-
 bool kitServesLatitude(double latitudeRad) {
     // Read back in degrees by the program's own factor.
     const double degrees = std::fabs(latitudeRad / degreesToRadians);
@@ -91,26 +71,22 @@ std::vector<std::string> kitPagesForChart(const Program& program, Paper paper) {
     return kitPagesForLatitude(program.tables, program.time.latitudeRad, paper);
 }
 
-int runPlanisphereCommand(const ChartRequest& request, const char* programPath,
-                          std::ostream& out, std::ostream& err, const PdfWriter& pdf) {
+void drawKit(const ChartRequest& request, const char* programPath,
+             std::vector<std::string>& pages, std::string& windowCsv) {
     NullInput noKeys;
     NullOutput nothingShown;
     FileService files(defaultDataFolders(programPath));
     Platform platform(noKeys, nothingShown, files);
     auto program = std::make_unique<Program>(platform);
-    try {
-        loadTables(*program);
-    } catch (const ProgramError& e) {
-        err << "noctivisora-chart: " << e.message << '\n';
-        return 1;
-    }
+    loadTables(*program);
     const Observation& obs = request.observation;
     KitSettings kit;
     kit.latitude = computeLatitudeRad(obs);
     kit.latitudeText = latitudeText(obs);
     kit.paper = request.paper;
 
-    std::vector<std::string> pages;
+    pages.clear();
+    windowCsv.clear();
     double siderealAngle = 0;
     if (request.planisphereSet) {
         MonthTable months = program->tables.monthTable;
@@ -130,34 +106,10 @@ int runPlanisphereCommand(const ChartRequest& request, const char* programPath,
         pages = planisphereKitSvg(program->tables, kit);
     }
 
-    int status = 0;
-    auto cannotWrite = [&](const std::string& file) {
-        err << "noctivisora-chart: cannot write " << file << '\n';
-        status = 1;
-    };
-    if (!request.svgFile.empty()) {
-        if (!writeWholeFile(request.svgFile, pages[0])) cannotWrite(request.svgFile);
-        if (pages.size() > 1) {
-            const std::string second = holderPageFile(request.svgFile);
-            if (!writeWholeFile(second, pages[1])) cannotWrite(second);
-        }
-    }
-    if (!request.pdfFile.empty()) {
-        const int s = writePdfFile(pdf, pages, request.pdfFile, err);
-        if (s != 0 && status == 0) status = s;
-    }
     if (!request.csvFile.empty()) {
         const PlanisphereGeometry g = planisphereGeometry(kit.latitude, kitStarRadius(kit.paper));
-        const std::string csv = windowStarsCsv(starsInWindow(program->tables, g, siderealAngle));
-        if (request.csvFile == "-") {
-            out << csv;
-            out.flush();
-            if (!out) cannotWrite("standard output");
-        } else if (!writeWholeFile(request.csvFile, csv)) {
-            cannotWrite(request.csvFile);
-        }
+        windowCsv = windowStarsCsv(starsInWindow(program->tables, g, siderealAngle));
     }
-    return status;
 }
 
 }  // namespace nv

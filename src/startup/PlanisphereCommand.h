@@ -2,7 +2,6 @@
 // assembled card set to a moment with the stars its window shows.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -10,9 +9,11 @@
 
 namespace nv {
 
-// The whole command for a checked request; the status as runChartCommand's.
-int runPlanisphereCommand(const ChartRequest& request, const char* programPath, std::ostream& out,
-                          std::ostream& err, const PdfWriter& pdf);
+// The kit's pages for a checked --planisphere request (wheel and holder, or
+// the card set to its moment), and with --csv the stars seen through the
+// card's window. Throws ProgramError when the data files cannot be read.
+void drawKit(const ChartRequest& request, const char* programPath,
+             std::vector<std::string>& pages, std::string& windowCsv);
 
 // The kit's pages (wheel, holder) for the latitude of the chart the program
 // last drew; none before a chart or outside the latitudes a card serves.
@@ -32,14 +33,5 @@ std::string holderPageFile(const std::string& wheelFile);
 
 // "40° 25′ N" from the latitude as typed.
 std::string latitudeText(const Observation& obs);
-
-// Writes a file through a temporary one in the same folder renamed over it,
-// so it is replaced whole or not at all.
-bool writeWholeFile(const std::string& file, const std::string& text);
-
-// The pages as a PDF through the writer, saying on err what went wrong; 0, or
-// 1 when the file could not be written, 2 when this build has no writer.
-int writePdfFile(const PdfWriter& pdf, const std::vector<std::string>& pages,
-                 const std::string& file, std::ostream& err);
 
 }  // namespace nv

@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
 #ifdef NV_HAVE_PDF
-    return nv::runChartCommand(argc, argv, std::cout, std::cerr, nv::writeSvgPagesAsPdf);
+    return nv::runChartCommand(argc, argv, std::cout, std::cerr, nv::svgPagesAsPdf);
 #else
     return nv::runChartCommand(argc, argv, std::cout, std::cerr);
 #endif

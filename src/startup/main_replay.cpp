@@ -57,7 +57,7 @@ void writeObjects(const std::filesystem::path& base, const nv::Program& program,
     }
     std::filesystem::path file = base;
     file += ".objects.csv";
-    if (const int error = nv::replaceFile(file, nv::objectsCsv(rows)); error != 0) {
+    if (const int error = nv::replaceFile(file, nv::objectsCsv(rows), nv::Sync::Later); error != 0) {
         const std::string message = "cannot write " + file.string() + ": " + std::strerror(error);
         backend.addWriteFailure(message);
     }

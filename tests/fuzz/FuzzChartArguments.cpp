@@ -58,16 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (request->help || request->version || request->placesQuery) return 0;
+    // Every file the request writes, the ones beside an output's own included.
     std::vector<std::string> outputs;
-    for (const std::string* file : {&request->pngFile, &request->svgFile, &request->csvFile,
-                                    &request->pdfFile, &request->tonightFile}) {
-        if (file->empty()) continue;
-        require(file->rfind("--", 0) != 0);
+    for (const nv::NamedOutput& output : nv::requestOutputs(*request)) {
+        const std::string& file = output.name;
+        require(!file.empty() && file.rfind("--", 0) != 0);
         for (const std::string& other : outputs) {
-            require(!(other == "-" && *file == "-"));
-            require(other == "-" || *file == "-" || resolved(other) != resolved(*file));
+            require(!(other == "-" && file == "-"));
+            require(other == "-" || file == "-" || resolved(other) != resolved(file));
         }
-        outputs.push_back(*file);
+        outputs.push_back(file);
     }
     require(!outputs.empty());
     require(request->pngScale >= 0 && request->pngScale <= 8);

@@ -78,8 +78,10 @@ void ReplayRecord::closeLog() {
     if (logFd_ < 0) return;
     const int fd = logFd_;
     logFd_ = -1;
+    // The log, the snapshots and their renames reach the disk together.
     // Some file systems cannot sync (EINVAL); what was written is there.
-    int error = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+    const int synced = syncFileSystem(fd);
+    int error = synced != 0 && synced != EINVAL ? synced : 0;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
         const std::string message = "cannot write " + logPath_.string() + ": " + std::strerror(error);

@@ -5,11 +5,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
-
-#include "platform/Files.h"
 
 namespace nv {
 
@@ -24,9 +20,8 @@ constexpr double kPointsPerInch = 72;
 
 }  // namespace
 
-bool writeSvgPagesAsPdf(const std::vector<std::string>& svgPages, const std::string& file,
-                        std::string& error) {
-    namespace fs = std::filesystem;
+bool svgPagesAsPdf(const std::vector<std::string>& svgPages, std::string& bytes,
+                   std::string& error) {
     if (svgPages.empty()) {
         error = "no pages";
         return false;
@@ -56,9 +51,9 @@ bool writeSvgPagesAsPdf(const std::vector<std::string>& svgPages, const std::str
         handles.push_back(std::move(h));
     }
 
-    // The pages are drawn into memory, then put in place by the one safe
-    // replacement every written file goes through.
-    std::string bytes;
+    // The pages are drawn into memory; the caller writes them as it writes
+    // every output.
+    bytes.clear();
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
         [](void* closure, const unsigned char* data, unsigned int length) {
             static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data),
@@ -93,15 +88,6 @@ bool writeSvgPagesAsPdf(const std::vector<std::string>& svgPages, const std::str
     if (drawn && status != CAIRO_STATUS_SUCCESS) {
         error = cairo_status_to_string(status);
         drawn = false;
-    }
-    if (drawn) {
-        FileReplacement replacement;
-        int failure = beginReplacement(fs::path(file), replacement);
-        if (failure == 0) failure = finishReplacement(replacement, bytes);
-        if (failure != 0) {
-            error = std::generic_category().message(failure);
-            drawn = false;
-        }
     }
     return drawn;
 }

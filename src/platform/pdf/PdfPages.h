@@ -7,9 +7,8 @@
 
 namespace nv {
 
-// Writes the pages to file through a temporary file renamed over it; on a
-// failure leaves any old file as it was and says why in error.
-bool writeSvgPagesAsPdf(const std::vector<std::string>& svgPages, const std::string& file,
-                        std::string& error);
+// The pages drawn as the bytes of one PDF; on a failure error says why.
+bool svgPagesAsPdf(const std::vector<std::string>& svgPages, std::string& bytes,
+                   std::string& error);
 
 }  // namespace nv
