@@ -32,57 +32,6 @@
 
 namespace nv {
 
-const char* const kChartUsage =
-    "usage: noctivisora-chart --date YYYY-MM-DD --time HH:MM --lat D:M --lon D:M\n"
-    "                         [--png FILE [--scale N]] [--svg FILE [--background white|black]]\n"
-    "                         [--csv FILE] [--night] [--pdf FILE]\n"
-    "                         [--precise [--refraction]] [--tonight FILE]\n"
-    "       noctivisora-chart --planisphere --lat D:M [--svg FILE] [--pdf FILE]\n"
-    "                         [--paper a4|letter] [--date YYYY-MM-DD --time HH:MM\n"
-    "                         [--lon D:M] [--csv FILE]]\n"
-    "       noctivisora-chart --places QUERY\n"
-    "  Draws the chart of the sky the planisphere shows for a date, a local mean\n"
-    "  solar time and a place, and writes it. A FILE of - is standard output (for\n"
-    "  one output at most); a device or a FIFO is written through, a file replaced\n"
-    "  whole or left as it was:\n"
-    "  --png FILE     the 640 x 200 screen as the program shows it; with --scale N\n"
-    "                 (1 to 8) enlarged to 640N x 480N, the screen's 4:3 shape\n"
-    "  --svg FILE     the chart as vector graphics for printing, on a white\n"
-    "                 (default) or black background\n"
-    "  --csv FILE     the objects of the chart above the horizon, the Sun, the Moon\n"
-    "                 and the planets first, then the stars brightest first, with\n"
-    "                 magnitude, right ascension, declination, altitude and\n"
-    "                 azimuth (from north through east)\n"
-    "  --night        night vision: the PNG with every colour turned into a red of\n"
-    "                 its brightness, the SVG red on black (not with --background\n"
-    "                 white); the CSV is the same\n"
-    "  --pdf FILE     the same drawing as the SVG, as a PDF\n"
-    "  --planisphere  the planisphere to print, cut and turn for the latitude\n"
-    "                 (10 to 85 degrees north or south): the star wheel and the\n"
-    "                 holder with the horizon window, at true size on --paper a4\n"
-    "                 (default) or letter; --svg FILE holds the wheel and\n"
-    "                 FILE-soporte.svg the holder (FILE cannot be -), --pdf one\n"
-    "                 page each. With --date and --time, the card assembled and\n"
-    "                 set to that moment on one page, and --csv the stars seen\n"
-    "                 through its window\n"
-    "  --precise      the chart, the PNG, the SVG and the CSV in the precise sky\n"
-    "                 (apparent places seen from the place, to a hundredth of a\n"
-    "                 degree); --refraction lifts them by the air's refraction\n"
-    "  --tonight FILE the night from the solar noon of the date: rise, transit and\n"
-    "                 set of the Sun, the Moon and the planets and the twilights,\n"
-    "                 in the precise sky, as CSV\n"
-    "  --lat          degrees and minutes, north positive, south negative\n"
-    "  --lon          degrees and minutes, east positive, west negative\n"
-    "  --utc YYYY-MM-DDTHH:MM[:SS]Z  Universal Time instead of --date and --time\n"
-    "  --now          the system clock instead of --date and --time\n"
-    "  --place NAME   a place of the gazetteer instead of --lat and --lon\n"
-    "                 (\"Santiago, CL\" picks a country)\n"
-    "  --places QUERY lists the places that match: name, country code, latitude\n"
-    "                 and longitude in decimal degrees\n"
-    "  --help, --version\n"
-    "  Example: noctivisora-chart --date 1988-03-05 --time 21:30 --lat 40:25 "
-    "--lon -3:41 --png chart.png\n";
-
 namespace {
 
 constexpr int kMaxScale = 8;
@@ -184,16 +133,35 @@ struct ChartOutput {
     const char* notInKit;
     bool besideTheChart;  // not a drawing of the chart: named last, in parentheses
     OutputWriter write;
+    const char* synopsis;  // in the usage's first form, with what goes with it
+    const char* help;      // the usage's lines after "  --option FILE", each ending in \n
 };
 
 constexpr ChartOutput kChartOutputs[] = {
     {"--png", &ChartRequest::pngFile, KitUse::Refused,
-     "the kit is drawn in black on white, as SVG or PDF", false, writePng},
-    {"--svg", &ChartRequest::svgFile, KitUse::Pages, nullptr, false, writeSvg},
-    {"--csv", &ChartRequest::csvFile, KitUse::WithMoment, nullptr, false, writeCsv},
-    {"--pdf", &ChartRequest::pdfFile, KitUse::Pages, nullptr, false, writePdf},
+     "the kit is drawn in black on white, as SVG or PDF", false, writePng,
+     "--png FILE [--scale N]",
+     "the 640 x 200 screen as the program shows it; with --scale N\n"
+     "(1 to 8) enlarged to 640N x 480N, the screen's 4:3 shape\n"},
+    {"--svg", &ChartRequest::svgFile, KitUse::Pages, nullptr, false, writeSvg,
+     "--svg FILE [--background white|black]",
+     "the chart as vector graphics for printing, on a white\n"
+     "(default) or black background\n"},
+    {"--csv", &ChartRequest::csvFile, KitUse::WithMoment, nullptr, false, writeCsv,
+     "--csv FILE",
+     "the objects of the chart above the horizon, the Sun, the Moon\n"
+     "and the planets first, then the stars brightest first, with\n"
+     "magnitude, right ascension, declination, altitude and\n"
+     "azimuth (from north through east)\n"},
+    {"--pdf", &ChartRequest::pdfFile, KitUse::Pages, nullptr, false, writePdf,
+     "--pdf FILE",
+     "the same drawing as the SVG, as a PDF\n"},
     {"--tonight", &ChartRequest::tonightFile, KitUse::Refused,
-     "the night's events are listed for the chart, without --planisphere", true, writeTonight},
+     "the night's events are listed for the chart, without --planisphere", true, writeTonight,
+     "--tonight FILE",
+     "the night from the solar noon of the date: rise, transit and\n"
+     "set of the Sun, the Moon and the planets and the twilights,\n"
+     "in the precise sky, as CSV\n"},
 };
 
 const ChartOutput* outputOption(const std::string& option) {
@@ -201,6 +169,77 @@ const ChartOutput* outputOption(const std::string& option) {
         if (option == o.option) return &o;
     }
     return nullptr;
+}
+
+// The usage: its synopsis and the lines on each output come from the table.
+std::string buildUsage() {
+    const std::string indent(25, ' ');
+    const std::size_t width = 80;  // a terminal's
+    std::string text = "usage: noctivisora-chart --date YYYY-MM-DD --time HH:MM --lat D:M --lon D:M\n";
+    std::string line = indent;
+    for (const ChartOutput& o : kChartOutputs) {
+        const std::string item = std::string("[") + o.synopsis + "]";
+        if (line.size() > indent.size() && line.size() + 1 + item.size() > width) {
+            text += line + "\n";
+            line = indent;
+        }
+        if (line.size() > indent.size()) line += ' ';
+        line += item;
+    }
+    text += line + "\n" + indent + "[--night] [--precise [--refraction]]\n";
+    std::string pages, beside;
+    for (const ChartOutput& o : kChartOutputs) {
+        std::string& to = o.kit == KitUse::Pages ? pages : beside;
+        if (o.kit != KitUse::Refused) to += std::string(" [") + o.option + " FILE]";
+    }
+    text += "       noctivisora-chart --planisphere --lat D:M" + pages + "\n" + indent +
+            "[--paper a4|letter] [--date YYYY-MM-DD --time HH:MM\n" + indent + "[--lon D:M]" +
+            beside + "]\n"
+            "       noctivisora-chart --places QUERY\n"
+            "  Draws the chart of the sky the planisphere shows for a date, a local mean\n"
+            "  solar time and a place, and writes it. A FILE of - is standard output (for\n"
+            "  one output at most); a device or a FIFO is written through, a file replaced\n"
+            "  whole or left as it was:\n";
+    for (const ChartOutput& o : kChartOutputs) {
+        std::string head = std::string("  ") + o.option + " FILE";
+        head.resize(std::max<std::size_t>(head.size() + 1, 17), ' ');
+        std::string_view help = o.help;
+        bool first = true;
+        while (!help.empty()) {
+            const std::size_t end = help.find('\n');
+            text += (first ? head : std::string(17, ' '));
+            text += help.substr(0, end);
+            text += '\n';
+            help.remove_prefix(end + 1);
+            first = false;
+        }
+    }
+    return text +
+           "  --night        night vision: the PNG with every colour turned into a red of\n"
+           "                 its brightness, the SVG red on black (not with --background\n"
+           "                 white); the CSV is the same\n"
+           "  --precise      the chart, the PNG, the SVG and the CSV in the precise sky\n"
+           "                 (apparent places seen from the place, to a hundredth of a\n"
+           "                 degree); --refraction lifts them by the air's refraction\n"
+           "  --planisphere  the planisphere to print, cut and turn for the latitude\n"
+           "                 (10 to 85 degrees north or south): the star wheel and the\n"
+           "                 holder with the horizon window, at true size on --paper a4\n"
+           "                 (default) or letter; --svg FILE holds the wheel and\n"
+           "                 FILE-soporte.svg the holder (FILE cannot be -), --pdf one\n"
+           "                 page each. With --date and --time, the card assembled and\n"
+           "                 set to that moment on one page, and --csv the stars seen\n"
+           "                 through its window\n"
+           "  --lat          degrees and minutes, north positive, south negative\n"
+           "  --lon          degrees and minutes, east positive, west negative\n"
+           "  --utc YYYY-MM-DDTHH:MM[:SS]Z  Universal Time instead of --date and --time\n"
+           "  --now          the system clock instead of --date and --time\n"
+           "  --place NAME   a place of the gazetteer instead of --lat and --lon\n"
+           "                 (\"Santiago, CL\" picks a country)\n"
+           "  --places QUERY lists the places that match: name, country code, latitude\n"
+           "                 and longitude in decimal degrees\n"
+           "  --help, --version\n"
+           "  Example: noctivisora-chart --date 1988-03-05 --time 21:30 --lat 40:25 "
+           "--lon -3:41 --png chart.png\n";
 }
 
 // "nothing to write: give --svg or --pdf", from the outputs that can stand
@@ -360,6 +399,11 @@ bool kitLatitude(const Observation& obs, const std::string& latitudeArgument, st
 }
 
 }  // namespace
+
+const std::string& chartUsage() {
+    static const std::string text = buildUsage();
+    return text;
+}
 
 std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& args,
                                                 std::string& error,
@@ -561,7 +605,7 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
         return 2;
     }
     if (request->help) {
-        out << kChartUsage;
+        out << chartUsage();
         return 0;
     }
     if (request->version) {

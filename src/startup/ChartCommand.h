@@ -62,6 +62,8 @@ using PdfWriter = std::function<bool(const std::vector<std::string>& svgPages,
 int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
                     const PdfWriter& pdf = {});
 
-extern const char* const kChartUsage;
+// The exporter's usage text (--help), its outputs' lines from the table of
+// outputs.
+const std::string& chartUsage();
 
 }  // namespace nv

@@ -93,5 +93,24 @@ TEST(OutputsTable, TheFilesARequestWritesInOrder) {
                                                "--tonight t"}));
 }
 
+// Every output the parser takes is in the usage twice, from its row: in the
+// synopsis and with its own lines (an output added without them shows here).
+TEST(OutputsTable, TheUsageNamesEachOutput) {
+    const std::string& usage = chartUsage();
+    for (const char* option : {"--png", "--svg", "--csv", "--pdf", "--tonight"}) {
+        const std::string name = option;
+        EXPECT_NE(usage.find("[" + name + " FILE"), std::string::npos) << name;
+        EXPECT_NE(usage.find("\n  " + name + " FILE "), std::string::npos) << name;
+    }
+    // The kit's synopsis: its pages, then what goes with a set card.
+    EXPECT_NE(usage.find("--planisphere --lat D:M [--svg FILE] [--pdf FILE]\n"), std::string::npos);
+    EXPECT_NE(usage.find("[--lon D:M] [--csv FILE]]\n"), std::string::npos);
+    for (std::size_t at = 0, end; at < usage.size(); at = end + 1) {
+        end = usage.find('\n', at);
+        if (usage.compare(at, 11, "  Example: ") == 0) continue;
+        EXPECT_LE(end - at, 80u) << usage.substr(at, end - at);
+    }
+}
+
 }  // namespace
 }  // namespace nv::test
