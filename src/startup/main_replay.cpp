@@ -33,14 +33,9 @@ constexpr const char* kUsage =
     "  OBSERVATION: typed at the data entry after the first page; the script's\n"
     "  steps (none needed) follow once it has been typed:\n";
 
-const std::string& fullUsage() {
-    static const std::string text = nv::usageWithObservation(kUsage);
-    return text;
-}
-
 int usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "noctivisora-replay: " << problem << '\n';
-    std::cerr << fullUsage();
+    std::cerr << nv::usageWithObservation(kUsage);
     return 2;
 }
 
@@ -79,7 +74,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string arg = args[i];
-        if (const auto status = nv::answerCommonOption(arg, "noctivisora-replay", fullUsage().c_str())) {
+        if (const auto status = nv::answerCommonOption(
+                arg, "noctivisora-replay", nv::usageWithObservation(kUsage).c_str())) {
             return *status;
         } else if (arg == "--out") {
             if (i + 1 >= args.size()) return usage("--out needs a folder");

@@ -36,11 +36,6 @@ constexpr const char* kUsage =
     "  OBSERVATION: typed at the data entry after the first page, straight to\n"
     "  the chart:\n";
 
-const std::string& fullUsage() {
-    static const std::string text = nv::usageWithObservation(kUsage);
-    return text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,20 +49,21 @@ int main(int argc, char** argv) {
         std::string error;
         if (nv::takeObservationOption(args, i, given, error)) {
             if (!error.empty()) {
-                std::cerr << "noctivisora: " << error << '\n' << fullUsage();
+                std::cerr << "noctivisora: " << error << '\n' << nv::usageWithObservation(kUsage);
                 return 2;
             }
             continue;
         }
         const std::string arg = args[i];
-        if (const auto status = nv::answerCommonOption(arg, "noctivisora", fullUsage().c_str())) {
+        if (const auto status = nv::answerCommonOption(
+                arg, "noctivisora", nv::usageWithObservation(kUsage).c_str())) {
             return *status;
         } else if (arg == "--gpu") {
             options.gpu = true;
         } else if (arg == "--precise") {
             precise = true;
         } else {
-            std::cerr << "noctivisora: unknown argument " << arg << '\n' << fullUsage();
+            std::cerr << "noctivisora: unknown argument " << arg << '\n' << nv::usageWithObservation(kUsage);
             return 2;
         }
     }
