@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package in a configured build folder and checks it: its
 # files and control fields, the desktop entry (desktop-file-validate, not even
-# a hint), lintian (no error, no warning), and the installed replay and
-# exporter run on the typical script from another folder (as root also after
-# a real dpkg installation into a throw-away root).
+# a hint), lintian (no error, no warning, and nothing at --pedantic -I), and
+# the installed replay and exporter run on the typical script from another
+# folder (as root also after a real dpkg installation into a throw-away root).
 #   scripts/test-package.sh BUILD_DIR
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -57,6 +57,10 @@ lintian --fail-on error,warning "$deb" >"$lintian_out" 2>&1 || {
   grep -v 'running with root privileges' "$lintian_out" >&2; fail "lintian reports errors or warnings"
 }
 grep -E '^[EW]: ' "$lintian_out" >&2 && fail "lintian reports errors or warnings"
+# Nor a pedantic remark or a piece of information (the hardening flags, the
+# sections Debian strips); each override says why it is there.
+lintian --pedantic -I "$deb" >"$lintian_out" 2>&1 || true
+grep -E '^[EWIPX]: ' "$lintian_out" >&2 && fail "lintian --pedantic -I has remarks"
 for size in 16 256; do
   # The PNG header's width and height, big-endian at bytes 16..23.
   read -r -a wh <<<"$(od -An -tu1 -j16 -N8 "$work/x/usr/share/icons/hicolor/${size}x${size}/apps/noctivisora.png")"
