@@ -3,7 +3,10 @@
 // draws it and written in the formats asked for.
 #include "startup/ChartCommand.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -28,6 +31,7 @@
 #include "startup/PlanisphereCommand.h"
 #include "startup/Startup.h"
 #include "startup/Version.h"
+#include "text/PrintableText.h"
 #include "text/WholeNumber.h"
 
 namespace nv {
@@ -327,6 +331,14 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
             return false;
         }
     }
+    // The card turns for any night: its stars stand at their catalogue places.
+    if (request.precise || request.refraction) {
+        error = std::string(request.precise ? "--precise" : "--refraction") +
+                " does not go with --planisphere: the card's stars are printed at their "
+                "catalogue places, which serve every night of many years; the precise sky is "
+                "one instant's";
+        return false;
+    }
     if (!given.lat && !given.place) {
         error = "--lat is missing: the kit is drawn for a latitude";
         return false;
@@ -488,7 +500,20 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         else *optionalTarget = value;
     }
 
-    if (request.placesQuery) return request;
+    if (request.placesQuery) {
+        // The list is all such a run gives: anything else asked for would be
+        // silently left undone.
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if (args[i] == "--places") {
+                ++i;
+            } else if (args[i].rfind("--places=", 0) != 0) {
+                error = printableText(args[i]) + " does not go with --places: it lists the "
+                        "places that match and writes nothing else";
+                return std::nullopt;
+            }
+        }
+        return request;
+    }
     if (request.planisphere) {
         if (!planisphereArguments(request, scale, background, given, paper, error)) {
             return std::nullopt;
@@ -571,6 +596,19 @@ std::vector<NamedOutput> requestOutputs(const ChartRequest& request) {
 
 namespace {
 
+// Text for standard output, flushed: 0, or 1 with the reason said when it
+// cannot be written (a full disk behind it, a closed pipe).
+int toStandardOutput(const std::string& text, std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out << text;
+    out.flush();
+    if (out) return 0;
+    const int error = errno;
+    err << "noctivisora-chart: cannot write standard output"
+        << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
+    return 1;
+}
+
 int listPlaces(const std::string& query, const std::vector<std::filesystem::path>& folders,
                std::ostream& out, std::ostream& err) {
     std::vector<Place> places;
@@ -585,9 +623,9 @@ int listPlaces(const std::string& query, const std::vector<std::filesystem::path
         err << "noctivisora-chart: --places " << query << ": no place of that name\n";
         return 2;
     }
-    for (const Place* place : found.matches) out << placeLine(*place) << '\n';
-    out.flush();
-    return out ? 0 : 1;
+    std::string lines;
+    for (const Place* place : found.matches) lines += placeLine(*place) + '\n';
+    return toStandardOutput(lines, out, err);
 }
 
 }  // namespace
@@ -604,13 +642,10 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
         err << "noctivisora-chart: " << error << "\n(noctivisora-chart --help shows the usage)\n";
         return 2;
     }
-    if (request->help) {
-        out << chartUsage();
-        return 0;
-    }
+    if (request->help) return toStandardOutput(chartUsage(), out, err);
     if (request->version) {
-        out << "noctivisora-chart " << programVersion() << '\n';
-        return 0;
+        return toStandardOutput(std::string("noctivisora-chart ") + programVersion() + '\n', out,
+                                err);
     }
 
     const std::vector<std::filesystem::path> folders =

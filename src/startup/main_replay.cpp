@@ -79,6 +79,12 @@ int main(int argc, char** argv) {
             return *status;
         } else if (arg == "--out") {
             if (i + 1 >= args.size()) return usage("--out needs a folder");
+            // "--out --night" lost the folder's name: never a folder called "--night".
+            if (nv::looksLikeOption(args[i + 1])) {
+                return usage("--out needs a folder (" + args[i + 1] +
+                             " is an option; write ./" + args[i + 1] +
+                             " for a folder of that name)");
+            }
             outPath = args[++i];
         } else if (arg == "--night") {
             night = true;

@@ -26,6 +26,36 @@ for p in "${programs[@]}"; do
   [ $rc -eq 2 ] && grep -q -- "--no-such-option" "$work/err" || fail "$name unknown argument: $rc"
 done
 
+# Standard output that cannot be written is a failure said as such, for
+# the usage and the version as for the exporter's list of places.
+full_stdout() {  # full_stdout NAME ARGS...: status 1 and the reason
+  local name="$1"; shift
+  "$@" >/dev/full 2>"$work/err"; local rc=$?
+  [ $rc -eq 1 ] && [ "$(cat "$work/err")" = "$name: cannot write standard output: No space left on device" ] ||
+    fail "$* > /dev/full: exit $rc, $(cat "$work/err")"
+}
+for p in "${programs[@]}"; do
+  full_stdout "$(basename "$p")" "$p" --help
+  full_stdout "$(basename "$p")" "$p" --version
+done
+full_stdout "$(basename "$chart")" "$chart" --places madrid
+
+# What would be silently left undone is refused, naming both arguments.
+refused() {  # refused MESSAGE ARGS...: status 2, MESSAGE on stderr, nothing written
+  local said="$1"; shift
+  (cd "$work" && "$@" >"$work/out" 2>"$work/err"); local rc=$?
+  [ $rc -eq 2 ] && grep -qF -- "$said" "$work/err" || fail "$*: exit $rc, $(cat "$work/err")"
+  [ ! -e "$work/c.png" ] && [ ! -e "$work/--night" ] && [ ! -e "$work/k.svg" ] ||
+    fail "$*: wrote $(cd "$work" && ls -d -- c.png --night k.svg 2>/dev/null)"
+}
+refused "--png does not go with --places" "$chart" --png c.png --places madrid
+refused "--date does not go with --places" "$chart" --places madrid --date 1988-03-05
+refused "--precise does not go with --planisphere" \
+  "$chart" --planisphere --lat 40:25 --svg k.svg --precise
+printf 'SNAP chart\n' >"$work/snap.keys"
+refused "--out needs a folder (--night is an option; write ./--night for a folder of that name)" \
+  "$replay" "$work/snap.keys" --out --night
+
 if [ -n "$window" ]; then
   # Without a display: one line saying what was looked for, status 1, and
   # none of the drivers' own complaints (Wayland's about XDG_RUNTIME_DIR).
