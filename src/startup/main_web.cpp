@@ -159,9 +159,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void noctivisora_set_precise(int on) {
     if (running != nullptr) running->sky.precise = on != 0;
 }
 
-// The query of the link to the observation last entered ("" before one).
+// The query of the link to the observation last entered ("" before one),
+// with precise=1 when the chart on the screen is the precise sky's: the link
+// draws the same chart in any browser, whatever the sky chosen there.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_link() {
     gLink = running != nullptr ? nv::observationQuery(running->observation) : std::string();
+    if (!gLink.empty()) {
+        const nv::StarPlaces stars = running->chart.stars;
+        if (stars == nv::StarPlaces::fromSite || stars == nv::StarPlaces::ofDate) {
+            gLink += "&precise=1";
+        }
+    }
     return gLink.c_str();
 }
 

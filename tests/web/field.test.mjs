@@ -207,10 +207,14 @@ test('precise: the toggle draws the chart in the precise sky, as the replay does
   assert.deepEqual(back.problems, []);
   await context.close();
 
-  // precise=1 in the page's link asks for it too.
+  // precise=1 in the page's link asks for it too, for that visit only.
   const linked = await browser.createBrowserContext();
   const byLink = await openPage(linked, url + '?clock=virtual&precise=1');
   const shown = await runVirtual(byLink, parseKeys(typicalToChart), native, { ending: false });
   assert.deepEqual(shown.problems, []);
+  await byLink.close();
+  const next = await openPage(linked, url + '?clock=virtual');
+  assert.equal(await next.$eval('[data-action="precise"]', (b) => b.getAttribute('aria-pressed')), 'false',
+               'the link\'s sky was kept');
   await linked.close();
 });

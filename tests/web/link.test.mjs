@@ -106,6 +106,18 @@ test('links: on the virtual clock too, the chart is there once the title has pas
   await page.browserContext().close();
 });
 
+test('links: the tests\' virtual clock is no visitor\'s: without automation the page runs in real time', async () => {
+  const page = await newPage();
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(Navigator.prototype, 'webdriver', { get: () => false });
+  });
+  await page.goto(url + '?clock=virtual');
+  // The title's pause passes by itself, as for any visitor.
+  await page.waitForFunction(() => window.noctivisora && noctivisora.text.includes('PULSA LA TECLA ESCAPE'),
+                             { polling: 20 });
+  await page.browserContext().close();
+});
+
 test('links: the single-file page opened from disk takes its link too', async () => {
   const native = runNativeReplay('sydney', sydneyKeys);
   const page = await newPage();
@@ -170,6 +182,38 @@ test('share: the link of the chart on screen, opened anew, draws the same chart'
   await chartShown(again);
   assert.deepEqual(await differences(again, native, 'chart'), []);
   for (const p of [page, again]) await p.browserContext().close();
+});
+
+test('share: a precise chart\'s link names its sky; a link\'s sky holds for its visit only', async () => {
+  const sydney = '?fecha=2025-07-15&hora=20:10&lat=-33:52&lon=151:12';
+  const precise = runNativeReplay('sydney-precise', sydneyKeys, '', ['--precise']);
+  const classic = runNativeReplay('sydney', sydneyKeys);
+  const page = await newPage();
+  const context = page.browserContext();
+  await page.goto(url + sydney + '&precise=1');
+  await chartShown(page);
+  assert.deepEqual(await differences(page, precise, 'chart'), []);
+  await page.click('[data-action="share"]');
+  assert.equal(new URL(await page.$eval('#share-link', (a) => a.href)).search, sydney + '&precise=1');
+  const pressed = (tab) => tab.$eval('[data-action="precise"]', (b) => b.getAttribute('aria-pressed'));
+
+  // Nothing was kept: in the same browser the link without it is the classic chart.
+  const plain = await newTab(context);
+  await plain.goto(url + sydney);
+  await chartShown(plain);
+  assert.deepEqual(await differences(plain, classic, 'chart'), []);
+  assert.equal(await pressed(plain), 'false');
+  // The sky chosen on the page is kept for the page, not for a link's chart.
+  await plain.click('[data-action="precise"]');
+  const linked = await newTab(context);
+  await linked.goto(url + sydney);
+  await chartShown(linked);
+  assert.deepEqual(await differences(linked, classic, 'chart'), []);
+  const bare = await newTab(context);
+  await bare.goto(url);
+  await bare.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading');
+  assert.equal(await pressed(bare), 'true');
+  await context.close();
 });
 
 test('now, here: the device clock and position; refused, the place search', async () => {

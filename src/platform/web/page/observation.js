@@ -33,8 +33,11 @@
   function linkTo(query) {
     return location.origin + location.pathname + '?' + query;
   }
+  // The page's own way to a chart (now, here; a place chosen): in the sky
+  // chosen on the page, which the link then names.
   function open(query) {
-    location.assign(linkTo(query));
+    const page = window.noctivisoraPage;
+    location.assign(linkTo(page && page.precise ? `${query}&precise=1` : query));
   }
 
   // --- the gazetteer: name, country, latitude, longitude, population -------------

@@ -46,7 +46,9 @@
 
   const page = {
     siteFile,
-    virtualClock: params.get('clock') === 'virtual',
+    // The tests' virtual clock: only for a browser driven by automation
+    // (WebDriver), so that no visitor's link can hold the page still.
+    virtualClock: params.get('clock') === 'virtual' && navigator.webdriver === true,
     state: 'loading',
     clock: 0,
     text: '',
@@ -105,12 +107,13 @@
       remember('night', on ? '1' : '0');
       this.show();
     },
-    // The precise sky for the charts drawn from now on, remembered like night vision.
+    // The precise sky for the charts drawn from now on, remembered like night
+    // vision when chosen on the page (kept: false for a link's, for its visit only).
     precise: false,
-    setPrecise(on) {
+    setPrecise(on, kept = true) {
       this.precise = on;
       document.querySelector('[data-action="precise"]').setAttribute('aria-pressed', String(on));
-      remember('precise', on ? '1' : '0');
+      if (kept) remember('precise', on ? '1' : '0');
       if (window.Module && Module._noctivisora_set_precise) Module._noctivisora_set_precise(on ? 1 : 0);
     },
     nextKey() { return this.keys.length ? this.keys.shift() : 0; },
@@ -512,9 +515,11 @@
         document.activeElement !== typing) canvas.focus();
   });
   if (recall('night') === '1') page.setNight(true);
-  if (recall('precise') === '1' || new URLSearchParams(location.search).get('precise') === '1') {
-    page.setPrecise(true);
-  }
+  // A link to a chart draws that chart: its own sky (precise=1, or the
+  // classic one) for this visit, whatever is remembered, and nothing kept.
+  const linkedChart = ['fecha', 'hora', 'utc', 'lat', 'lon', 'lugar'].some((p) => params.has(p));
+  if (params.get('precise') === '1') page.setPrecise(true, false);
+  else if (!linkedChart && recall('precise') === '1') page.setPrecise(true);
   $('again').addEventListener('click', () => page.restart());
   window.addEventListener('load', () => canvas.focus());
   canvas.focus();
