@@ -3,7 +3,7 @@
 // link draws it again; "now, here" takes the device's clock and position, and
 // a refused position opens the place search, whose gazetteer is fetched only
 // then.
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, beforeEach, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -16,12 +16,18 @@ let browser, server, url, origin, KnownDevices;
 before(async () => {
   ({ server, url } = await startServer(path.join(webBuild, 'site')));
   origin = new URL(url).origin;
-  browser = await launch();
   ({ KnownDevices } = await import('puppeteer-core'));
 });
-after(async () => {
-  if (browser) await browser.close();
+after(() => {
   if (server) server.close();
+});
+// A browser for each test: headless Chromium here drops its session (no
+// crash report) after some dozens of this file's contexts, while each test
+// alone passes, so no test depends on how many came before it.
+beforeEach(async () => { browser = await launch(); });
+afterEach(async () => {
+  if (browser) await browser.close().catch(() => {});
+  browser = null;
 });
 
 const typed = (values) => `WAIT 2500 SPACE ${values.map((v) => `"${v}" ENTER`).join(' ')} SNAP chart`;
@@ -30,18 +36,7 @@ const sydneyKeys = typed(['15', '7', '2025', '20', '10', '-33', '52', '-151', '1
 
 // A page of its own context, the requests it makes recorded.
 async function newPage({ clock, permissions, position, device } = {}) {
-  let context;
-  try {
-    context = await browser.createBrowserContext();
-  } catch (error) {
-    // Headless Chromium here sometimes drops its session after this file's
-    // earlier pages (no crash report; each test alone passes): a new browser
-    // for the remaining tests, which open their pages afresh anyway.
-    if (!/Session with given id not found/.test(error.message)) throw error;
-    await browser.close().catch(() => {});
-    browser = await launch();
-    context = await browser.createBrowserContext();
-  }
+  const context = await browser.createBrowserContext();
   if (permissions) await context.overridePermissions(origin, permissions);
   const page = await newTab(context);
   if (device) await page.emulate(device);
@@ -154,6 +149,29 @@ test('links: a place by name, fetched only for it; a wrong value is named', asyn
   assert.match(await ambiguous.$eval('#link-problem', (e) => e.textContent),
                /lugar=Valencia: hay varios lugares con ese nombre: añade el código del país tras una coma, como «Valencia, VE»$/);
   for (const p of [page, wrong, ambiguous]) await p.browserContext().close();
+});
+
+test('links: a wrong value is named in Spanish, a long one cut to a line', async () => {
+  // The long link from disk: a web server refuses a request line that long.
+  const single = pathToFileURL(path.join(webBuild, 'single', 'noctivisora.html')).href;
+  const long = '1'.repeat(200000);
+  const cases = [
+    [url, '?fecha=--hora&hora=21:30&lat=40:25&lon=-3:41',
+     /: falta el valor de fecha= \(«--hora» es una opción del programa\)$/],
+    // Every reason's pattern reads the message once: no pattern takes time
+    // that grows with the square of the value's length.
+    [single, `?fecha=1988-03-05&hora=21:30&lat=${long}&lon=-3:41`,
+     new RegExp(`: lat=${'1'.repeat(36)}… escribe grados y minutos, así: 40:25 o -3:41$`)],
+  ];
+  for (const [where, query, said] of cases) {
+    const page = await newPage();
+    await page.goto(where + query);
+    await page.waitForFunction(() => !document.getElementById('link-problem').hidden, { polling: 20 });
+    const text = await page.$eval('#link-problem', (e) => e.textContent);
+    assert.match(text, said, query.slice(0, 80));
+    assert.ok(text.length < 200, `${text.length} characters shown`);
+    await page.browserContext().close();
+  }
 });
 
 test('share: the link of the chart on screen, opened anew, draws the same chart', async () => {

@@ -262,7 +262,8 @@
     [/the longitude must lie within 180 degrees.*/, 'la longitud va de -180 a 180 grados, con minutos de 0 a 59'],
     [/write the moment of Universal Time as.*/, 'escribe el tiempo universal como AAAA-MM-DDTHH:MMZ, así: 1988-03-05T21:45Z'],
     [/ \(solar date ([^)]*)\)/, ' (fecha solar $1)'],
-    [/(\S+) has more than (\d+) characters/, '$1 tiene más de $2 caracteres'],
+    // After the ": " that ends the option's name, so that a long value is read once.
+    [/: (\S+) has more than (\d+) characters/, ': $1 tiene más de $2 caracteres'],
     [/no place of that name.*/s, 'no hay ningún lugar con ese nombre'],
     [/more than one place matches equally well; add the country's code after a comma, as "([^"]*)".*/s,
      'hay varios lugares con ese nombre: añade el código del país tras una coma, como «$1»'],
@@ -273,12 +274,19 @@
     [/^--(\w+) goes without (.*)$/, (all, o, rest) => `${PARAMS[o] || o}= no va con ` +
       rest.split(/, | and /).map((x) => (PARAMS[x.slice(2)] || x.slice(2)) + '=').join(' ni ')],
     [/^--(\w+) needs a value$/, (all, o) => `falta el valor de ${PARAMS[o] || o}=`],
+    [/^--(\w+) needs a value \((.*) is an option\)$/s,
+     (all, o, v) => `falta el valor de ${PARAMS[o] || o}= («${v}» es una opción del programa)`],
   ];
+  // A value longer than a line is cut where it is shown.
+  const LONGEST_SHOWN = 40;
+  function shortened(text) {
+    return text.replace(/\S{41,}/g, (word) => Array.from(word).slice(0, LONGEST_SHOWN).join('') + '…');
+  }
   function inSpanish(text) {
     // "--date 1988-02-30: ..." names the link's "fecha=1988-02-30".
-    let out = text.replace(/^--(date|time|lat|lon|place|utc) (\S.*?)(?=: | \()/,
+    let out = text.replace(/^--(date|time|lat|lon|place|utc) (\S.*?)(?=: | \(solar date)/s,
                            (all, o, v) => `${PARAMS[o]}=${v}`);
     for (const [pattern, spanish] of REASONS) out = out.replace(pattern, spanish);
-    return out;
+    return shortened(out);
   }
 })();
