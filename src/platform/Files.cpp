@@ -185,11 +185,40 @@ void FileService::setEventSink(std::function<void(const std::string&)> sink) {
     sink_ = std::move(sink);
 }
 
+namespace {
+
+// What stands at a name that cannot be read as a file, in a report's words.
+const char* notAFile(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status seen = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(seen)) return nullptr;
+    const fs::file_status target = fs::status(path, ec);
+    if (fs::is_symlink(seen) && (ec || !fs::exists(target))) return "a link to nothing";
+    switch (target.type()) {
+        case fs::file_type::regular: return nullptr;
+        case fs::file_type::directory: return "a folder";
+        case fs::file_type::fifo: return "a named pipe (FIFO)";
+        case fs::file_type::socket: return "a socket";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device";
+        default: return "not a file";
+    }
+}
+
+}  // namespace
+
 std::filesystem::path FileService::locate(const std::string& name) const {
     for (const fs::path& folder : searchOrder()) {
         std::error_code ec;
         fs::path candidate = folder / name;
         if (fs::is_regular_file(candidate, ec)) return candidate;
+        // Something else at the name was put there for the program to read
+        // (a pipe, a link whose file has gone): said, never passed over for a
+        // file of the same name further on.
+        if (const char* what = notAFile(candidate)) {
+            fail(kErrorPathAccess, "cannot read " + inQuotes(name) + " from " +
+                                       candidate.string() + ": it is " + what + ", not a file");
+        }
     }
     return {};
 }

@@ -86,7 +86,9 @@ public:
     void checkReadElsewhere(const std::string& name, const std::filesystem::path& path,
                             const std::string& data) const;
 
-    // Where a file of this name would be read from, if anywhere.
+    // Where a file of this name would be read from, if anywhere. Throws
+    // ProgramError when the first thing at the name, in the order the folders
+    // are searched, is not a file (a folder, a FIFO, a link to nothing).
     std::filesystem::path locate(const std::string& name) const;
     const std::vector<std::filesystem::path>& searchFolders() const { return folders_; }
     const std::optional<std::filesystem::path>& userFolder() const { return userFolder_; }

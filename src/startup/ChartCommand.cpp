@@ -613,7 +613,7 @@ int listPlaces(const std::string& query, const std::vector<std::filesystem::path
                std::ostream& out, std::ostream& err) {
     std::vector<Place> places;
     try {
-        places = loadGazetteer(FileService(folders));
+        places = loadGazetteer(FileService(folders, userConfigFolder()));
     } catch (const ProgramError& e) {
         err << "noctivisora-chart: " << e.message << '\n';
         return 1;
@@ -655,7 +655,7 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     // Nothing is typed and nothing is shown.
     NullInput noKeys;
     NullOutput nothingShown;
-    FileService files(folders);
+    FileService files(folders, userConfigFolder());
     Platform platform(noKeys, nothingShown, files);
     auto program = std::make_unique<Program>(platform);
     program->sky.precise = request->precise;

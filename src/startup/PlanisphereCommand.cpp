@@ -75,7 +75,7 @@ void drawKit(const ChartRequest& request, const char* programPath,
              std::vector<std::string>& pages, std::string& windowCsv) {
     NullInput noKeys;
     NullOutput nothingShown;
-    FileService files(defaultDataFolders(programPath));
+    FileService files(defaultDataFolders(programPath), userConfigFolder());
     Platform platform(noKeys, nothingShown, files);
     auto program = std::make_unique<Program>(platform);
     loadTables(*program);

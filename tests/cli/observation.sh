@@ -59,6 +59,16 @@ out="$("$chart" --places "CADIZ" | grep ES)"
 "$chart" --places "Xyzzyville" >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -q -- "--places Xyzzyville" "$work/err" || fail "--places nothing: $rc"
 
+# A calibration in the user's own folder is the one every program draws
+# with: the exporter's picture is the replay's.
+mkdir -p "$work/config/noctivisora"
+printf '.052,.420\r\n' >"$work/config/noctivisora/ESCL"
+"$replay" "$src/tests/replays/typical.keys" --out "$work/calibrated" >/dev/null || fail "calibrated replay"
+"$chart" "${madrid[@]}" --png "$work/calibrated.png" || fail "calibrated exporter"
+same "the user's calibration" "$work/calibrated/chart.png" "$work/calibrated.png"
+cmp -s "$work/typed/chart.png" "$work/calibrated.png" && fail "the user's ESCL was not read"
+rm "$work/config/noctivisora/ESCL"
+
 # Bad arguments: status 2 and the argument named, in every program.
 check_bad() {  # check_bad PROGRAM NAMED ARGS...
   local program="$1" named="$2"; shift 2

@@ -3,6 +3,7 @@
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 
@@ -221,6 +222,39 @@ TEST_F(FilesTest, MissingFileNamesEveryFolderLookedIn) {
         EXPECT_EQ(error.code, kErrorFileNotFound);
         EXPECT_EQ(error.message, "Error 53: file not found \"ASTBRIL\" (looked in: " +
                                      folder("a").string() + ", " + folder("b").string() + ")");
+    }
+}
+
+// What stands at a data file's name in an earlier folder and is not a file
+// is said, not passed over for the file further on: the user put it there.
+TEST_F(FilesTest, SomethingElseAtTheNameIsNamedNotSkipped) {
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& at);
+    };
+    const Case cases[] = {
+        {"a named pipe (FIFO)", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a link to nothing", [](const fs::path& at) { fs::create_symlink(at.parent_path() / "gone", at); }},
+        {"a folder", [](const fs::path& at) { fs::create_directory(at); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder("a"));
+        fs::create_directories(folder("a"));
+        put(folder("b") / "LUGARES", "Madrid\tES\t40.4\t-3.7\t3255944\n");
+        c.make(folder("a") / "LUGARES");
+        FileService files({folder("a"), folder("b")});
+        const std::string said = "Error 75: cannot read \"LUGARES\" from " +
+                                 (folder("a") / "LUGARES").string() + ": it is " + c.what +
+                                 ", not a file";
+        try {
+            files.openFile('I', 1, "LUGARES");
+            ADD_FAILURE() << "read from " << files.locate("LUGARES");
+        } catch (const ProgramError& error) {
+            EXPECT_EQ(error.code, kErrorPathAccess);
+            EXPECT_EQ(error.message, said);
+        }
+        EXPECT_THROW(files.locate("LUGARES"), ProgramError);
     }
 }
 
