@@ -4,6 +4,7 @@
 #include "startup/Startup.h"
 
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "chart/Symbols.h"
 #include "entry/ObservationEntry.h"
 #include "startup/Calibration.h"
+#include "startup/Version.h"
 #include "help/HelpViewer.h"
 #include "options/MainMenu.h"
 #include "platform/Errors.h"
@@ -141,6 +143,28 @@ int runPlanisphere(Program& program) {
 
 std::string usageWithObservation(std::string_view own) {
     return std::string(own) + kObservationUsage;
+}
+
+int usageError(const char* program, std::string_view ownUsage, const std::string& problem) {
+    const std::string text =
+        std::string(program) + ": " + problem + '\n' + usageWithObservation(ownUsage);
+    std::fputs(text.c_str(), stderr);
+    return 2;
+}
+
+std::optional<int> takeProgramArgument(const std::vector<std::string>& args, std::size_t& i,
+                                       ObservationOptions& given, const char* program,
+                                       std::string_view ownUsage, bool& taken) {
+    std::string error;
+    taken = takeObservationOption(args, i, given, error);
+    if (taken) {
+        if (!error.empty()) return usageError(program, ownUsage, error);
+        return std::nullopt;
+    }
+    const auto status =
+        answerCommonOption(args[i], program, usageWithObservation(ownUsage).c_str());
+    taken = status.has_value();
+    return status;
 }
 
 std::optional<std::vector<std::string>> keysForObservation(const ObservationOptions& given,

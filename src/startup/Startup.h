@@ -35,6 +35,19 @@ int runPlanisphere(Program& program);
 // the options of an observation given up front, which all of them share.
 std::string usageWithObservation(std::string_view own);
 
+// One argument of such a program, args[i]: an option of the observation
+// (taken into given, i moved past its value), --help or --version (answered
+// on standard output). Gives the status to end with (2 after saying what is
+// wrong, with the usage, on standard error; 0 or 1 after an answer), or
+// nothing; taken says whether the argument was one of these.
+std::optional<int> takeProgramArgument(const std::vector<std::string>& args, std::size_t& i,
+                                       ObservationOptions& given, const char* program,
+                                       std::string_view ownUsage, bool& taken);
+
+// A usage error of such a program: what is wrong, then the usage, on
+// standard error; the status 2 to end with.
+int usageError(const char* program, std::string_view ownUsage, const std::string& problem);
+
 // The keys that type the observation given on the command line at the data
 // entry (none when none is given), its place found in the data beside the
 // program; nothing, with error saying why, when it cannot be resolved.

@@ -34,9 +34,7 @@ constexpr const char* kUsage =
     "  steps (none needed) follow once it has been typed:\n";
 
 int usage(const std::string& problem) {
-    if (!problem.empty()) std::cerr << "noctivisora-replay: " << problem << '\n';
-    std::cerr << nv::usageWithObservation(kUsage);
-    return 2;
+    return nv::usageError("noctivisora-replay", kUsage, problem);
 }
 
 void writeObjects(const std::filesystem::path& base, const nv::Program& program,
@@ -68,16 +66,14 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     nv::ObservationOptions given;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string error;
-        if (nv::takeObservationOption(args, i, given, error)) {
-            if (!error.empty()) return usage(error);
-            continue;
-        }
-        const std::string arg = args[i];
-        if (const auto status = nv::answerCommonOption(
-                arg, "noctivisora-replay", nv::usageWithObservation(kUsage).c_str())) {
+        bool taken = false;
+        if (const auto status =
+                nv::takeProgramArgument(args, i, given, "noctivisora-replay", kUsage, taken)) {
             return *status;
-        } else if (arg == "--out") {
+        }
+        if (taken) continue;
+        const std::string arg = args[i];
+        if (arg == "--out") {
             if (i + 1 >= args.size()) return usage("--out needs a folder");
             // "--out --night" lost the folder's name: never a folder called "--night".
             if (nv::looksLikeOption(args[i + 1])) {

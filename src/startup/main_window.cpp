@@ -46,25 +46,19 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     nv::ObservationOptions given;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string error;
-        if (nv::takeObservationOption(args, i, given, error)) {
-            if (!error.empty()) {
-                std::cerr << "noctivisora: " << error << '\n' << nv::usageWithObservation(kUsage);
-                return 2;
-            }
-            continue;
-        }
-        const std::string arg = args[i];
-        if (const auto status = nv::answerCommonOption(
-                arg, "noctivisora", nv::usageWithObservation(kUsage).c_str())) {
+        bool taken = false;
+        if (const auto status =
+                nv::takeProgramArgument(args, i, given, "noctivisora", kUsage, taken)) {
             return *status;
-        } else if (arg == "--gpu") {
+        }
+        if (taken) continue;
+        const std::string arg = args[i];
+        if (arg == "--gpu") {
             options.gpu = true;
         } else if (arg == "--precise") {
             precise = true;
         } else {
-            std::cerr << "noctivisora: unknown argument " << arg << '\n' << nv::usageWithObservation(kUsage);
-            return 2;
+            return nv::usageError("noctivisora", kUsage, "unknown argument " + arg);
         }
     }
     std::string observationError;
