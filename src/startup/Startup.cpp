@@ -3,6 +3,7 @@
 // again and again until the user leaves.
 #include "startup/Startup.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -152,19 +153,22 @@ int usageError(const char* program, std::string_view ownUsage, const std::string
     return 2;
 }
 
-std::optional<int> takeProgramArgument(const std::vector<std::string>& args, std::size_t& i,
-                                       ObservationOptions& given, const char* program,
-                                       std::string_view ownUsage, bool& taken) {
-    std::string error;
-    taken = takeObservationOption(args, i, given, error);
-    if (taken) {
-        if (!error.empty()) return usageError(program, ownUsage, error);
-        return std::nullopt;
+std::optional<int> takeProgramArguments(int argc, char** argv, const char* program,
+                                        std::string_view ownUsage, ObservationOptions& given,
+                                        const OwnArgument& own) {
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string error;
+        if (takeObservationOption(args, i, given, error)) {
+            if (!error.empty()) return usageError(program, ownUsage, error);
+            continue;
+        }
+        const auto answered =
+            answerCommonOption(args[i], program, usageWithObservation(ownUsage).c_str());
+        if (answered) return answered;
+        if (const auto status = own(args, i)) return status;
     }
-    const auto status =
-        answerCommonOption(args[i], program, usageWithObservation(ownUsage).c_str());
-    taken = status.has_value();
-    return status;
+    return std::nullopt;
 }
 
 std::optional<std::vector<std::string>> keysForObservation(const ObservationOptions& given,

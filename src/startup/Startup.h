@@ -35,14 +35,17 @@ int runPlanisphere(Program& program);
 // the options of an observation given up front, which all of them share.
 std::string usageWithObservation(std::string_view own);
 
-// One argument of such a program, args[i]: an option of the observation
-// (taken into given, i moved past its value), --help or --version (answered
-// on standard output). Gives the status to end with (2 after saying what is
-// wrong, with the usage, on standard error; 0 or 1 after an answer), or
-// nothing; taken says whether the argument was one of these.
-std::optional<int> takeProgramArgument(const std::vector<std::string>& args, std::size_t& i,
-                                       ObservationOptions& given, const char* program,
-                                       std::string_view ownUsage, bool& taken);
+// The arguments of such a program (argv after its name): the options of the
+// observation go into given, --help and --version are answered on standard
+// output, and every other argument is the program's own: own(args, i) takes
+// args[i] (moving i past a value of its own) or gives a status to end with.
+// Gives the status to end with (2 after a usage error said on standard
+// error, 0 or 1 after an answer), or nothing when the program runs on.
+using OwnArgument = std::function<std::optional<int>(const std::vector<std::string>& args,
+                                                     std::size_t& i)>;
+std::optional<int> takeProgramArguments(int argc, char** argv, const char* program,
+                                        std::string_view ownUsage, ObservationOptions& given,
+                                        const OwnArgument& own);
 
 // A usage error of such a program: what is wrong, then the usage, on
 // standard error; the status 2 to end with.

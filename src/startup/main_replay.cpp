@@ -63,16 +63,10 @@ int main(int argc, char** argv) {
     std::string outPath;
     bool night = false;
     bool precise = false;
-    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     nv::ObservationOptions given;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        bool taken = false;
-        if (const auto status =
-                nv::takeProgramArgument(args, i, given, "noctivisora-replay", kUsage, taken)) {
-            return *status;
-        }
-        if (taken) continue;
-        const std::string arg = args[i];
+    const auto own = [&](const std::vector<std::string>& args,
+                         std::size_t& i) -> std::optional<int> {
+        const std::string& arg = args[i];
         if (arg == "--out") {
             if (i + 1 >= args.size()) return usage("--out needs a folder");
             // "--out --night" lost the folder's name: never a folder called "--night".
@@ -95,6 +89,11 @@ int main(int argc, char** argv) {
         } else {
             return usage("more than one script given");
         }
+        return std::nullopt;
+    };
+    if (const auto status =
+            nv::takeProgramArguments(argc, argv, "noctivisora-replay", kUsage, given, own)) {
+        return *status;
     }
     if (scriptPath.empty() && !given.given()) return usage("no script given");
     if (outPath.empty()) return usage("no output folder given (--out DIR)");

@@ -43,16 +43,10 @@ int main(int argc, char** argv) {
     const char* gpu = std::getenv("NOCTIVISORA_GPU");
     options.gpu = gpu != nullptr && std::strcmp(gpu, "1") == 0;
     bool precise = false;
-    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     nv::ObservationOptions given;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        bool taken = false;
-        if (const auto status =
-                nv::takeProgramArgument(args, i, given, "noctivisora", kUsage, taken)) {
-            return *status;
-        }
-        if (taken) continue;
-        const std::string arg = args[i];
+    const auto own = [&](const std::vector<std::string>& args,
+                         std::size_t& i) -> std::optional<int> {
+        const std::string& arg = args[i];
         if (arg == "--gpu") {
             options.gpu = true;
         } else if (arg == "--precise") {
@@ -60,6 +54,11 @@ int main(int argc, char** argv) {
         } else {
             return nv::usageError("noctivisora", kUsage, "unknown argument " + arg);
         }
+        return std::nullopt;
+    };
+    if (const auto status =
+            nv::takeProgramArguments(argc, argv, "noctivisora", kUsage, given, own)) {
+        return *status;
     }
     std::string observationError;
     const auto typedKeys =
