@@ -192,4 +192,29 @@ std::vector<std::string> readTextPage(Platform& io, int number, int count,
     return lines;
 }
 
+WholeDataFile readWholeDataFile(const FileService& files, const char* name) {
+    const std::filesystem::path path = files.locate(name);
+    if (path.empty()) {
+        std::string where;
+        for (const auto& folder : files.searchFolders()) {
+            where += (where.empty() ? "" : ", ") + folder.string();
+        }
+        throw ProgramError{kErrorFileNotFound, "Error " + std::to_string(kErrorFileNotFound) +
+                                                   ": file not found \"" + name +
+                                                   "\" (looked in: " +
+                                                   (where.empty() ? "no folder" : where) + ")"};
+    }
+    WholeDataFile file;
+    if (!readWholeFile(path, file.text)) {
+        throw ProgramError{kErrorPathAccess, "Error " + std::to_string(kErrorPathAccess) +
+                                                 ": cannot read \"" + path.string() + "\""};
+    }
+    files.checkReadElsewhere(name, path, file.text);
+    file.where = "\"";  // appended, as GCC 12 warns of "\"" + text
+    file.where += name;
+    file.where += "\" in folder ";
+    file.where += printableText(path.parent_path().string());
+    return file;
+}
+
 }  // namespace nv

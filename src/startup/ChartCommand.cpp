@@ -585,7 +585,10 @@ int listPlaces(const std::string& query, const std::vector<std::filesystem::path
         err << "noctivisora-chart: --places " << query << ": no place of that name\n";
         return 2;
     }
-    for (const Place* place : found.matches) out << placeLine(*place) << '\n';
+    // Each place as the messages show it, with its time zone after a tab.
+    for (const Place* place : found.matches) {
+        out << placeLine(*place) << '\t' << place->zone << '\n';
+    }
     out.flush();
     return out ? 0 : 1;
 }
