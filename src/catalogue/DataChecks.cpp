@@ -210,10 +210,13 @@ WholeDataFile readWholeDataFile(const FileService& files, const char* name) {
                                                  ": cannot read \"" + path.string() + "\""};
     }
     files.checkReadElsewhere(name, path, file.text);
-    file.where = "\"";  // appended, as GCC 12 warns of "\"" + text
-    file.where += name;
-    file.where += "\" in folder ";
-    file.where += printableText(path.parent_path().string());
+    // Appended piece by piece to a string of its own: GCC 12 warns falsely of
+    // "\"" + text, and of an assignment of "\"" to the member.
+    std::string where(1, '"');
+    where += name;
+    where += "\" in folder ";
+    where += printableText(path.parent_path().string());
+    file.where = std::move(where);
     return file;
 }
 
