@@ -3,8 +3,6 @@
 // population, a country after a comma).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "catalogue/Gazetteer.h"
@@ -187,26 +185,15 @@ std::string describe(const Place* p) { return p == nullptr ? "none" : p->name + 
 // The shipped file with one digit changed: in a data folder it is damaged and
 // named with its folder; the same text in the current folder is the user's.
 TEST(GazetteerFile, AChangedCopyInADataFolderIsDamaged) {
-    std::ifstream in(std::string(NV_TEST_DATA_DIR) + "/LUGARES", std::ios::binary);
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    std::string text = whole.str();
+    std::string text = fileBytes(std::string(NV_TEST_DATA_DIR) + "/LUGARES");
     const std::size_t digit = text.find_first_of("123456789");
     ASSERT_NE(digit, std::string::npos);
     text[digit] = text[digit] == '9' ? '8' : static_cast<char>(text[digit] + 1);
-    TemporaryFolder current, data;
-    data.write("LUGARES", text);
-    try {
-        loadGazetteer(FileService({current.path(), data.path()}));
-        ADD_FAILURE() << "a changed shipped file was taken";
-    } catch (const ProgramError& e) {
-        EXPECT_EQ(e.code, kErrorBadData);
-        EXPECT_NE(e.message.find("damaged data file \"LUGARES\" in folder " + data.path().string()),
-                  std::string::npos)
-            << e.message;
-    }
-    current.write("LUGARES", text);
-    EXPECT_GT(loadGazetteer(FileService({current.path(), data.path()})).size(), 5000u);
+    std::size_t places = 0;
+    expectChangedCopyOnlyTakenAsOwn("LUGARES", text, [&](const FileService& files) {
+        places = loadGazetteer(files).size();
+    });
+    EXPECT_GT(places, 5000u);
 }
 
 TEST(GazetteerSearch, NamesFoundAsPeopleWriteThem) {

@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "catalogue/Gazetteer.h"
@@ -263,30 +261,16 @@ TEST(ZoneGridShipped, EveryPlaceHasItsOwnZoneAwayFromABorder) {
 }
 
 TEST(ZoneGridFile, AChangedCopyInADataFolderIsDamaged) {
-    std::ifstream in(std::string(NV_TEST_DATA_DIR) + "/ZONAS", std::ios::binary);
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    std::string text = whole.str();
+    std::string text = fileBytes(std::string(NV_TEST_DATA_DIR) + "/ZONAS");
     ASSERT_NO_THROW(parseZoneGrid(text));
     // The last row, Antarctica's, written as two runs: the same grid in other
     // bytes.
     const std::string last = "\n0*3600\n";
     ASSERT_EQ(text.substr(text.size() - last.size()), last);
     text.replace(text.size() - last.size() + 1, last.size() - 1, "0*1800 0*1800\n");
-    TemporaryFolder current, data;
-    data.write("ZONAS", text);
-    try {
-        loadZoneGrid(FileService({current.path(), data.path()}));
-        ADD_FAILURE() << "a changed shipped file was taken";
-    } catch (const ProgramError& e) {
-        EXPECT_EQ(e.code, kErrorBadData);
-        EXPECT_NE(e.message.find("damaged data file \"ZONAS\" in folder " + data.path().string()),
-                  std::string::npos)
-            << e.message;
-    }
-    // The same text in the current folder is the user's, and read.
-    current.write("ZONAS", text);
-    const ZoneGrid own = loadZoneGrid(FileService({current.path(), data.path()}));
+    ZoneGrid own;
+    expectChangedCopyOnlyTakenAsOwn("ZONAS", text,
+                                    [&](const FileService& files) { own = loadZoneGrid(files); });
     EXPECT_EQ(zoneAt(own, 40.4165, -3.7026).value_or("none"), "Europe/Madrid");
     EXPECT_EQ(zoneAt(own, -89.95, 0).value_or("none"), "none");
     TemporaryFolder none;
