@@ -27,6 +27,7 @@ declare -A seeds=(
   [ChartArguments]=""
   [Observation]=""
   [Settings]=""
+  [ZoneGrid]=""
 )
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

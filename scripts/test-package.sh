@@ -21,6 +21,7 @@ contents="$(dpkg-deb -c "$deb" | awk '{print $NF}')"
 expected=(./usr/bin/noctivisora ./usr/bin/noctivisora-replay ./usr/bin/noctivisora-chart
   ./usr/share/noctivisora/data/ASTBRIL ./usr/share/noctivisora/data/ESCL
   ./usr/share/noctivisora/data/TEXTO1 ./usr/share/noctivisora/data/LICENSE.d3-celestial
+  ./usr/share/noctivisora/data/LUGARES ./usr/share/noctivisora/data/ZONAS
   ./usr/share/applications/noctivisora.desktop ./usr/share/doc/noctivisora/copyright
   ./usr/share/doc/noctivisora/changelog.gz
   ./usr/share/doc/noctivisora/examples/typical.keys ./usr/share/doc/noctivisora/examples/tour.keys

@@ -192,4 +192,32 @@ std::vector<std::string> readTextPage(Platform& io, int number, int count,
     return lines;
 }
 
+WholeDataFile readWholeDataFile(const FileService& files, const char* name) {
+    const std::filesystem::path path = files.locate(name);
+    if (path.empty()) {
+        std::string where;
+        for (const auto& folder : files.searchFolders()) {
+            where += (where.empty() ? "" : ", ") + folder.string();
+        }
+        throw ProgramError{kErrorFileNotFound, "Error " + std::to_string(kErrorFileNotFound) +
+                                                   ": file not found \"" + name +
+                                                   "\" (looked in: " +
+                                                   (where.empty() ? "no folder" : where) + ")"};
+    }
+    WholeDataFile file;
+    if (!readWholeFile(path, file.text)) {
+        throw ProgramError{kErrorPathAccess, "Error " + std::to_string(kErrorPathAccess) +
+                                                 ": cannot read \"" + path.string() + "\""};
+    }
+    files.checkReadElsewhere(name, path, file.text);
+    // Appended piece by piece to a string of its own: GCC 12 warns falsely of
+    // "\"" + text, and of an assignment of "\"" to the member.
+    std::string where(1, '"');
+    where += name;
+    where += "\" in folder ";
+    where += printableText(path.parent_path().string());
+    file.where = std::move(where);
+    return file;
+}
+
 }  // namespace nv

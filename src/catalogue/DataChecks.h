@@ -63,4 +63,14 @@ std::vector<std::string> readTextPage(Platform& io, int number, int count,
 // The text of a field as a message shows it, cut short when long.
 std::string shownText(const std::string& text);
 
+// A data file read whole, as the files the loaders read at once are (the
+// gazetteer, the zone grid): found in the data folders as the others are, a
+// copy in a data folder checked against the file the build installed.
+struct WholeDataFile {
+    std::string text;
+    std::string where;  // "\"NAME\" in folder F", as the reports name it
+};
+// A missing or unreadable file throws ProgramError naming it.
+WholeDataFile readWholeDataFile(const FileService& files, const char* name);
+
 }  // namespace nv

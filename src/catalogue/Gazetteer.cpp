@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "catalogue/DataChecks.h"
+#include "catalogue/ZoneGrid.h"
 #include "platform/Errors.h"
 #include "text/PlainDecimal.h"
 #include "text/PrintableText.h"
@@ -74,9 +76,10 @@ std::vector<Place> parseGazetteer(std::string_view text, const std::string& wher
         text.remove_prefix(end + 1);
         if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
         const std::vector<std::string_view> fields = split(record, '\t');
-        if (fields.size() != 5) {
+        if (fields.size() != 6) {
             fail("the record " + shown(record) + " has " + std::to_string(fields.size()) +
-                 " fields parted by tabs, not 5 (name, country, latitude, longitude, population)");
+                 " fields parted by tabs, not 6 (name, country, latitude, longitude, population, "
+                 "zone)");
         }
         Place place;
         const std::string_view name = fields[0];
@@ -108,6 +111,9 @@ std::vector<Place> parseGazetteer(std::string_view text, const std::string& wher
         if (!places.empty() && place.population > places.back().population) {
             fail("the population " + shown(people) + " is larger than the record before it's");
         }
+        const std::string_view zone = fields[5];
+        if (!isZoneName(zone)) fail("the zone " + shown(zone) + " is not " + kZoneNameForm);
+        place.zone = std::string(zone);
         places.push_back(std::move(place));
     }
     if (places.empty()) {
@@ -118,28 +124,8 @@ std::vector<Place> parseGazetteer(std::string_view text, const std::string& wher
 }
 
 std::vector<Place> loadGazetteer(const FileService& files) {
-    const std::filesystem::path path = files.locate(kGazetteerFile);
-    if (path.empty()) {
-        std::string where;
-        for (const auto& folder : files.searchFolders()) {
-            where += (where.empty() ? "" : ", ") + folder.string();
-        }
-        throw ProgramError{kErrorFileNotFound, "Error " + std::to_string(kErrorFileNotFound) +
-                                                   ": file not found \"" + kGazetteerFile +
-                                                   "\" (looked in: " +
-                                                   (where.empty() ? "no folder" : where) + ")"};
-    }
-    std::string text;
-    if (!readWholeFile(path, text)) {
-        throw ProgramError{kErrorPathAccess, "Error " + std::to_string(kErrorPathAccess) +
-                                                 ": cannot read \"" + path.string() + "\""};
-    }
-    files.checkReadElsewhere(kGazetteerFile, path, text);
-    std::string where = "\"";  // appended, as GCC 12 warns of "\"" + text
-    where += kGazetteerFile;
-    where += "\" in folder ";
-    where += printableText(path.parent_path().string());
-    return parseGazetteer(text, where);
+    const WholeDataFile file = readWholeDataFile(files, kGazetteerFile);
+    return parseGazetteer(file.text, file.where);
 }
 
 std::string foldName(std::string_view name) {

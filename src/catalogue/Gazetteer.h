@@ -1,7 +1,8 @@
-// The gazetteer: populated places by name, with their country and position,
-// read from the data file "LUGARES" (one place a line: name, country code,
-// latitude and longitude in decimal degrees with north and east positive, and
-// population, parted by tabs; most populous first).
+// The gazetteer: populated places by name, with their country, position and
+// time zone, read from the data file "LUGARES" (one place a line: name,
+// country code, latitude and longitude in decimal degrees with north and east
+// positive, population and the tz database's name of its zone, parted by
+// tabs; most populous first).
 #pragma once
 
 #include <string>
@@ -20,6 +21,7 @@ struct Place {
     double latitude = 0;  // degrees, north positive
     double longitude = 0; // degrees, east positive
     long long population = 0;
+    std::string zone;     // the tz database's name: "Europe/Madrid"
 };
 
 // Every record checked; a bad one throws ProgramError naming the file, the

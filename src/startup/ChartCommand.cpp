@@ -623,8 +623,11 @@ int listPlaces(const std::string& query, const std::vector<std::filesystem::path
         err << "noctivisora-chart: --places " << query << ": no place of that name\n";
         return 2;
     }
+    // Each place as the messages show it, with its time zone after a tab.
     std::string lines;
-    for (const Place* place : found.matches) lines += placeLine(*place) + '\n';
+    for (const Place* place : found.matches) {
+        lines += placeLine(*place) + '\t' + place->zone + '\n';
+    }
     return toStandardOutput(lines, out, err);
 }
 

@@ -3,8 +3,6 @@
 // population, a country after a comma).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "catalogue/Gazetteer.h"
@@ -24,7 +22,7 @@ std::string errorOf(const std::string& text) {
 }
 
 TEST(GazetteerFile, BadRecordsAreNamedWithTheirLine) {
-    const std::string good = "Madrid\tES\t40.4165\t-3.7026\t3255944\n";
+    const std::string good = "Madrid\tES\t40.4165\t-3.7026\t3255944\tEurope/Madrid\n";
     struct Case {
         std::string text;
         std::string report;
@@ -32,42 +30,83 @@ TEST(GazetteerFile, BadRecordsAreNamedWithTheirLine) {
     const Case cases[] = {
         {good + "Sevilla\tES\t37.3828\t-5.9732\n",
          ", record 2 (line 2): the record \"Sevilla\\x09ES\\x0937.3828\\x09-5.9732\" has 4 fields "
-         "parted by tabs, not 5 (name, country, latitude, longitude, population)"},
-        {good + "Sevilla\tEspaña\t37.3828\t-5.9732\t703206\n",
+         "parted by tabs, not 6 (name, country, latitude, longitude, population, zone)"},
+        {good + "Sevilla\tES\t37.3828\t-5.9732\t703206\n",
+         ", record 2 (line 2): the record \"Sevilla\\x09ES\\x0937.3828\\x09-5.9732\\x09703206\" "
+         "has 5 fields parted by tabs, not 6 (name, country, latitude, longitude, population, "
+         "zone)"},
+        {good + "Sevilla\tES\t37.3828\t-5.9732\t703206\tEurope/Madrid\tEurope/Paris\n",
+         ", record 2 (line 2): the record "
+         "\"Sevilla\\x09ES\\x0937.3828\\x09-5.9732\\x09703206\\x09Europe...\" has 7 fields "
+         "parted by tabs, not 6 (name, country, latitude, longitude, population, zone)"},
+        {good + "Sevilla\tEspaña\t37.3828\t-5.9732\t703206\tEurope/Madrid\n",
          ", record 2 (line 2): the country \"España\" is not a code of two capital letters"},
-        {good + "Sevilla\tES\t97.3828\t-5.9732\t703206\n",
+        {good + "Sevilla\tES\t97.3828\t-5.9732\t703206\tEurope/Madrid\n",
          ", record 2 (line 2): the latitude \"97.3828\" is not a number from -90 to 90"},
-        {good + "Sevilla\tES\t37.3828\t-5,9732\t703206\n",
+        {good + "Sevilla\tES\t37.3828\t-5,9732\t703206\tEurope/Madrid\n",
          ", record 2 (line 2): the longitude \"-5,9732\" is not a number from -180 to 180"},
-        {good + "Sevilla\tES\t37.3828\t-185\t703206\n",
+        {good + "Sevilla\tES\t37.3828\t-185\t703206\tEurope/Madrid\n",
          ", record 2 (line 2): the longitude \"-185\" is not a number from -180 to 180"},
-        {good + "Sevilla\tES\t37.3828\t-5.9732\tmuchos\n",
+        {good + "Sevilla\tES\t37.3828\t-5.9732\tmuchos\tEurope/Madrid\n",
          ", record 2 (line 2): the population \"muchos\" is not a whole number from 0"},
-        {good + "Sevilla\tES\t37.3828\t-5.9732\t-1\n",
+        {good + "Sevilla\tES\t37.3828\t-5.9732\t-1\tEurope/Madrid\n",
          ", record 2 (line 2): the population \"-1\" is not a whole number from 0"},
-        {good + "Tokyo\tJP\t35.6895\t139.6917\t8336599\n",
+        {good + "Tokyo\tJP\t35.6895\t139.6917\t8336599\tAsia/Tokyo\n",
          ", record 2 (line 2): the population \"8336599\" is larger than the record before it's"},
-        {good + "\tES\t37.3828\t-5.9732\t703206\n",
+        {good + "\tES\t37.3828\t-5.9732\t703206\tEurope/Madrid\n",
          ", record 2 (line 2): the name \"\" is empty or starts or ends with a blank"},
-        {good + "Sevilla \tES\t37.3828\t-5.9732\t703206\n",
+        {good + "Sevilla \tES\t37.3828\t-5.9732\t703206\tEurope/Madrid\n",
          ", record 2 (line 2): the name \"Sevilla \" is empty or starts or ends with a blank"},
-        {good + "Sev\xE9lla\tES\t37.3828\t-5.9732\t703206\n",
+        {good + "Sev\xE9lla\tES\t37.3828\t-5.9732\t703206\tEurope/Madrid\n",
          ", record 2 (line 2): the name \"Sev\\xE9lla\" is not UTF-8 text"},
-        {good + "Sevilla\tES\t37.3828\t-5.9732\t703206",
+        {good + "Sevilla\tES\t37.3828\t-5.9732\t703206\tEurope/Madrid",
          ", record 2 (line 2): the last line has no line end"},
         {"", ": no places"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(errorOf(c.text), "Error 13: bad data in \"LUGARES\"" + c.report) << c.report;
     }
+    // A zone that is not of the tz database's form: the name as the report
+    // shows it.
+    const std::pair<std::string, std::string> badZones[] = {
+        {"", "\"\""},
+        {"Europe Madrid", "\"Europe Madrid\""},
+        {"Europe//Madrid", "\"Europe//Madrid\""},
+        {"/Europe/Madrid", "\"/Europe/Madrid\""},
+        {"Europe/Madrid/", "\"Europe/Madrid/\""},
+        {"1Europe/Madrid", "\"1Europe/Madrid\""},
+        {"Europe/../Madrid", "\"Europe/../Madrid\""},
+        {"Europe/Córdoba", "\"Europe/Córdoba\""},
+        {"Europe/Madrid\x01", "\"Europe/Madrid\\x01\""},
+        {"America/" + std::string(57, 'A'), "\"America/" + std::string(32, 'A') + "...\""},
+    };
+    for (const auto& [zone, shown] : badZones) {
+        EXPECT_EQ(errorOf(good + "Sevilla\tES\t37.3828\t-5.9732\t703206\t" + zone + "\n"),
+                  "Error 13: bad data in \"LUGARES\", record 2 (line 2): the zone " + shown +
+                      " is not a zone name of the tz database (a letter, then letters, digits, _ - "
+                      "+ in parts parted by /, at most 64 characters)")
+            << zone;
+    }
     // CR LF line ends read as LF; the values come through.
-    const std::vector<Place> places = parseGazetteer("Cádiz\tES\t36.5267\t-6.2891\t126766\r\n");
+    const std::vector<Place> places =
+        parseGazetteer("Cádiz\tES\t36.5267\t-6.2891\t126766\tEurope/Madrid\r\n");
     ASSERT_EQ(places.size(), 1u);
     EXPECT_EQ(places[0].name, "Cádiz");
     EXPECT_EQ(places[0].country, "ES");
     EXPECT_DOUBLE_EQ(places[0].latitude, 36.5267);
     EXPECT_DOUBLE_EQ(places[0].longitude, -6.2891);
     EXPECT_EQ(places[0].population, 126766);
+    EXPECT_EQ(places[0].zone, "Europe/Madrid");
+    // The longest zone name taken, and the forms of the tz database's names.
+    const std::string longest = "America/" + std::string(56, 'A');
+    for (const std::string& zone : {longest, std::string("America/Argentina/Buenos_Aires"),
+                                    std::string("Etc/GMT+3"), std::string("Etc/GMT-14"),
+                                    std::string("America/Port-au-Prince"), std::string("UTC")}) {
+        const std::vector<Place> one =
+            parseGazetteer("Sevilla\tES\t37.3828\t-5.9732\t703206\t" + zone + "\n");
+        ASSERT_EQ(one.size(), 1u) << zone;
+        EXPECT_EQ(one[0].zone, zone);
+    }
 }
 
 TEST(GazetteerFile, FoundInTheDataFoldersOrReported) {
@@ -125,19 +164,19 @@ TEST(GazetteerFile, FoundInTheDataFoldersOrReported) {
 // A small gazetteer, most populous first as the file is.
 const std::vector<Place>& sample() {
     static const std::vector<Place> places = parseGazetteer(
-        "Santiago\tCL\t-33.4569\t-70.6483\t4837295\n"
-        "Madrid\tES\t40.4165\t-3.7026\t3255944\n"
-        "Córdoba\tAR\t-31.4135\t-64.181\t1428214\n"
-        "Valencia\tVE\t10.162\t-68.0076\t1385083\n"
-        "Valencia\tES\t39.4697\t-0.3774\t814208\n"
-        "Santiago de Cuba\tCU\t20.0247\t-75.8219\t555865\n"
-        "Córdoba\tES\t37.8916\t-4.7728\t328428\n"
-        "Gasteiz / Vitoria\tES\t42.85\t-2.6727\t235661\n"
-        "Cádiz\tES\t36.5267\t-6.2891\t126766\n"
-        "Santiago\tPH\t16.6881\t121.5487\t108414\n"
-        "Santiago de Compostela\tES\t42.8805\t-8.5457\t95092\n"
-        "Ávila\tES\t40.6565\t-4.6818\t56855\n"
-        "Madrid\tCO\t4.7325\t-74.2642\t50437\n");
+        "Santiago\tCL\t-33.4569\t-70.6483\t4837295\tAmerica/Santiago\n"
+        "Madrid\tES\t40.4165\t-3.7026\t3255944\tEurope/Madrid\n"
+        "Córdoba\tAR\t-31.4135\t-64.181\t1428214\tAmerica/Argentina/Cordoba\n"
+        "Valencia\tVE\t10.162\t-68.0076\t1385083\tAmerica/Caracas\n"
+        "Valencia\tES\t39.4697\t-0.3774\t814208\tEurope/Madrid\n"
+        "Santiago de Cuba\tCU\t20.0247\t-75.8219\t555865\tAmerica/Havana\n"
+        "Córdoba\tES\t37.8916\t-4.7728\t328428\tEurope/Madrid\n"
+        "Gasteiz / Vitoria\tES\t42.85\t-2.6727\t235661\tEurope/Madrid\n"
+        "Cádiz\tES\t36.5267\t-6.2891\t126766\tEurope/Madrid\n"
+        "Santiago\tPH\t16.6881\t121.5487\t108414\tAsia/Manila\n"
+        "Santiago de Compostela\tES\t42.8805\t-8.5457\t95092\tEurope/Madrid\n"
+        "Ávila\tES\t40.6565\t-4.6818\t56855\tEurope/Madrid\n"
+        "Madrid\tCO\t4.7325\t-74.2642\t50437\tAmerica/Bogota\n");
     return places;
 }
 
@@ -146,26 +185,15 @@ std::string describe(const Place* p) { return p == nullptr ? "none" : p->name + 
 // The shipped file with one digit changed: in a data folder it is damaged and
 // named with its folder; the same text in the current folder is the user's.
 TEST(GazetteerFile, AChangedCopyInADataFolderIsDamaged) {
-    std::ifstream in(std::string(NV_TEST_DATA_DIR) + "/LUGARES", std::ios::binary);
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    std::string text = whole.str();
+    std::string text = fileBytes(std::string(NV_TEST_DATA_DIR) + "/LUGARES");
     const std::size_t digit = text.find_first_of("123456789");
     ASSERT_NE(digit, std::string::npos);
     text[digit] = text[digit] == '9' ? '8' : static_cast<char>(text[digit] + 1);
-    TemporaryFolder current, data;
-    data.write("LUGARES", text);
-    try {
-        loadGazetteer(FileService({current.path(), data.path()}));
-        ADD_FAILURE() << "a changed shipped file was taken";
-    } catch (const ProgramError& e) {
-        EXPECT_EQ(e.code, kErrorBadData);
-        EXPECT_NE(e.message.find("damaged data file \"LUGARES\" in folder " + data.path().string()),
-                  std::string::npos)
-            << e.message;
-    }
-    current.write("LUGARES", text);
-    EXPECT_GT(loadGazetteer(FileService({current.path(), data.path()})).size(), 5000u);
+    std::size_t places = 0;
+    expectChangedCopyOnlyTakenAsOwn("LUGARES", text, [&](const FileService& files) {
+        places = loadGazetteer(files).size();
+    });
+    EXPECT_GT(places, 5000u);
 }
 
 TEST(GazetteerSearch, NamesFoundAsPeopleWriteThem) {

@@ -52,10 +52,10 @@ same "exporter --place" "$work/explicit.png" "$work/place.png"
 same "exporter and replay" "$work/explicit/final.png" "$work/place.png"
 
 out="$("$chart" --places "santiago, es")"; rc=$?
-[ $rc -eq 0 ] && [ "$out" = "$(printf 'Santiago de Compostela\tES\t42.8805\t-8.5457')" ] ||
+[ $rc -eq 0 ] && [ "$out" = "$(printf 'Santiago de Compostela\tES\t42.8805\t-8.5457\tEurope/Madrid')" ] ||
   fail "--places santiago, es: $rc '$out'"
 out="$("$chart" --places "CADIZ" | grep ES)"
-[ "$out" = "$(printf 'Cádiz\tES\t36.5267\t-6.2891')" ] || fail "--places CADIZ: '$out'"
+[ "$out" = "$(printf 'Cádiz\tES\t36.5267\t-6.2891\tEurope/Madrid')" ] || fail "--places CADIZ: '$out'"
 "$chart" --places "Xyzzyville" >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -q -- "--places Xyzzyville" "$work/err" || fail "--places nothing: $rc"
 

@@ -21,12 +21,12 @@ ObservationSources testSources() {
     sources.unixSeconds = [] { return daysFromCivil(1988, 3, 5) * 86400 + 21 * 3600 + 45 * 60 + 10; };
     sources.place = placesFrom([] {
         return parseGazetteer(
-            "Sydney\tAU\t-33.8678\t151.2073\t4627345\n"
-            "Madrid\tES\t40.4165\t-3.7026\t3255944\n"
-            "Valencia\tVE\t10.162\t-68.0076\t1385083\n"
-            "Valencia\tES\t39.4697\t-0.3774\t814208\n"
-            "San Pedro\tMX\t25.7580\t-100.4028\t123000\n"
-            "San Pedro\tMX\t18.5000\t-92.0000\t100000\n");
+            "Sydney\tAU\t-33.8678\t151.2073\t4627345\tAustralia/Sydney\n"
+            "Madrid\tES\t40.4165\t-3.7026\t3255944\tEurope/Madrid\n"
+            "Valencia\tVE\t10.162\t-68.0076\t1385083\tAmerica/Caracas\n"
+            "Valencia\tES\t39.4697\t-0.3774\t814208\tEurope/Madrid\n"
+            "San Pedro\tMX\t25.7580\t-100.4028\t123000\tAmerica/Monterrey\n"
+            "San Pedro\tMX\t18.5000\t-92.0000\t100000\tAmerica/Mexico_City\n");
     });
     return sources;
 }

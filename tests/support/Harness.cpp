@@ -81,6 +81,24 @@ std::vector<std::string> sortedNames(const std::filesystem::path& folder) {
     return names;
 }
 
+void expectChangedCopyOnlyTakenAsOwn(const std::string& name, const std::string& text,
+                                     const std::function<void(const FileService&)>& load) {
+    TemporaryFolder current, data;
+    data.write(name, text);
+    try {
+        load(FileService({current.path(), data.path()}));
+        ADD_FAILURE() << "a changed shipped " << name << " was taken";
+    } catch (const ProgramError& e) {
+        EXPECT_EQ(e.code, kErrorBadData);
+        EXPECT_NE(e.message.find("damaged data file \"" + name + "\" in folder " +
+                                 data.path().string()),
+                  std::string::npos)
+            << e.message;
+    }
+    current.write(name, text);
+    EXPECT_NO_THROW(load(FileService({current.path(), data.path()}))) << name;
+}
+
 std::string TemporaryFolder::read(const std::string& name) const {
     std::ifstream in(path_ / name, std::ios::binary);
     std::ostringstream contents;

@@ -49,6 +49,13 @@ private:
     std::filesystem::path path_;
 };
 
+// A shipped data file changed to text: load (a whole-file loader of that
+// name, given the folders to search) must refuse the copy in a data folder as
+// damaged, naming the file and the folder, and take the same text in the
+// current folder as the user's own.
+void expectChangedCopyOnlyTakenAsOwn(const std::string& name, const std::string& text,
+                                     const std::function<void(const FileService&)>& load);
+
 class Harness {
 public:
     explicit Harness(std::string_view script);

@@ -40,7 +40,7 @@
     location.assign(linkTo(page && page.precise ? `${query}&precise=1` : query));
   }
 
-  // --- the gazetteer: name, country, latitude, longitude, population -------------
+  // --- the gazetteer: name, country, latitude, longitude, population, zone -------
   let places = null;
   let loading = null;
   function gazetteer() {
@@ -51,9 +51,9 @@
         return response.text();
       }).then((text) => {
         places = text.split('\n').filter((line) => line).map((line) => {
-          const [name, country, lat, lon, population] = line.split('\t');
+          const [name, country, lat, lon, population, zone] = line.split('\t');
           return { name, country, lat: Number(lat), lon: Number(lon), population: Number(population),
-                   forms: fold(name).split(' / ') };
+                   zone, forms: fold(name).split(' / ') };
         });
         return places;
       }).catch((error) => {
