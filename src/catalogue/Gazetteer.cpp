@@ -23,6 +23,99 @@ namespace {
 constexpr char kLatin1Folded[] =
     "aaaaaaaceeeeiiii" "dnooooo\0ouuuuyts"   // U+00C0..U+00DF
     "aaaaaaaceeeeiiii" "dnooooo\0ouuuuyty";  // U+00E0..U+00FF
+constexpr std::string_view kSpanishSpeaking[] = {
+    "ES", "MX", "CO", "AR", "PE", "VE", "CL", "EC", "GT", "CU", "BO",
+    "DO", "HN", "PY", "SV", "NI", "CR", "PA", "UY", "PR", "GQ"};
+
+// The precomposed lower-case letter of a letter and a combining accent
+// (U+0300 grave, U+0301 acute, U+0302 circumflex, U+0303 tilde, U+0308
+// diaeresis, U+0327 cedilla), or 0.
+char32_t composed(char32_t letter, char32_t accent) {
+    struct Pair {
+        char32_t accent;
+        const char* letters;
+        const char32_t* results;
+    };
+    static constexpr char32_t grave[] = {0xE0, 0xE8, 0xEC, 0xF2, 0xF9};
+    static constexpr char32_t acute[] = {0xE1, 0xE9, 0xED, 0xF3, 0xFA, 0xFD};
+    static constexpr char32_t circumflex[] = {0xE2, 0xEA, 0xEE, 0xF4, 0xFB};
+    static constexpr char32_t tilde[] = {0xE3, 0xF1, 0xF5};
+    static constexpr char32_t diaeresis[] = {0xE4, 0xEB, 0xEF, 0xF6, 0xFC, 0xFF};
+    static constexpr char32_t cedilla[] = {0xE7};
+    static constexpr Pair pairs[] = {{0x300, "aeiou", grave},      {0x301, "aeiouy", acute},
+                                     {0x302, "aeiou", circumflex}, {0x303, "ano", tilde},
+                                     {0x308, "aeiouy", diaeresis}, {0x327, "c", cedilla}};
+    for (const Pair& p : pairs) {
+        if (p.accent != accent) continue;
+        for (std::size_t i = 0; p.letters[i] != '\0'; ++i) {
+            if (static_cast<char32_t>(p.letters[i]) == letter) return p.results[i];
+        }
+    }
+    return 0;
+}
+
+// The lower-case letter of a Latin letter (U+0000..U+017F), others as they are.
+char32_t lowerLatin(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    if (c == 0x178) return 0xFF;
+    const bool evenUpper = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1)) return c + 1;
+    return c;
+}
+
+// A name in lower case with its accents kept, a letter and its combining
+// accent made one: "CÁDIZ", "Cádiz" and "Ca\u0301diz" are all "cádiz".
+std::string accentedLower(std::string_view name) {
+    std::string out;
+    char32_t pending = 0;
+    bool havePending = false;
+    auto flush = [&] {
+        if (havePending) appendUtf8(out, pending);
+        havePending = false;
+    };
+    for (std::size_t i = 0; i < name.size();) {
+        const char32_t c = lowerLatin(decodeUtf8Step(name, i));
+        if (havePending) {
+            if (const char32_t both = composed(pending, c)) {
+                pending = both;
+                continue;
+            }
+        }
+        flush();
+        pending = c;
+        havePending = true;
+    }
+    flush();
+    return out;
+}
+
+// 0: the query is one of the forms of name (parted by " / "), 1: it begins
+// one, 2: neither.
+int matchKind(std::string_view name, std::string_view query) {
+    int kind = 2;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t to = name.find(" / ", from);
+        const std::string_view form = name.substr(from, to == std::string::npos ? to : to - from);
+        if (form == query) return 0;
+        if (form.substr(0, query.size()) == query) kind = 1;
+        if (to == std::string::npos) return kind;
+        from = to + 3;
+    }
+}
+
+// Keeps the places that pass, unless none does.
+template <typename Test>
+void preferring(std::vector<const Place*>& places, Test passes) {
+    std::vector<const Place*> kept;
+    for (const Place* p : places) {
+        if (passes(*p)) kept.push_back(p);
+    }
+    if (!kept.empty()) places = std::move(kept);
+}
+
 constexpr char kExtendedAFolded[] =
     "aaaaaaccccccccdd" "ddeeeeeeeeeegggg"   // U+0100..U+011F
     "gggghhhhiiiiiiii" "iiiijjkkklllllll"   // U+0120..U+013F
@@ -128,6 +221,11 @@ std::vector<Place> loadGazetteer(const FileService& files) {
     return parseGazetteer(file.text, file.where);
 }
 
+bool spanishSpeakingCountry(std::string_view country) {
+    return std::find(std::begin(kSpanishSpeaking), std::end(kSpanishSpeaking), country) !=
+           std::end(kSpanishSpeaking);
+}
+
 std::string foldName(std::string_view name) {
     std::string out;
     out.reserve(name.size());
@@ -138,10 +236,14 @@ std::string foldName(std::string_view name) {
             ++i;
             continue;
         }
-        // A letter of U+00C0..U+017F folds when it is valid UTF-8; any other
-        // byte is kept.
+        // A letter of U+00C0..U+017F folds when it is valid UTF-8, and a
+        // combining accent (U+0300..U+036F) goes; any other byte is kept.
         std::size_t next = i;
         const char32_t code = decodeUtf8Step(name, next);
+        if (next - i > 1 && code >= 0x300 && code < 0x370) {
+            i = next;
+            continue;
+        }
         char folded = '\0';
         if (next - i > 1) {
             if (code >= 0xC0 && code < 0x100) folded = kLatin1Folded[code - 0xC0];
@@ -160,13 +262,15 @@ std::string foldName(std::string_view name) {
 
 PlaceSearch searchPlaces(const std::vector<Place>& places, std::string_view query) {
     PlaceSearch result;
+    // Blanks, tabs and line ends around the query (a pasted name) do not count.
+    constexpr const char* kBlanks = " \t\r\n";
     std::string wanted = std::string(query);
     std::string country;
     const std::size_t comma = wanted.rfind(',');
     if (comma != std::string::npos) {
         std::string code = wanted.substr(comma + 1);
-        code.erase(0, code.find_first_not_of(' '));
-        code.erase(code.find_last_not_of(' ') + 1);
+        code.erase(0, code.find_first_not_of(kBlanks));
+        code.erase(code.find_last_not_of(kBlanks) + 1);
         if (code.size() == 2 && std::isalpha(static_cast<unsigned char>(code[0])) &&
             std::isalpha(static_cast<unsigned char>(code[1]))) {
             country = {static_cast<char>(std::toupper(static_cast<unsigned char>(code[0]))),
@@ -174,40 +278,42 @@ PlaceSearch searchPlaces(const std::vector<Place>& places, std::string_view quer
             wanted.erase(comma);
         }
     }
-    wanted = foldName(wanted);
-    wanted.erase(0, wanted.find_first_not_of(' '));
-    wanted.erase(wanted.find_last_not_of(' ') + 1);
-    if (wanted.empty()) return result;
+    wanted.erase(0, wanted.find_first_not_of(kBlanks));
+    wanted.erase(wanted.find_last_not_of(kBlanks) + 1);
+    const std::string folded = foldName(wanted);
+    if (folded.empty()) return result;
 
     // 0: a whole name, 1: the beginning of one.
     std::vector<const Place*> kinds[2];
     for (const Place& place : places) {
         if (!country.empty() && place.country != country) continue;
-        const std::string folded = foldName(place.name);
-        int kind = 2;
-        std::size_t from = 0;
-        for (;;) {
-            const std::size_t to = folded.find(" / ", from);
-            const std::string_view form =
-                std::string_view(folded).substr(from, to == std::string::npos ? to : to - from);
-            if (form == wanted) {
-                kind = 0;
-            } else if (form.substr(0, wanted.size()) == wanted) {
-                kind = std::min(kind, 1);
-            }
-            if (to == std::string::npos) break;
-            from = to + 3;
-        }
+        const int kind = matchKind(foldName(place.name), folded);
         if (kind < 2) kinds[kind].push_back(&place);
     }
-    // The file is most populous first, so each kind already is.
-    for (const auto& kind : kinds) {
-        result.matches.insert(result.matches.end(), kind.begin(), kind.end());
+    const int kind = kinds[0].empty() ? 1 : 0;
+    std::vector<const Place*> group = kinds[kind];
+    if (group.empty()) return result;
+    // The accents typed, where they are a place's own spelling; then Spain
+    // and the Spanish-speaking countries. The file is most populous first,
+    // so the group still is.
+    const std::string accented = accentedLower(wanted);
+    if (accented != folded) {
+        preferring(group, [&](const Place& p) {
+            return matchKind(accentedLower(p.name), accented) == kind;
+        });
     }
-    const auto& best = kinds[0].empty() ? kinds[1] : kinds[0];
-    if (best.empty()) return result;
-    if (best.size() == 1 || best[0]->population >= 10 * best[1]->population) {
-        result.best = best[0];
+    preferring(group, [](const Place& p) { return spanishSpeakingCountry(p.country); });
+
+    result.contenders = group;
+    result.matches = group;
+    for (const auto& each : kinds) {
+        for (const Place* p : each) {
+            if (std::find(group.begin(), group.end(), p) == group.end()) result.matches.push_back(p);
+        }
+    }
+    if (group.size() == 1 || (group[0]->population >= 10 * group[1]->population &&
+                              group[0]->population > group[1]->population)) {
+        result.best = group[0];
     } else {
         result.ambiguous = true;
     }

@@ -37,20 +37,33 @@ std::vector<Place> loadGazetteer(const FileService& files);
 std::string foldName(std::string_view name);
 
 struct PlaceSearch {
-    // The places that match, best first: whole names before beginnings of
-    // names, then the most populous. A query "NAME, CC" keeps country CC.
+    // The places that match, best first: the contenders, then the other
+    // whole names, then the other beginnings of names, each most populous
+    // first. A query "NAME, CC" keeps country CC.
     std::vector<const Place*> matches;
+    // The places the choice is made among (see searchPlaces), most populous
+    // first; the first two tell an ambiguous query's hint.
+    std::vector<const Place*> contenders;
     // The place meant, or nullptr when nothing matches or when more than one
     // place matches equally well (see ambiguous).
     const Place* best = nullptr;
     bool ambiguous = false;
 };
 
+// The countries where Spanish is spoken, Spain first, whose places a choice
+// between namesakes goes to (the gazetteer keeps their smaller places too).
+bool spanishSpeakingCountry(std::string_view country);
+
 // The places a query names. A name matches a place when, without regard to
 // case and accents, it is the place's name or its beginning, or the name or
 // beginning of one of its forms parted by " / " ("Vitoria" finds
-// "Gasteiz / Vitoria"). The best match wins when it is alone in its kind
-// (whole name or beginning) or has ten times the people of the next.
+// "Gasteiz / Vitoria"); blanks, tabs and line ends around the query do not
+// count. The place meant is chosen among the whole names (or, without one,
+// the beginnings): of those, the ones spelt with the accents the query has,
+// if it has any and some are ("Cádiz" before "Cadiz"); of those, the ones in
+// Spain and the Spanish-speaking countries, if any ("cadiz" is Cádiz, Spain,
+// not Cadiz in the Philippines). The most populous of these wins when it is
+// alone or has ten times the people of the next (and more than none).
 PlaceSearch searchPlaces(const std::vector<Place>& places, std::string_view query);
 
 }  // namespace nv

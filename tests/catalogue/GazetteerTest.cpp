@@ -239,6 +239,45 @@ TEST(GazetteerSearch, NamesFoundAsPeopleWriteThem) {
     EXPECT_EQ(describe(santiago.matches[3]), "Santiago de Compostela, ES");
 }
 
+// Between namesakes of one kind: the spelling with the accents typed, then
+// Spain and the Spanish-speaking countries, then ten times the people; a tie
+// (none living there counts) is no choice.
+TEST(GazetteerSearch, NamesakesGoToTheAccentsTypedThenToSpanishSpeakingCountries) {
+    static const std::vector<Place> places = parseGazetteer(
+        "Merida\tMX\t20.97\t-89.62\t777615\tAmerica/Merida\n"
+        "Merida\tVE\t8.5983\t-71.1449\t300000\tAmerica/Caracas\n"
+        "Toledo\tUS\t41.6639\t-83.5552\t270871\tAmerica/New_York\n"
+        "Cadiz\tPH\t10.9465\t123.288\t129053\tAsia/Manila\n"
+        "Cádiz\tES\t36.5267\t-6.2891\t126766\tEurope/Madrid\n"
+        "Toledo\tES\t39.8581\t-4.0226\t85811\tEurope/Madrid\n"
+        "Mérida\tES\t38.9161\t-6.3437\t59352\tEurope/Madrid\n"
+        "Nowhere\tFR\t45\t2\t0\tEurope/Paris\n"
+        "Nowhere\tDE\t50\t10\t0\tEurope/Berlin\n");
+    struct Case {
+        std::string query;
+        std::string best;   // "none" when nothing is chosen
+        std::string first;  // the first match
+    };
+    const Case cases[] = {
+        {"cadiz", "Cádiz, ES", "Cádiz, ES"},         // Spain before the Philippines
+        {"Cadiz", "Cádiz, ES", "Cádiz, ES"},
+        {"Ca\xCC\x81" "diz", "Cádiz, ES", "Cádiz, ES"},  // the accent typed apart
+        {"C\xC3\x81" "DIZ\t", "Cádiz, ES", "Cádiz, ES"},  // a tab after it does not count
+        {"cadiz, ph", "Cadiz, PH", "Cadiz, PH"},
+        {"toledo", "Toledo, ES", "Toledo, ES"},
+        {"merida", "none", "Merida, MX"},            // three Spanish-speaking: no ten times
+        {"Mérida", "Mérida, ES", "Mérida, ES"},       // the one spelt with the accent typed
+        {"Nowhere", "none", "Nowhere, FR"},          // none living in either
+    };
+    for (const Case& c : cases) {
+        const PlaceSearch found = searchPlaces(places, c.query);
+        EXPECT_EQ(describe(found.best), c.best) << c.query;
+        EXPECT_EQ(found.ambiguous, c.best == "none") << c.query;
+        ASSERT_FALSE(found.matches.empty()) << c.query;
+        EXPECT_EQ(describe(found.matches[0]), c.first) << c.query;
+    }
+}
+
 TEST(GazetteerSearch, FoldingKeepsWhatItDoesNotKnow) {
     EXPECT_EQ(foldName("Ñuñoa"), "nunoa");
     EXPECT_EQ(foldName("São Paulo"), "sao paulo");

@@ -346,8 +346,11 @@ test('search: the suggestions are the exporter\'s --places matches, best first; 
   }
   // A link's lugar= is found by the page (the program in it has no
   // gazetteer): the place the exporter's --place takes, or its reason why not.
+  // The one rule of both: namesakes go to the accents typed, then to Spain
+  // and the Spanish-speaking countries; blanks around a name do not count.
   for (const query of ['Madrid', 'london', 'Cordoba, AR', 'vitoria', 'Valencia', 'Córdoba', 'Columbus',
-                       'Springfield, US', 'Atlantis', 'Valencia, FR']) {
+                       'Springfield, US', 'Atlantis', 'Valencia, FR', 'cadiz', 'Ca\u0301diz, ES',
+                       'Madrid\t', 'toledo', 'Mérida', 'leon']) {
     const found = await page.evaluate((q) => noctivisoraLink.findPlace(q), query);
     let refusal = null;
     try {

@@ -71,40 +71,72 @@
     return text.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase()
       .replace(/[łđøæßþðıŀħŧŋœĳĸſ]/g, (c) => PLAIN[c]);
   }
-  // The places whose whole name a query is, and those whose name it begins,
-  // each most populous first (the file's order); "NAME, CC" keeps a country.
-  function kinds(query) {
+  // Lower case with the accents kept: "CÁDIZ" and a decomposed "Cádiz" are "cádiz".
+  function accentedLower(text) {
+    return text.normalize('NFC').toLowerCase();
+  }
+  // Blanks, tabs and line ends around a query (a pasted name) do not count.
+  const trimBlanks = (text) => text.replace(/^[ \t\r\n]+|[ \t\r\n]+$/g, '');
+  // Spain and the countries where Spanish is spoken: a choice between
+  // namesakes goes to their places, as the programs choose.
+  const SPANISH_SPEAKING = new Set(['ES', 'MX', 'CO', 'AR', 'PE', 'VE', 'CL', 'EC', 'GT', 'CU', 'BO',
+                                    'DO', 'HN', 'PY', 'SV', 'NI', 'CR', 'PA', 'UY', 'PR', 'GQ']);
+  // 0: the query is one of the forms, 1: it begins one, 2: neither.
+  function matchKind(forms, query) {
+    if (forms.includes(query)) return 0;
+    return forms.some((form) => form.startsWith(query)) ? 1 : 2;
+  }
+  // The places that pass, unless none does.
+  function preferring(group, passes) {
+    const kept = group.filter(passes);
+    return kept.length ? kept : group;
+  }
+  // What a query names, as the programs search (catalogue/Gazetteer.cpp): the
+  // contenders (among the whole names, else the beginnings: those spelt with
+  // the query's accents if it has any and some are, then those in Spain and
+  // the Spanish-speaking countries if any), then the other whole names, then
+  // the other beginnings, each most populous first (the file's order);
+  // "NAME, CC" keeps a country.
+  function rank(query) {
     let country = '';
     const comma = query.lastIndexOf(',');
-    if (comma >= 0 && /^\s*[A-Za-z]{2}\s*$/.test(query.slice(comma + 1))) {
-      country = query.slice(comma + 1).trim().toUpperCase();
+    if (comma >= 0 && /^[ \t\r\n]*[A-Za-z]{2}[ \t\r\n]*$/.test(query.slice(comma + 1))) {
+      country = trimBlanks(query.slice(comma + 1)).toUpperCase();
       query = query.slice(0, comma);
     }
-    const wanted = fold(query).trim();
-    const whole = [], start = [];
-    if (!wanted) return [whole, start];
+    query = trimBlanks(query);
+    const wanted = fold(query);
+    const kinds = [[], []];
+    if (!wanted) return { matches: [], contenders: [] };
     for (const place of places) {
       if (country && place.country !== country) continue;
-      if (place.forms.includes(wanted)) whole.push(place);
-      else if (place.forms.some((form) => form.startsWith(wanted))) start.push(place);
+      const kind = matchKind(place.forms, wanted);
+      if (kind < 2) kinds[kind].push(place);
     }
-    return [whole, start];
+    const kind = kinds[0].length ? 0 : 1;
+    let group = kinds[kind];
+    const accented = accentedLower(query);
+    if (accented !== wanted) {
+      group = preferring(group, (p) => matchKind(accentedLower(p.name).split(' / '), accented) === kind);
+    }
+    group = preferring(group, (p) => SPANISH_SPEAKING.has(p.country));
+    const others = kinds[0].concat(kinds[1]).filter((p) => !group.includes(p));
+    return { matches: group.concat(others), contenders: group };
   }
-  // Whole names first, then beginnings of names.
+  // The matches, best first.
   function search(query) {
-    const [whole, start] = kinds(query);
-    return whole.concat(start);
+    return rank(query).matches;
   }
   // The place a link's lugar= names, as the programs take a --place: the first
-  // of the whole names (else of the beginnings) when it is alone or has ten
-  // times the people of the next; else why not, in the programs' words.
+  // contender when it is alone or has ten times the people of the next (and
+  // more than none); else why not, in the programs' words.
   function findPlace(query) {
     if (!places) return { why: 'the gazetteer could not be fetched' };
-    const [whole, start] = kinds(query);
-    const best = whole.length ? whole : start;
-    if (!best.length) return { why: 'no place of that name' };
-    const [first, second] = best;
-    if (!second || first.population >= 10 * second.population) return { lat: first.lat, lon: first.lon };
+    const [first, second] = rank(query).contenders;
+    if (!first) return { why: 'no place of that name' };
+    if (!second || (first.population >= 10 * second.population && first.population > second.population)) {
+      return { lat: first.lat, lon: first.lon };
+    }
     // Namesakes in one country are told apart by their position only.
     const hint = first.country === second.country && fold(first.name) === fold(second.name)
       ? 'give --lat and --lon instead'
