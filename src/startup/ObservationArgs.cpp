@@ -19,11 +19,20 @@
 #include "platform/Errors.h"
 #include "text/PlainDecimal.h"
 #include "text/WholeNumber.h"
+#ifdef NV_HAVE_ZONES
+#include "zones/Zones.h"
+#endif
 
 namespace nv {
 
 const char* const kObservationUsage =
     "  --date YYYY-MM-DD --time HH:MM   the date and the local mean solar time\n"
+    "  --date YYYY-MM-DD --clock HH:MM[:SS][+HH:MM]\n"
+    "                                   the time on the clock at the place instead, by\n"
+    "                                   the zone's rules; the offset picks one of the\n"
+    "                                   two readings of an hour that happens twice\n"
+    "  --zone NAME                      the clock's zone, as Europe/Madrid (without it\n"
+    "                                   the place's own, when it is known)\n"
     "  --utc YYYY-MM-DDTHH:MM[:SS]Z     a moment of Universal Time instead: the solar\n"
     "                                   time is UT + longitude / 15 h\n"
     "  --now                            the system clock instead (with --lon or --place)\n"
@@ -316,6 +325,50 @@ bool parseUtc(std::string_view text, CivilMoment& moment) {
     return true;
 }
 
+// One or two digits (exactly two when wide), at most max.
+bool clockField(std::string_view text, bool wide, int max, int& value) {
+    long long read = 0;
+    if (text.empty() || text.size() > 2 || (wide && text.size() != 2) || !digitsOnly(text) ||
+        !wholeNumber(text, read) || read > max) {
+        return false;
+    }
+    value = static_cast<int>(read);
+    return true;
+}
+
+// "H:MM[:SS]" or "HH:MM[:SS]".
+bool parseTimeOfDay(std::string_view text, int maxHour, int& hour, int& minute, int& second) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string_view rest = text.substr(colon + 1);
+    const std::size_t colon2 = rest.find(':');
+    second = 0;
+    return clockField(text.substr(0, colon), false, maxHour, hour) &&
+           clockField(rest.substr(0, colon2), true, 59, minute) &&
+           (colon2 == std::string_view::npos ||
+            clockField(rest.substr(colon2 + 1), true, 59, second));
+}
+
+// "HH:MM[:SS][+HH:MM[:SS]]": a time on a clock, with the offset of its
+// reading from UTC when given (east positive, below a day).
+bool parseClock(std::string_view text, ClockReading& clock) {
+    const std::size_t sign = text.find_first_of("+-");
+    if (!parseTimeOfDay(text.substr(0, sign), 23, clock.hour, clock.minute, clock.second)) {
+        return false;
+    }
+    if (sign == std::string_view::npos) return true;
+    int hours = 0, minutes = 0, seconds = 0;
+    if (!parseTimeOfDay(text.substr(sign + 1), 23, hours, minutes, seconds)) return false;
+    const int magnitude = hours * 3600 + minutes * 60 + seconds;
+    clock.offset = text[sign] == '-' ? -magnitude : magnitude;
+    return true;
+}
+
+// "[-]D:M", the decimal degrees of a position.
+std::string positionText(double latitude, double eastLongitude) {
+    return angleText(latitude) + ", " + angleText(eastLongitude);
+}
+
 CivilMoment fromUnixSeconds(std::int64_t seconds) {
     const std::int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     const std::int64_t rest = seconds - days * 86400;
@@ -350,6 +403,8 @@ bool takeObservationOption(const std::vector<std::string>& args, std::size_t& i,
     else if (arg == "--lon") target = &options.lon;
     else if (arg == "--place") target = &options.place;
     else if (arg == "--utc") target = &options.utc;
+    else if (arg == "--clock") target = &options.clock;
+    else if (arg == "--zone") target = &options.zone;
     if (target == nullptr) return false;
     std::string value;
     if (inlineValue) {
@@ -372,6 +427,18 @@ bool takeObservationOption(const std::vector<std::string>& args, std::size_t& i,
 std::optional<TypedObservation> resolveObservation(const ObservationOptions& options,
                                                    const ObservationSources& sources,
                                                    std::string& error) {
+    if (options.clock && (options.time || options.utc || options.now)) {
+        error = "--clock goes without --time, --utc and --now";
+        return std::nullopt;
+    }
+    if (options.zone && !options.clock) {
+        error = "--zone " + *options.zone + ": goes with --clock, the time on the clock in that zone";
+        return std::nullopt;
+    }
+    if (options.clock && !options.date) {
+        error = "--clock " + *options.clock + ": give the day on the clock with --date";
+        return std::nullopt;
+    }
     if (options.now && (options.utc || options.date || options.time)) {
         error = "--now goes without --utc, --date and --time";
         return std::nullopt;
@@ -386,7 +453,8 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
     }
     const bool clock = options.now || options.utc;
     for (const auto& [name, value] :
-         {std::pair{"--date", clock || options.date}, std::pair{"--time", clock || options.time},
+         {std::pair{"--date", clock || options.date},
+          std::pair{"--time", clock || options.clock || options.time},
           std::pair{"--lat", options.place || options.lat},
           std::pair{"--lon", options.place || options.lon}}) {
         if (!value) {
@@ -401,10 +469,10 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
 
     // The place first: the solar time from a clock needs its longitude.
     std::string latText, lonText, latLabel, lonLabel;
+    std::optional<Place> found;
     if (options.place) {
         std::string why = "no gazetteer";
-        const std::optional<Place> found =
-            sources.place ? sources.place(*options.place, why) : std::nullopt;
+        found = sources.place ? sources.place(*options.place, why) : std::nullopt;
         if (!found) {
             error = "--place " + *options.place + ": " + why;
             return std::nullopt;
@@ -422,8 +490,10 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
     std::string dateText, timeText, dateLabel, timeLabel;
     if (options.date) {
         dateText = *options.date;
-        timeText = *options.time;
         dateLabel = "--date " + dateText;
+    }
+    if (options.time) {
+        timeText = *options.time;
         timeLabel = "--time " + timeText;
     }
     if (!dateText.empty() && !checkDate(dateText, dateLabel, obs, date, error)) return std::nullopt;
@@ -431,7 +501,65 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
     if (!checkLatitude(latText, latLabel, obs, latitude, error)) return std::nullopt;
     if (!checkLongitude(lonText, lonLabel, obs, longitude, error)) return std::nullopt;
 
-    if (clock) {
+    if (options.clock) {
+        const std::string label = "--clock " + *options.clock;
+        ClockReading reading;
+        if (!parseClock(*options.clock, reading)) {
+            error = label + ": write the time on the clock as HH:MM or HH:MM:SS, with the offset "
+                            "of its reading from UTC when it must be told, as 21:00 or 02:30+02:00";
+            return std::nullopt;
+        }
+        if (!sources.clock) {
+            error = label + ": this build converts no clock times; give --time or --utc";
+            return std::nullopt;
+        }
+        // The date as checked: whole numbers, well within a float's.
+        reading.year = static_cast<std::int64_t>(obs.year);
+        reading.month = static_cast<int>(obs.month);
+        reading.day = static_cast<int>(obs.day);
+        const double north =
+            found ? found->latitude : obs.latitudeDegrees + obs.latitudeMinutes / 60;
+        const double east = found ? found->longitude : -obs.longitude;
+        std::optional<std::string> zone = options.zone;
+        if (!zone && sources.zoneFor) zone = sources.zoneFor(found ? &*found : nullptr, north, east);
+        if (!zone) {
+            error = label + ": no time zone is known for " + positionText(north, east) +
+                    " (north and east positive); give the clock's zone with --zone NAME, a "
+                    "zone of the tz database such as Europe/Madrid";
+            return std::nullopt;
+        }
+        const ClockMoment moment = sources.clock(*zone, reading);
+        if (!moment.unixSeconds) {
+            switch (moment.blame) {
+                case ClockMoment::Blame::Zone:
+                    error = (options.zone ? "--zone " + *zone : label + " (zone " + *zone + ")") +
+                            ": " + moment.why;
+                    break;
+                case ClockMoment::Blame::Date:
+                    error = dateLabel + ": " + moment.why;
+                    break;
+                default:
+                    error = label + ": " + moment.why;
+                    break;
+            }
+            if (moment.twice.size() == 2) {
+                const std::string bare = options.clock->substr(0, options.clock->find_first_of("+-"));
+                error += "; give --clock " + bare + moment.twice[0] + " or " + bare +
+                         moment.twice[1];
+            }
+            return std::nullopt;
+        }
+        result.universal = fromUnixSeconds(*moment.unixSeconds);
+        // The moment's solar time, as from --utc.
+        const CivilMoment solar = localSolarTime(*result.universal, -obs.longitude);
+        dateText = std::to_string(solar.year) + "-" + std::to_string(solar.month) + "-" +
+                   std::to_string(solar.day);
+        timeText = std::to_string(solar.hour) + ":" + std::to_string(solar.minute);
+        if (!checkDate(dateText, label + " (solar date " + dateText + ")", obs, date, error) ||
+            !checkTime(timeText, label, obs, time, error)) {
+            return std::nullopt;
+        }
+    } else if (clock) {
         CivilMoment universal;
         std::string label;
         if (options.utc) {
@@ -447,6 +575,7 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
                                             ? sources.unixSeconds()
                                             : static_cast<std::int64_t>(std::time(nullptr)));
         }
+        result.universal = universal;
         // The longitude as typed, west positive.
         const CivilMoment solar = localSolarTime(universal, -obs.longitude);
         dateText = std::to_string(solar.year) + "-" + std::to_string(solar.month) + "-" +
@@ -502,10 +631,37 @@ PlaceFinder placesFrom(std::function<std::vector<Place>()> gazetteer) {
     };
 }
 
+#ifdef NV_HAVE_ZONES
+ClockMoment clockInZone(const std::string& zone, const ClockReading& clock) {
+    const zones::ResolvedClock resolved = zones::resolveClock(
+        zone, {clock.year, clock.month, clock.day, clock.hour, clock.minute, clock.second},
+        clock.offset);
+    ClockMoment moment;
+    moment.unixSeconds = resolved.unixSeconds;
+    moment.why = resolved.message;
+    switch (resolved.problem) {
+        case zones::ClockProblem::None: break;
+        case zones::ClockProblem::UnknownZone: moment.blame = ClockMoment::Blame::Zone; break;
+        case zones::ClockProblem::OutOfRange:
+        case zones::ClockProblem::Invalid: moment.blame = ClockMoment::Blame::Date; break;
+        case zones::ClockProblem::Twice:
+            for (int offset : resolved.offsets) moment.twice.push_back(zones::offsetText(offset));
+            moment.blame = ClockMoment::Blame::Clock;
+            break;
+        case zones::ClockProblem::Skipped:
+        case zones::ClockProblem::WrongOffset: moment.blame = ClockMoment::Blame::Clock; break;
+    }
+    return moment;
+}
+#endif
+
 ObservationSources programSources(const char* argv0) {
     ObservationSources sources;
     const std::vector<std::filesystem::path> folders = defaultDataFolders(argv0);
     sources.place = placesFrom([folders]() { return loadGazetteer(FileService(folders)); });
+#ifdef NV_HAVE_ZONES
+    sources.clock = clockInZone;
+#endif
     return sources;
 }
 
