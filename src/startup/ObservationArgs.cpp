@@ -380,6 +380,62 @@ CivilMoment fromUnixSeconds(std::int64_t seconds) {
     return moment;
 }
 
+// The moment of UT of --date and --clock in the zone of --zone or of the
+// place (found, or the position of obs); on a mistake error names the
+// argument and the result is empty.
+std::optional<CivilMoment> clockMoment(const ObservationOptions& options,
+                                       const ObservationSources& sources, const Observation& obs,
+                                       const std::optional<Place>& found,
+                                       const std::string& dateLabel, std::string& error) {
+    const std::string label = "--clock " + *options.clock;
+    ClockReading reading;
+    if (!parseClock(*options.clock, reading)) {
+        error = label + ": write the time on the clock as HH:MM or HH:MM:SS, with the offset "
+                        "of its reading from UTC when it must be told, as 21:00 or 02:30+02:00";
+        return std::nullopt;
+    }
+    if (!sources.clock) {
+        error = label + ": this build converts no clock times; give --time or --utc";
+        return std::nullopt;
+    }
+    // The date as checked: whole numbers, well within a float's.
+    reading.year = static_cast<std::int64_t>(obs.year);
+    reading.month = static_cast<int>(obs.month);
+    reading.day = static_cast<int>(obs.day);
+    const double north = found ? found->latitude : obs.latitudeDegrees + obs.latitudeMinutes / 60;
+    const double east = found ? found->longitude : -obs.longitude;
+    std::optional<std::string> zone = options.zone;
+    if (!zone && sources.zoneFor) zone = sources.zoneFor(found ? &*found : nullptr, north, east);
+    if (!zone) {
+        error = label + ": no time zone is known for " + positionText(north, east) +
+                " (north and east positive); give the clock's zone with --zone NAME, a "
+                "zone of the tz database such as Europe/Madrid";
+        return std::nullopt;
+    }
+    const ClockMoment moment = sources.clock(*zone, reading);
+    if (!moment.unixSeconds) {
+        switch (moment.blame) {
+            case ClockMoment::Blame::Zone:
+                error = (options.zone ? "--zone " + *zone : label + " (zone " + *zone + ")") +
+                        ": " + moment.why;
+                break;
+            case ClockMoment::Blame::Date:
+                error = dateLabel + ": " + moment.why;
+                break;
+            default:
+                error = label + ": " + moment.why;
+                break;
+        }
+        if (moment.twice.size() == 2) {
+            const std::string bare = options.clock->substr(0, options.clock->find_first_of("+-"));
+            error += "; give --clock " + bare + moment.twice[0] + " or " + bare +
+                     moment.twice[1];
+        }
+        return std::nullopt;
+    }
+    return fromUnixSeconds(*moment.unixSeconds);
+}
+
 }  // namespace
 
 bool takeObservationOption(const std::vector<std::string>& args, std::size_t& i,
@@ -501,68 +557,16 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
     if (!checkLatitude(latText, latLabel, obs, latitude, error)) return std::nullopt;
     if (!checkLongitude(lonText, lonLabel, obs, longitude, error)) return std::nullopt;
 
-    if (options.clock) {
-        const std::string label = "--clock " + *options.clock;
-        ClockReading reading;
-        if (!parseClock(*options.clock, reading)) {
-            error = label + ": write the time on the clock as HH:MM or HH:MM:SS, with the offset "
-                            "of its reading from UTC when it must be told, as 21:00 or 02:30+02:00";
-            return std::nullopt;
-        }
-        if (!sources.clock) {
-            error = label + ": this build converts no clock times; give --time or --utc";
-            return std::nullopt;
-        }
-        // The date as checked: whole numbers, well within a float's.
-        reading.year = static_cast<std::int64_t>(obs.year);
-        reading.month = static_cast<int>(obs.month);
-        reading.day = static_cast<int>(obs.day);
-        const double north =
-            found ? found->latitude : obs.latitudeDegrees + obs.latitudeMinutes / 60;
-        const double east = found ? found->longitude : -obs.longitude;
-        std::optional<std::string> zone = options.zone;
-        if (!zone && sources.zoneFor) zone = sources.zoneFor(found ? &*found : nullptr, north, east);
-        if (!zone) {
-            error = label + ": no time zone is known for " + positionText(north, east) +
-                    " (north and east positive); give the clock's zone with --zone NAME, a "
-                    "zone of the tz database such as Europe/Madrid";
-            return std::nullopt;
-        }
-        const ClockMoment moment = sources.clock(*zone, reading);
-        if (!moment.unixSeconds) {
-            switch (moment.blame) {
-                case ClockMoment::Blame::Zone:
-                    error = (options.zone ? "--zone " + *zone : label + " (zone " + *zone + ")") +
-                            ": " + moment.why;
-                    break;
-                case ClockMoment::Blame::Date:
-                    error = dateLabel + ": " + moment.why;
-                    break;
-                default:
-                    error = label + ": " + moment.why;
-                    break;
-            }
-            if (moment.twice.size() == 2) {
-                const std::string bare = options.clock->substr(0, options.clock->find_first_of("+-"));
-                error += "; give --clock " + bare + moment.twice[0] + " or " + bare +
-                         moment.twice[1];
-            }
-            return std::nullopt;
-        }
-        result.universal = fromUnixSeconds(*moment.unixSeconds);
-        // The moment's solar time, as from --utc.
-        const CivilMoment solar = localSolarTime(*result.universal, -obs.longitude);
-        dateText = std::to_string(solar.year) + "-" + std::to_string(solar.month) + "-" +
-                   std::to_string(solar.day);
-        timeText = std::to_string(solar.hour) + ":" + std::to_string(solar.minute);
-        if (!checkDate(dateText, label + " (solar date " + dateText + ")", obs, date, error) ||
-            !checkTime(timeText, label, obs, time, error)) {
-            return std::nullopt;
-        }
-    } else if (clock) {
+    if (clock || options.clock) {
         CivilMoment universal;
         std::string label;
-        if (options.utc) {
+        if (options.clock) {
+            label = "--clock " + *options.clock;
+            const std::optional<CivilMoment> moment =
+                clockMoment(options, sources, obs, found, dateLabel, error);
+            if (!moment) return std::nullopt;
+            universal = *moment;
+        } else if (options.utc) {
             label = "--utc " + *options.utc;
             if (!parseUtc(*options.utc, universal)) {
                 error = label + ": write the moment of Universal Time as YYYY-MM-DDTHH:MM[:SS]Z, "
