@@ -1,8 +1,9 @@
 // The observation given on a command line (or in a page's link): a date and a
-// local solar time, or a moment of Universal Time, or the clock; a latitude and
-// a longitude, or a place by name. It is checked by the data entry's own rules
-// and turned into the keys a person types at the entry, so that the program
-// reaches the chart by its own way.
+// local solar time, or a date and the time on the clock in a time zone, or a
+// moment of Universal Time, or the system clock; a latitude and a longitude,
+// or a place by name. It is checked by the data entry's own rules and turned
+// into the keys a person types at the entry, so that the program reaches the
+// chart by its own way.
 #pragma once
 
 #include <cstdint>

@@ -33,6 +33,8 @@ inline constexpr std::int64_t kLastZoneYear = 2037;
 //   Whether the tz database has a zone of this name ("Europe/Madrid",
 //   "America/Argentina/Buenos_Aires", links such as "US/Eastern" too).
 //   Names are case-sensitive, as in the database.
+//   Reference: the zone and link names of the tz database (IANA), as the
+//   files of /usr/share/zoneinfo hold them; date/tz's locate_zone.
 bool knownZone(const std::string& name);
 
 // Why a clock time gives no moment.
@@ -64,7 +66,9 @@ struct ResolvedClock {
 //   positive, as "+02:00" is 7200), which must be one of the readings.
 //   Result: the moment in seconds of UT since 1970, or the problem with its
 //   message. UT = clock time - offset, the offset in force at that moment by
-//   the zone's rules (tz database, through date/tz's time_zone::get_info).
+//   the zone's rules.
+//   Reference: the tz database's rules, through date/tz's
+//   time_zone::get_info(local_seconds) (unique, nonexistent, ambiguous).
 ResolvedClock resolveClock(const std::string& zone, const ClockTime& clock,
                            std::optional<int> offset = std::nullopt);
 
@@ -79,18 +83,22 @@ struct ZoneTime {
 // zoneTimeAt
 //   The zone's reading at a moment of UT.
 //   zone: a name of the tz database; unixSeconds: seconds of UT since 1970.
-//   Result: local time = UT + offset in force (date/tz's time_zone::get_info),
-//   with the abbreviation and summer time; nothing for an unknown zone or a
-//   local date outside kFirstZoneYear..kLastZoneYear.
+//   Result: local time = UT + offset in force, with the abbreviation and
+//   summer time; nothing for an unknown zone or a local date outside
+//   kFirstZoneYear..kLastZoneYear.
+//   Reference: date/tz's time_zone::get_info(sys_seconds) (offset, save, abbrev).
 std::optional<ZoneTime> zoneTimeAt(const std::string& zone, std::int64_t unixSeconds);
 
 // offsetText
 //   A UTC offset in seconds (east positive) as "+02:00", "-03:00", "+05:45",
 //   or with seconds when it has them, "-00:14:44".
+//   Reference: ISO 8601's extended format of a UTC offset.
 std::string offsetText(int offset);
 
 // clockText
-//   A time of day as "02:30", with ":SS" when the seconds are not 0.
+//   A time of day (hour 0..23, minute and second 0..59) as "02:30", with
+//   ":SS" when the seconds are not 0.
+//   Reference: ISO 8601's extended format of a time of day.
 std::string clockText(int hour, int minute, int second);
 
 }  // namespace nv::zones
