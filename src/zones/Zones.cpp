@@ -14,12 +14,19 @@ namespace {
 
 namespace chrono = std::chrono;
 
-// The zone of a name, or null (date/tz throws for a name it has not, and for
-// a database it cannot read).
-const date::time_zone* findZone(const std::string& name) {
+// The zone of a name, or null with why not (date/tz throws for a database it
+// cannot read and for a name it has not).
+const date::time_zone* findZone(const std::string& name, std::string& why) {
+    try {
+        (void)date::get_tzdb();
+    } catch (const std::exception& e) {
+        why = std::string("the tz database cannot be read: ") + e.what();
+        return nullptr;
+    }
     try {
         return date::locate_zone(name);
     } catch (const std::exception&) {
+        why = "no zone of that name in the tz database";
         return nullptr;
     }
 }
@@ -90,12 +97,16 @@ std::string clockText(int hour, int minute, int second) {
     return text;
 }
 
-bool knownZone(const std::string& name) { return findZone(name) != nullptr; }
+bool knownZone(const std::string& name) {
+    std::string why;
+    return findZone(name, why) != nullptr;
+}
 
 ResolvedClock resolveClock(const std::string& zone, const ClockTime& clock,
                            std::optional<int> offset) {
-    const date::time_zone* tz = findZone(zone);
-    if (tz == nullptr) return problem(ClockProblem::UnknownZone, "no zone of that name in the tz database");
+    std::string why;
+    const date::time_zone* tz = findZone(zone, why);
+    if (tz == nullptr) return problem(ClockProblem::UnknownZone, why);
     if (!inRange(clock.year)) {
         return problem(ClockProblem::OutOfRange,
                        "the zone rules of the tz database cover the years " +
@@ -159,7 +170,8 @@ std::optional<ZoneTime> zoneTimeAt(const std::string& zone, std::int64_t unixSec
         unixSeconds >= yearStart(kLastZoneYear + 1) + 86400) {
         return std::nullopt;
     }
-    const date::time_zone* tz = findZone(zone);
+    std::string why;
+    const date::time_zone* tz = findZone(zone, why);
     if (tz == nullptr) return std::nullopt;
     const date::sys_seconds moment{chrono::seconds{unixSeconds}};
     const date::sys_info info = tz->get_info(moment);
