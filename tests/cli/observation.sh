@@ -79,6 +79,13 @@ cmp -s "$work/twice+02:00.csv" "$work/twice+01:00.csv" && fail "the two readings
   --csv "$work/baires-clock.csv" || fail "chart --clock Buenos Aires"
 "$chart" --utc 2027-01-16T00:00Z "${baires[@]}" --csv "$work/baires-utc.csv" || fail "chart --utc"
 same "chart --clock Buenos Aires" "$work/baires-utc.csv" "$work/baires-clock.csv"
+# The planisphere kit set to the moment of a clock.
+"$chart" --planisphere --date 2027-07-01 --clock 23:00 --zone Europe/Madrid --place Madrid \
+  --svg "$work/kit-clock.svg" --csv "$work/kit-clock.csv" || fail "kit --clock"
+"$chart" --planisphere --utc 2027-07-01T21:00Z --place Madrid \
+  --svg "$work/kit-utc.svg" --csv "$work/kit-utc.csv" || fail "kit --utc"
+same "kit --clock" "$work/kit-utc.svg" "$work/kit-clock.svg"
+same "kit --clock list" "$work/kit-utc.csv" "$work/kit-clock.csv"
 
 out="$("$chart" --places "santiago, es")"; rc=$?
 [ $rc -eq 0 ] && [ "$out" = "$(printf 'Santiago de Compostela\tES\t42.8805\t-8.5457')" ] ||
