@@ -14,7 +14,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # One list per part; add a package to the part that first needs it.
 build_packages=(cmake make g++ pkg-config libsdl2-dev libx11-dev zlib1g-dev
                 # the exporter's PDF: librsvg drawing into cairo
-                librsvg2-dev libcairo2-dev)
+                librsvg2-dev libcairo2-dev
+                # --clock: the zone rules of tzdata through date/tz
+                libhowardhinnant-date-dev tzdata)
 # the browser build: the toolchain, llvm-dis and Python for the Asyncify
 # list's check, the site's compressors, Node
 web_packages=(emscripten llvm python3 brotli gzip nodejs)

@@ -39,7 +39,7 @@ grep -q 'noctivisora-icon' <<<"$contents" && fail "the icon tool is packaged"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version is not $version"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for d in libsdl2-2.0-0 zlib1g libc6 libstdc++6 librsvg2-2 libcairo2; do
+for d in libsdl2-2.0-0 zlib1g libc6 libstdc++6 librsvg2-2 libcairo2 libdate-tz3 tzdata; do
   grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 

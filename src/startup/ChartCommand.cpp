@@ -314,7 +314,7 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
     std::optional<std::string>& date = given.date;
     std::optional<std::string>& time = given.time;
     std::optional<std::string>& lon = given.lon;
-    const bool clock = given.now || given.utc;
+    const bool clock = given.now || given.utc || given.clock;
     for (const ChartOutput& o : kChartOutputs) {
         if (o.kit == KitUse::Refused && !(request.*o.file).empty()) {
             error = std::string(o.option) + " does not go with --planisphere: " + o.notInKit;

@@ -14,16 +14,27 @@
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Tables.h"
+#include "catalogue/ZoneGrid.h"
 #include "entry/ObservationEntry.h"
 #include "ephemeris/SolarTime.h"
 #include "platform/Errors.h"
 #include "text/PlainDecimal.h"
+#include "text/PrintableText.h"
 #include "text/WholeNumber.h"
+#ifdef NV_HAVE_ZONES
+#include "zones/Zones.h"
+#endif
 
 namespace nv {
 
 const char* const kObservationUsage =
     "  --date YYYY-MM-DD --time HH:MM   the date and the local mean solar time\n"
+    "  --date YYYY-MM-DD --clock HH:MM[:SS][+HH:MM]\n"
+    "                                   the time on the clock at the place instead, by\n"
+    "                                   the zone's rules; the offset picks one of the\n"
+    "                                   two readings of an hour that happens twice\n"
+    "  --zone NAME                      the clock's zone, as Europe/Madrid (without it\n"
+    "                                   the place's own, when it is known)\n"
     "  --utc YYYY-MM-DDTHH:MM[:SS]Z     a moment of Universal Time instead: the solar\n"
     "                                   time is UT + longitude / 15 h\n"
     "  --now                            the system clock instead (with --lon or --place)\n"
@@ -115,10 +126,10 @@ bool parseDate(std::string_view text, Observation& obs, std::vector<std::string>
     const std::string_view monthText = text.substr(first + 1, second - first - 1);
     const std::string_view dayText = text.substr(second + 1);
     if (!digitsOnly(monthText) || !digitsOnly(dayText)) return false;
-    if (!wholeNumber(monthText, month) || !wholeNumber(dayText, day)) {
-        month = 0;  // digits too many: out of range as a month or a day
-        day = 0;
-    }
+    // Digits too many for any integer: out of range, each as what it is (a
+    // month 13, a day 32, which the entry's checks then name).
+    if (!wholeNumber(monthText, month)) month = 13;
+    if (!wholeNumber(dayText, day)) day = 32;
     if (!wholeNumber(yearText, year)) {
         // Digits too many for any integer: a year out of range, not a bad shape.
         const std::string_view digits =
@@ -157,7 +168,7 @@ bool answersFit(const std::vector<std::string>& answers, const std::string& labe
                 std::string& error) {
     for (const std::string& answer : answers) {
         if (answer.size() > kLongestAnswer) {
-            error = label + ": " + answer + " has more than " + std::to_string(kLongestAnswer) +
+            error = label + ": " + shownValue(answer) + " has more than " + std::to_string(kLongestAnswer) +
                     " characters";
             return false;
         }
@@ -316,6 +327,50 @@ bool parseUtc(std::string_view text, CivilMoment& moment) {
     return true;
 }
 
+// One or two digits (exactly two when wide), at most max.
+bool clockField(std::string_view text, bool wide, int max, int& value) {
+    long long read = 0;
+    if (text.empty() || text.size() > 2 || (wide && text.size() != 2) || !digitsOnly(text) ||
+        !wholeNumber(text, read) || read > max) {
+        return false;
+    }
+    value = static_cast<int>(read);
+    return true;
+}
+
+// "H:MM[:SS]" or "HH:MM[:SS]".
+bool parseTimeOfDay(std::string_view text, int maxHour, int& hour, int& minute, int& second) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string_view rest = text.substr(colon + 1);
+    const std::size_t colon2 = rest.find(':');
+    second = 0;
+    return clockField(text.substr(0, colon), false, maxHour, hour) &&
+           clockField(rest.substr(0, colon2), true, 59, minute) &&
+           (colon2 == std::string_view::npos ||
+            clockField(rest.substr(colon2 + 1), true, 59, second));
+}
+
+// "HH:MM[:SS][+HH:MM[:SS]]": a time on a clock, with the offset of its
+// reading from UTC when given (east positive, below a day).
+bool parseClock(std::string_view text, ClockReading& clock) {
+    const std::size_t sign = text.find_first_of("+-");
+    if (!parseTimeOfDay(text.substr(0, sign), 23, clock.hour, clock.minute, clock.second)) {
+        return false;
+    }
+    if (sign == std::string_view::npos) return true;
+    int hours = 0, minutes = 0, seconds = 0;
+    if (!parseTimeOfDay(text.substr(sign + 1), 23, hours, minutes, seconds)) return false;
+    const int magnitude = hours * 3600 + minutes * 60 + seconds;
+    clock.offset = text[sign] == '-' ? -magnitude : magnitude;
+    return true;
+}
+
+// "[-]D:M", the decimal degrees of a position.
+std::string positionText(double latitude, double eastLongitude) {
+    return angleText(latitude) + ", " + angleText(eastLongitude);
+}
+
 CivilMoment fromUnixSeconds(std::int64_t seconds) {
     const std::int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     const std::int64_t rest = seconds - days * 86400;
@@ -325,6 +380,69 @@ CivilMoment fromUnixSeconds(std::int64_t seconds) {
     moment.minute = static_cast<int>(rest % 3600 / 60);
     moment.second = static_cast<double>(rest % 60);
     return moment;
+}
+
+// The moment of UT of --date and --clock in the zone of --zone or of the
+// place (found, or the position of obs); on a mistake error names the
+// argument and the result is empty.
+std::optional<CivilMoment> clockMoment(const ObservationOptions& options,
+                                       const ObservationSources& sources, const Observation& obs,
+                                       const std::optional<Place>& found,
+                                       const std::string& dateLabel, std::string& error) {
+    const std::string label = "--clock " + shownValue(*options.clock);
+    ClockReading reading;
+    if (!parseClock(*options.clock, reading)) {
+        error = label + ": write the time on the clock as HH:MM or HH:MM:SS, with the offset "
+                        "of its reading from UTC when it must be told, as 21:00 or 02:30+02:00";
+        return std::nullopt;
+    }
+    if (!sources.clock) {
+        error = label + ": this build converts no clock times; give --time or --utc";
+        return std::nullopt;
+    }
+    // The date as checked: whole numbers, well within a float's.
+    reading.year = static_cast<std::int64_t>(obs.year);
+    reading.month = static_cast<int>(obs.month);
+    reading.day = static_cast<int>(obs.day);
+    const double north = found ? found->latitude : obs.latitudeDegrees + obs.latitudeMinutes / 60;
+    const double east = found ? found->longitude : -obs.longitude;
+    std::optional<std::string> zone = options.zone;
+    if (!zone && sources.zoneFor) {
+        try {
+            zone = sources.zoneFor(found ? &*found : nullptr, north, east);
+        } catch (const ProgramError& e) {  // the zone grid cannot be read
+            error = label + ": " + e.message;
+            return std::nullopt;
+        }
+    }
+    if (!zone) {
+        error = label + ": no time zone is known for " + positionText(north, east) +
+                " (north and east positive); give the clock's zone with --zone NAME, a "
+                "zone of the tz database such as Europe/Madrid";
+        return std::nullopt;
+    }
+    const ClockMoment moment = sources.clock(*zone, reading);
+    if (!moment.unixSeconds) {
+        switch (moment.blame) {
+            case ClockMoment::Blame::Zone:
+                error = (options.zone ? "--zone " + shownValue(*zone) : label + " (zone " + *zone + ")") +
+                        ": " + moment.why;
+                break;
+            case ClockMoment::Blame::Date:
+                error = dateLabel + ": " + moment.why;
+                break;
+            default:
+                error = label + ": " + moment.why;
+                break;
+        }
+        if (moment.twice.size() == 2) {
+            const std::string bare = options.clock->substr(0, options.clock->find_first_of("+-"));
+            error += "; give --clock " + bare + moment.twice[0] + " or " + bare +
+                     moment.twice[1];
+        }
+        return std::nullopt;
+    }
+    return fromUnixSeconds(*moment.unixSeconds);
 }
 
 }  // namespace
@@ -350,6 +468,8 @@ bool takeObservationOption(const std::vector<std::string>& args, std::size_t& i,
     else if (arg == "--lon") target = &options.lon;
     else if (arg == "--place") target = &options.place;
     else if (arg == "--utc") target = &options.utc;
+    else if (arg == "--clock") target = &options.clock;
+    else if (arg == "--zone") target = &options.zone;
     if (target == nullptr) return false;
     std::string value;
     if (inlineValue) {
@@ -362,7 +482,7 @@ bool takeObservationOption(const std::vector<std::string>& args, std::size_t& i,
         return true;
     }
     if (looksLikeOption(value)) {
-        error = arg + " needs a value (" + value + " is an option)";
+        error = arg + " needs a value (" + shownValue(value) + " is an option)";
         return true;
     }
     *target = value;
@@ -372,6 +492,18 @@ bool takeObservationOption(const std::vector<std::string>& args, std::size_t& i,
 std::optional<TypedObservation> resolveObservation(const ObservationOptions& options,
                                                    const ObservationSources& sources,
                                                    std::string& error) {
+    if (options.clock && (options.time || options.utc || options.now)) {
+        error = "--clock goes without --time, --utc and --now";
+        return std::nullopt;
+    }
+    if (options.zone && !options.clock) {
+        error = "--zone " + shownValue(*options.zone) + ": goes with --clock, the time on the clock in that zone";
+        return std::nullopt;
+    }
+    if (options.clock && !options.date) {
+        error = "--clock " + shownValue(*options.clock) + ": give the day on the clock with --date";
+        return std::nullopt;
+    }
     if (options.now && (options.utc || options.date || options.time)) {
         error = "--now goes without --utc, --date and --time";
         return std::nullopt;
@@ -386,7 +518,8 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
     }
     const bool clock = options.now || options.utc;
     for (const auto& [name, value] :
-         {std::pair{"--date", clock || options.date}, std::pair{"--time", clock || options.time},
+         {std::pair{"--date", clock || options.date},
+          std::pair{"--time", clock || options.clock || options.time},
           std::pair{"--lat", options.place || options.lat},
           std::pair{"--lon", options.place || options.lon}}) {
         if (!value) {
@@ -401,41 +534,49 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
 
     // The place first: the solar time from a clock needs its longitude.
     std::string latText, lonText, latLabel, lonLabel;
+    std::optional<Place> found;
     if (options.place) {
         std::string why = "no gazetteer";
-        const std::optional<Place> found =
-            sources.place ? sources.place(*options.place, why) : std::nullopt;
+        found = sources.place ? sources.place(*options.place, why) : std::nullopt;
         if (!found) {
-            error = "--place " + *options.place + ": " + why;
+            error = "--place " + shownValue(*options.place) + ": " + why;
             return std::nullopt;
         }
         latText = angleText(found->latitude);
         lonText = angleText(found->longitude);
-        latLabel = lonLabel = "--place " + *options.place;
+        latLabel = lonLabel = "--place " + shownValue(*options.place);
     } else {
         latText = *options.lat;
         lonText = *options.lon;
-        latLabel = "--lat " + latText;
-        lonLabel = "--lon " + lonText;
+        latLabel = "--lat " + shownValue(latText);
+        lonLabel = "--lon " + shownValue(lonText);
     }
 
     std::string dateText, timeText, dateLabel, timeLabel;
     if (options.date) {
         dateText = *options.date;
+        dateLabel = "--date " + shownValue(dateText);
+    }
+    if (options.time) {
         timeText = *options.time;
-        dateLabel = "--date " + dateText;
-        timeLabel = "--time " + timeText;
+        timeLabel = "--time " + shownValue(timeText);
     }
     if (!dateText.empty() && !checkDate(dateText, dateLabel, obs, date, error)) return std::nullopt;
     if (!timeText.empty() && !checkTime(timeText, timeLabel, obs, time, error)) return std::nullopt;
     if (!checkLatitude(latText, latLabel, obs, latitude, error)) return std::nullopt;
     if (!checkLongitude(lonText, lonLabel, obs, longitude, error)) return std::nullopt;
 
-    if (clock) {
+    if (clock || options.clock) {
         CivilMoment universal;
         std::string label;
-        if (options.utc) {
-            label = "--utc " + *options.utc;
+        if (options.clock) {
+            label = "--clock " + shownValue(*options.clock);
+            const std::optional<CivilMoment> moment =
+                clockMoment(options, sources, obs, found, dateLabel, error);
+            if (!moment) return std::nullopt;
+            universal = *moment;
+        } else if (options.utc) {
+            label = "--utc " + shownValue(*options.utc);
             if (!parseUtc(*options.utc, universal)) {
                 error = label + ": write the moment of Universal Time as YYYY-MM-DDTHH:MM[:SS]Z, "
                                 "as 1988-03-05T21:45Z";
@@ -447,6 +588,7 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
                                             ? sources.unixSeconds()
                                             : static_cast<std::int64_t>(std::time(nullptr)));
         }
+        result.universal = universal;
         // The longitude as typed, west positive.
         const CivilMoment solar = localSolarTime(universal, -obs.longitude);
         dateText = std::to_string(solar.year) + "-" + std::to_string(solar.month) + "-" +
@@ -487,8 +629,12 @@ PlaceFinder placesFrom(std::function<std::vector<Place>()> gazetteer) {
             why = "more than one place matches equally well; " + hint + ". The best:" +
                   candidates(found.matches, 8);
         } else {
-            // Nothing: the places that begin as much of the name as matches something.
+            // Nothing: the places that begin as much of the name as matches
+            // something; no more of it than the longest name could match.
             std::string shorter = query;
+            std::size_t longest = 0;
+            for (const Place& place : places) longest = std::max(longest, place.name.size());
+            if (shorter.size() > longest + 1) shorter.resize(longest + 1);
             PlaceSearch near;
             while (near.matches.empty() && shorter.size() > 1) {
                 shorter.pop_back();
@@ -502,10 +648,45 @@ PlaceFinder placesFrom(std::function<std::vector<Place>()> gazetteer) {
     };
 }
 
+#ifdef NV_HAVE_ZONES
+ClockMoment clockInZone(const std::string& zone, const ClockReading& clock) {
+    const zones::ResolvedClock resolved = zones::resolveClock(
+        zone, {clock.year, clock.month, clock.day, clock.hour, clock.minute, clock.second},
+        clock.offset);
+    ClockMoment moment;
+    moment.unixSeconds = resolved.unixSeconds;
+    moment.why = resolved.message;
+    switch (resolved.problem) {
+        case zones::ClockProblem::None: break;
+        case zones::ClockProblem::UnknownZone: moment.blame = ClockMoment::Blame::Zone; break;
+        case zones::ClockProblem::OutOfRange:
+        case zones::ClockProblem::Invalid: moment.blame = ClockMoment::Blame::Date; break;
+        case zones::ClockProblem::Twice:
+            for (int offset : resolved.offsets) moment.twice.push_back(zones::offsetText(offset));
+            moment.blame = ClockMoment::Blame::Clock;
+            break;
+        case zones::ClockProblem::Skipped:
+        case zones::ClockProblem::WrongOffset: moment.blame = ClockMoment::Blame::Clock; break;
+    }
+    return moment;
+}
+#endif
+
 ObservationSources programSources(const char* argv0) {
     ObservationSources sources;
+    // The data folders the programs read everything from, the user's too.
     const std::vector<std::filesystem::path> folders = defaultDataFolders(argv0);
-    sources.place = placesFrom([folders]() { return loadGazetteer(FileService(folders)); });
+    const std::optional<std::filesystem::path> user = userConfigFolder();
+    sources.place = placesFrom([folders, user]() { return loadGazetteer(FileService(folders, user)); });
+#ifdef NV_HAVE_ZONES
+    sources.clock = clockInZone;
+#endif
+    // A place's own zone; for a position, the zone grid's (read when asked).
+    sources.zoneFor = [folders, user](const Place* place, double north,
+                                      double east) -> std::optional<std::string> {
+        if (place != nullptr && !place->zone.empty()) return place->zone;
+        return zoneAt(loadZoneGrid(FileService(folders, user)), north, east);
+    };
     return sources;
 }
 

@@ -1,8 +1,9 @@
 // The observation given on a command line (or in a page's link): a date and a
-// local solar time, or a moment of Universal Time, or the clock; a latitude and
-// a longitude, or a place by name. It is checked by the data entry's own rules
-// and turned into the keys a person types at the entry, so that the program
-// reaches the chart by its own way.
+// local solar time, or a date and the time on the clock in a time zone, or a
+// moment of Universal Time, or the system clock; a latitude and a longitude,
+// or a place by name. It is checked by the data entry's own rules and turned
+// into the keys a person types at the entry, so that the program reaches the
+// chart by its own way.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "catalogue/Gazetteer.h"
 #include "ephemeris/Ephemeris.h"
+#include "ephemeris/SolarTime.h"
 
 namespace nv {
 
@@ -23,9 +25,11 @@ inline bool looksLikeOption(const std::string& value) {
 
 // The options as given (values not yet checked).
 struct ObservationOptions {
-    std::optional<std::string> date, time, lat, lon, place, utc;
+    std::optional<std::string> date, time, lat, lon, place, utc, clock, zone;
     bool now = false;
-    bool given() const { return date || time || lat || lon || place || utc || now; }
+    bool given() const {
+        return date || time || lat || lon || place || utc || clock || zone || now;
+    }
 };
 
 // Takes the observation option at args[i] ("--date VALUE" or "--date=VALUE"),
@@ -38,10 +42,36 @@ bool takeObservationOption(const std::vector<std::string>& args, std::size_t& i,
 // in the message: the best candidates when several match).
 using PlaceFinder = std::function<std::optional<Place>(const std::string& query, std::string& why)>;
 
+// A time read on a clock (--date and --clock): the date, the time of day and,
+// when given, the reading meant as its UTC offset (seconds, east positive).
+struct ClockReading {
+    std::int64_t year = 2000;
+    int month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    std::optional<int> offset;
+};
+
+// What a zone makes of a clock reading: the moment of Universal Time, or why
+// not (a sentence that names no argument) and which argument is to blame.
+struct ClockMoment {
+    std::optional<std::int64_t> unixSeconds;  // seconds of UT since 1970-01-01 00:00
+    enum class Blame { None, Zone, Date, Clock } blame = Blame::None;
+    std::vector<std::string> twice;  // a time that happens twice: its two offsets, as "+02:00"
+    std::string why;
+};
+using ClockConverter = std::function<ClockMoment(const std::string& zone, const ClockReading& clock)>;
+
+// The time zone (a name of the tz database) of a place of the gazetteer, or
+// of a position (decimal degrees, north and east positive; place is null
+// when --lat and --lon were given); nothing when it is not known.
+using ZoneFinder = std::function<std::optional<std::string>(const Place* place, double latitude,
+                                                            double longitude)>;
+
 // Where the values that are not given come from.
 struct ObservationSources {
     std::function<std::int64_t()> unixSeconds;  // for --now; the system clock if empty
     PlaceFinder place;                          // for --place; none: no place by name
+    ClockConverter clock;                       // for --clock; none: no clock times converted
+    ZoneFinder zoneFor;                         // for --clock without --zone; none: --zone needed
 };
 
 // The place finder of a gazetteer, which it loads only when asked (its
@@ -49,7 +79,8 @@ struct ObservationSources {
 PlaceFinder placesFrom(std::function<std::vector<Place>()> gazetteer);
 
 // The gazetteer read from the data folders of a program (argv[0] as given),
-// and the system clock.
+// the system clock and, in the native programs, the zone rules of the tz
+// database for --clock.
 ObservationSources programSources(const char* argv0);
 
 struct TypedObservation {
@@ -58,6 +89,10 @@ struct TypedObservation {
     // minutes, latitude degrees and minutes, longitude degrees and minutes
     // (west positive, as the entry asks).
     std::vector<std::string> answers;
+    // The moment of Universal Time with its seconds, when it was given by a
+    // clock (--utc, --now, --clock); the answers hold the solar time to the
+    // nearest minute.
+    std::optional<CivilMoment> universal;
 };
 
 // The observation, checked; on a mistake error names the argument and what

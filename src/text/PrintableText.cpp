@@ -34,4 +34,10 @@ std::string printableText(std::string_view text) {
     return out;
 }
 
+std::string shownValue(std::string_view text, std::size_t longest) {
+    const std::size_t cut = byteOffsetOf(text, longest);
+    if (cut >= text.size()) return printableText(text);
+    return printableText(text.substr(0, cut)) + "\u2026";
+}
+
 }  // namespace nv

@@ -23,4 +23,9 @@ bool isBidiControl(char32_t ch);
 // with accents among them) comes back unchanged.
 std::string printableText(std::string_view text);
 
+// A value as a message names it: printable, and cut after its first longest
+// characters with "…" after them, so that a value of any length takes one
+// line at most.
+std::string shownValue(std::string_view text, std::size_t longest = 40);
+
 }  // namespace nv

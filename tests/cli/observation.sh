@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # An observation given on the command line reaches the same chart as typed
-# keys: the replay's pictures against typed scripts, pixel for pixel; --utc
-# and --place against their explicit forms; --places lists; bad arguments exit
+# keys: the replay's pictures against typed scripts, pixel for pixel; --utc,
+# --clock and --place against their explicit forms; --places lists; bad arguments exit
 # 2 naming the argument, in each program.
 #   observation.sh SOURCE_DIR CHART REPLAY [WINDOW]
 set -uo pipefail
@@ -51,6 +51,54 @@ cmp -s "$work/args/final.png" "$work/explicit/final.png" && fail "3 41' and 3 42
 same "exporter --place" "$work/explicit.png" "$work/place.png"
 same "exporter and replay" "$work/explicit/final.png" "$work/place.png"
 
+# A time on the clock in a zone reaches the chart of its moment of UT: Buenos
+# Aires at -03:00, Madrid in summer at +02:00, each reading of the hour that
+# happens twice when summer time ends.
+baires=(--lat -34:36 --lon -58:23)
+"$replay" --date 2027-01-15 --clock 21:00 --zone America/Argentina/Buenos_Aires "${baires[@]}" \
+  --out "$work/baires-clock" >/dev/null || fail "replay --clock Buenos Aires"
+"$replay" --utc 2027-01-16T00:00Z "${baires[@]}" --out "$work/baires-utc" >/dev/null ||
+  fail "replay --utc Buenos Aires"
+same "Buenos Aires --clock pictures" "$work/baires-utc/final.png" "$work/baires-clock/final.png"
+same "Buenos Aires --clock rows" "$work/baires-utc/final.txt" "$work/baires-clock/final.txt"
+"$replay" --date 2027-07-01 --clock 23:00 --zone Europe/Madrid --place Madrid \
+  --out "$work/madrid-clock" >/dev/null || fail "replay --clock Madrid"
+"$replay" --utc 2027-07-01T21:00Z --place Madrid --out "$work/madrid-utc" >/dev/null ||
+  fail "replay --utc Madrid"
+same "Madrid --clock pictures" "$work/madrid-utc/final.png" "$work/madrid-clock/final.png"
+same "Madrid --clock rows" "$work/madrid-utc/final.txt" "$work/madrid-clock/final.txt"
+for reading in "+02:00 2027-10-31T00:30Z" "+01:00 2027-10-31T01:30Z"; do
+  offset="${reading% *}" moment="${reading#* }"
+  "$chart" --date 2027-10-31 --clock "02:30$offset" --zone Europe/Madrid --place Madrid \
+    --csv "$work/twice$offset.csv" || fail "chart --clock 02:30$offset"
+  "$chart" --utc "$moment" --place Madrid --csv "$work/twice-utc$offset.csv" || fail "chart --utc $moment"
+  same "chart --clock 02:30$offset" "$work/twice-utc$offset.csv" "$work/twice$offset.csv"
+done
+cmp -s "$work/twice+02:00.csv" "$work/twice+01:00.csv" && fail "the two readings of 02:30 gave one chart"
+"$chart" --date 2027-01-15 --clock 21:00 --zone America/Argentina/Buenos_Aires "${baires[@]}" \
+  --csv "$work/baires-clock.csv" || fail "chart --clock Buenos Aires"
+"$chart" --utc 2027-01-16T00:00Z "${baires[@]}" --csv "$work/baires-utc.csv" || fail "chart --utc"
+same "chart --clock Buenos Aires" "$work/baires-utc.csv" "$work/baires-clock.csv"
+# Without --zone, the zone of the place, or of the position on the zone grid.
+"$chart" --date 2027-01-15 --clock 21:00 --place "Buenos Aires" --csv "$work/baires-place.csv" ||
+  fail "chart --clock --place Buenos Aires"
+"$chart" --utc 2027-01-16T00:00Z --place "Buenos Aires" --csv "$work/baires-place-utc.csv" ||
+  fail "chart --utc --place Buenos Aires"
+same "the place's zone" "$work/baires-place-utc.csv" "$work/baires-place.csv"
+"$chart" --date 2027-01-15 --clock 21:00 "${baires[@]}" --csv "$work/baires-grid.csv" ||
+  fail "chart --clock at Buenos Aires' position"
+same "the position's zone" "$work/baires-utc.csv" "$work/baires-grid.csv"
+"$replay" --date 2027-07-01 --clock 23:00 --place Madrid --out "$work/madrid-own" >/dev/null ||
+  fail "replay --clock --place Madrid"
+same "Madrid's own zone" "$work/madrid-utc/final.png" "$work/madrid-own/final.png"
+# The planisphere kit set to the moment of a clock.
+"$chart" --planisphere --date 2027-07-01 --clock 23:00 --zone Europe/Madrid --place Madrid \
+  --svg "$work/kit-clock.svg" --csv "$work/kit-clock.csv" || fail "kit --clock"
+"$chart" --planisphere --utc 2027-07-01T21:00Z --place Madrid \
+  --svg "$work/kit-utc.svg" --csv "$work/kit-utc.csv" || fail "kit --utc"
+same "kit --clock" "$work/kit-utc.svg" "$work/kit-clock.svg"
+same "kit --clock list" "$work/kit-utc.csv" "$work/kit-clock.csv"
+
 out="$("$chart" --places "santiago, es")"; rc=$?
 [ $rc -eq 0 ] && [ "$out" = "$(printf 'Santiago de Compostela\tES\t42.8805\t-8.5457\tEurope/Madrid')" ] ||
   fail "--places santiago, es: $rc '$out'"
@@ -74,7 +122,10 @@ check_bad() {  # check_bad PROGRAM NAMED ARGS...
   local program="$1" named="$2"; shift 2
   local more=()
   [ "$program" = "$replay" ] && more=(--out "$work/bad")
-  SDL_VIDEODRIVER=dummy "$program" "$@" "${more[@]}" >"$work/out" 2>"$work/err" </dev/null
+  [ "$program" = "$chart" ] && more=(--csv "$work/bad.csv")
+  # A ceiling only, for a window that takes what it should refuse and runs on.
+  SDL_VIDEODRIVER=dummy timeout "${NV_TEST_CEILING:-120}" "$program" "$@" "${more[@]}" \
+    >"$work/out" 2>"$work/err" </dev/null
   local rc=$?
   [ $rc -eq 2 ] && grep -qF -- "$named" "$work/err" ||
     fail "$(basename "$program") $*: exit $rc, $(head -c 300 "$work/err")"
@@ -90,10 +141,33 @@ for p in "${programs[@]}"; do
   check_bad "$p" "--place Valencia: more than one place" --now --place Valencia
   check_bad "$p" "--place Atlantisz: no place of that name" --now --place Atlantisz
 done
+# A time on the clock that is not one, in every program.
+for p in "${programs[@]}" "$chart"; do
+  check_bad "$p" "--clock 02:30: 02:30 does not exist in Europe/Madrid on 2027-03-28: the clocks go from 02:00 to 03:00" \
+    --date 2027-03-28 --clock 02:30 --zone Europe/Madrid --place Madrid
+  check_bad "$p" "--clock 02:30: 02:30 happens twice in Europe/Madrid on 2027-10-31: at +02:00 and at +01:00; give --clock 02:30+02:00 or 02:30+01:00" \
+    --date 2027-10-31 --clock 02:30 --zone Europe/Madrid --place Madrid
+  check_bad "$p" "--clock 02:30+03:00: 02:30+03:00 is no reading of Europe/Madrid" \
+    --date 2027-10-31 --clock 02:30+03:00 --zone Europe/Madrid --place Madrid
+  check_bad "$p" "--zone Europe/Madird: no zone of that name" \
+    --date 2027-07-01 --clock 21:00 --zone Europe/Madird --place Madrid
+  # Mid-Atlantic: no zone of a country.
+  check_bad "$p" "--clock 21:00: no time zone is known for 30:0, -40:0" \
+    --date 2027-07-01 --clock 21:00 --lat 30:00 --lon -40:00
+  check_bad "$p" "--clock 21:00: give the day on the clock with --date" --clock 21:00 --place Madrid
+  check_bad "$p" "--clock goes without --time, --utc and --now" \
+    --date 2027-07-01 --clock 21:00 --time 21:00 --place Madrid
+  check_bad "$p" "--zone Europe/Madrid: goes with --clock" \
+    --date 2027-07-01 --time 21:00 --zone Europe/Madrid --place Madrid
+  check_bad "$p" "--clock 21.00: write the time on the clock as HH:MM" \
+    --date 2027-07-01 --clock 21.00 --zone Europe/Madrid --place Madrid
+done
 if [ -n "$window" ]; then
   # The window takes the observation and runs until it is ended.
   run_window "$work/out" "$work/err" "${madrid[@]}"; rc=$?
   [ $rc -eq 0 ] && [ ! -s "$work/err" ] || fail "window with the observation: exit $rc${window_problem:+ ($window_problem)} $(cat "$work/err")"
+  run_window "$work/out" "$work/err" --date 2027-07-01 --clock 23:00 --zone Europe/Madrid --place Madrid; rc=$?
+  [ $rc -eq 0 ] && [ ! -s "$work/err" ] || fail "window with --clock: exit $rc${window_problem:+ ($window_problem)} $(cat "$work/err")"
 fi
 "$chart" --now --place Valencia --csv - >"$work/out" 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -qF "$(printf 'Valencia\tES\t39.4697\t-0.3774')" "$work/err" ||

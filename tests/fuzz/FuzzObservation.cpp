@@ -2,9 +2,12 @@
 // it: a gazetteer ("LUGARES") before the first zero byte, then the arguments
 // parted by zero bytes. A gazetteer the loader accepts is searched with every
 // argument; the arguments are resolved against it, and an observation they
-// give is turned into keys and back into a link.
+// give is turned into keys and back into a link. A --clock goes through the
+// native programs' zone rules, the zone named by --zone or, without it, by
+// the name of the place found.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!loaded) throw nv::ProgramError{nv::kErrorBadData, "no gazetteer"};
         return places;
     });
+    static const nv::ClockConverter clock = nv::programSources("noctivisora").clock;
+    sources.clock = clock;
+    sources.zoneFor = [](const nv::Place* place, double, double) -> std::optional<std::string> {
+        if (place == nullptr) return std::nullopt;
+        return place->name;
+    };
     const auto typed = nv::resolveObservation(options, sources, error);
     if (typed) {
         (void)nv::entryKeys(*typed);

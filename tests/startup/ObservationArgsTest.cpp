@@ -3,6 +3,7 @@
 // argument named on a mistake.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ struct Resolved {
     std::string error;
 };
 
-Resolved resolve(const std::vector<std::string>& args) {
+Resolved resolveWith(const std::vector<std::string>& args, const ObservationSources& sources) {
     ObservationOptions options;
     Resolved r;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -46,8 +47,36 @@ Resolved resolve(const std::vector<std::string>& args) {
         }
         if (!r.error.empty()) return r;
     }
-    r.typed = resolveObservation(options, testSources(), r.error);
+    r.typed = resolveObservation(options, sources, r.error);
     return r;
+}
+
+Resolved resolve(const std::vector<std::string>& args) { return resolveWith(args, testSources()); }
+
+// The test places, the native programs' clock conversion (the tz database),
+// and a zone for Madrid and Sydney of the gazetteer and for one position.
+ObservationSources clockSources() {
+    ObservationSources sources = testSources();
+    sources.clock = programSources("noctivisora").clock;
+    sources.zoneFor = [](const Place* place, double latitude,
+                         double longitude) -> std::optional<std::string> {
+        if (place != nullptr && place->name == "Madrid") return "Europe/Madrid";
+        if (place != nullptr && place->name == "Sydney") return "Australia/Sydney";
+        if (place == nullptr && latitude == 10.5 && longitude == -66.75) return "Mars/Olympus";
+        return std::nullopt;
+    };
+    return sources;
+}
+
+Resolved resolveClock(const std::vector<std::string>& args) {
+    return resolveWith(args, clockSources());
+}
+
+std::string momentText(const CivilMoment& m) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld-%02d-%02dT%02d:%02d:%02gZ", static_cast<long long>(m.year),
+                  m.month, m.day, m.hour, m.minute, m.second);
+    return text;
 }
 
 std::string joined(const std::vector<std::string>& answers) {
@@ -123,6 +152,186 @@ TEST(ObservationArgs, ClockAndPlaceGiveTheExplicitObservation) {
     // Across the year's end at the dateline's west.
     same({"--utc", "2024-01-01T03:00Z", "--lat", "10:00", "--lon", "-180"},
          {"--date", "2023-12-31", "--time", "15:00", "--lat", "10", "--lon", "-180:00"});
+}
+
+// A time on the clock in a zone types the answers of the moment of UT it is,
+// and keeps that moment with its seconds.
+TEST(ObservationArgs, ClockInAZoneGivesTheSameAsItsUniversalTime) {
+    struct Case {
+        std::vector<std::string> clock;
+        std::vector<std::string> utc;
+        std::string universal;
+        std::string answers;
+    };
+    const std::vector<std::string> buenosAires = {"--lat", "-34:36", "--lon", "-58:23"};
+    auto at = [](std::vector<std::string> args, const std::vector<std::string>& place) {
+        args.insert(args.end(), place.begin(), place.end());
+        return args;
+    };
+    const Case cases[] = {
+        // -03:00 all year: 21:00 is midnight UT, 20:06:28 solar at 58 23' W.
+        {at({"--date", "2027-01-15", "--clock", "21:00", "--zone", "America/Argentina/Buenos_Aires"},
+            buenosAires),
+         at({"--utc", "2027-01-16T00:00Z"}, buenosAires), "2027-01-16T00:00:00Z",
+         "15 1 2027 20 6 -34 36 58 23"},
+        // The seconds of the clock are kept in the moment; the solar time is to the minute.
+        {at({"--date", "2027-01-15", "--clock", "21:00:30", "--zone", "America/Argentina/Buenos_Aires"},
+            buenosAires),
+         at({"--utc", "2027-01-16T00:00:30Z"}, buenosAires), "2027-01-16T00:00:30Z",
+         "15 1 2027 20 7 -34 36 58 23"},
+        // Madrid in summer, its zone from the place: +02:00.
+        {{"--date", "2027-07-01", "--clock", "23:00", "--place", "Madrid"},
+         {"--utc", "2027-07-01T21:00Z", "--place", "Madrid"}, "2027-07-01T21:00:00Z",
+         "1 7 2027 20 45 40 25 3 42"},
+        {{"--date", "2027-07-01", "--clock", "23:00", "--zone", "Europe/Madrid", "--lat", "40:25",
+          "--lon", "-3:42"},
+         {"--utc", "2027-07-01T21:00Z", "--lat", "40:25", "--lon", "-3:42"}, "2027-07-01T21:00:00Z",
+         "1 7 2027 20 45 40 25 3 42"},
+        // Each reading of the hour that happens twice.
+        {{"--date", "2027-10-31", "--clock", "02:30+02:00", "--place", "Madrid"},
+         {"--utc", "2027-10-31T00:30Z", "--place", "Madrid"}, "2027-10-31T00:30:00Z",
+         "31 10 2027 0 15 40 25 3 42"},
+        {{"--date", "2027-10-31", "--clock", "02:30+01:00", "--place", "Madrid"},
+         {"--utc", "2027-10-31T01:30Z", "--place", "Madrid"}, "2027-10-31T01:30:00Z",
+         "31 10 2027 1 15 40 25 3 42"},
+        // Ten past midnight on New Year's Day in Sydney (+11:00) is still the
+        // last day of the year by the Sun there.
+        {{"--date", "2027-01-01", "--clock", "0:10", "--place", "Sydney"},
+         {"--utc", "2026-12-31T13:10Z", "--place", "Sydney"}, "2026-12-31T13:10:00Z",
+         "31 12 2026 23 15 -33 52 -151 12"},
+        // Madrid's local mean time before 1901, -00:14:44: 11:59:56 solar at 3 42' W.
+        {{"--date", "1850-07-01", "--clock", "12:00", "--place", "Madrid"},
+         {"--utc", "1850-07-01T12:14:44Z", "--place", "Madrid"}, "1850-07-01T12:14:44Z",
+         "1 7 1850 12 0 40 25 3 42"},
+    };
+    for (const Case& c : cases) {
+        const Resolved clock = resolveClock(c.clock);
+        const Resolved utc = resolveClock(c.utc);
+        ASSERT_TRUE(clock.typed) << c.clock[3] << ": " << clock.error;
+        ASSERT_TRUE(utc.typed) << c.utc[1] << ": " << utc.error;
+        EXPECT_EQ(joined(clock.typed->answers), c.answers) << c.clock[3];
+        EXPECT_EQ(clock.typed->answers, utc.typed->answers) << c.clock[3];
+        ASSERT_TRUE(clock.typed->universal && utc.typed->universal);
+        EXPECT_EQ(momentText(*clock.typed->universal), c.universal) << c.clock[3];
+        EXPECT_EQ(momentText(*utc.typed->universal), c.universal) << c.utc[1];
+    }
+    // The moment of --now too; none for a solar time typed.
+    const Resolved now = resolve({"--now", "--place", "Madrid"});
+    ASSERT_TRUE(now.typed && now.typed->universal) << now.error;
+    EXPECT_EQ(momentText(*now.typed->universal), "1988-03-05T21:45:10Z");
+    const Resolved solar =
+        resolve({"--date", "1988-03-05", "--time", "21:30", "--lat", "40:25", "--lon", "-3:41"});
+    ASSERT_TRUE(solar.typed) << solar.error;
+    EXPECT_FALSE(solar.typed->universal);
+}
+
+// The zone hook is asked with the place found, or with the position given.
+TEST(ObservationArgs, ZoneAskedOfThePlaceOrThePosition) {
+    struct Asked {
+        std::string place;
+        double latitude = 0, longitude = 0;
+    };
+    std::vector<Asked> asked;
+    ObservationSources sources = clockSources();
+    sources.zoneFor = [&asked](const Place* place, double latitude,
+                               double longitude) -> std::optional<std::string> {
+        asked.push_back({place != nullptr ? place->name + "," + place->country : "", latitude, longitude});
+        return "Europe/Madrid";
+    };
+    ASSERT_TRUE(resolveWith({"--date", "2027-07-01", "--clock", "23:00", "--place", "Valencia, ES"},
+                            sources).typed);
+    ASSERT_TRUE(resolveWith({"--date", "2027-07-01", "--clock", "23:00", "--lat", "-33:30", "--lon",
+                             "-3:45"}, sources).typed);
+    // Not asked when --zone gives it.
+    ASSERT_TRUE(resolveWith({"--date", "2027-07-01", "--clock", "23:00", "--zone", "UTC", "--lat",
+                             "1", "--lon", "2"}, sources).typed);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].place, "Valencia,ES");
+    EXPECT_DOUBLE_EQ(asked[0].latitude, 39.4697);
+    EXPECT_DOUBLE_EQ(asked[0].longitude, -0.3774);
+    EXPECT_EQ(asked[1].place, "");
+    EXPECT_DOUBLE_EQ(asked[1].latitude, -33.5);
+    EXPECT_DOUBLE_EQ(asked[1].longitude, -3.75);
+}
+
+TEST(ObservationArgs, ClockMistakesNameTheArgument) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const std::vector<std::string> madrid = {"--lat", "40:25", "--lon", "-3:41"};
+    auto with = [&madrid](std::vector<std::string> args) {
+        args.insert(args.end(), madrid.begin(), madrid.end());
+        return args;
+    };
+    const std::string format =
+        ": write the time on the clock as HH:MM or HH:MM:SS, with the offset of its reading from "
+        "UTC when it must be told, as 21:00 or 02:30+02:00";
+    std::vector<Case> cases = {
+        {with({"--date", "2027-03-28", "--clock", "02:30", "--zone", "Europe/Madrid"}),
+         "--clock 02:30: 02:30 does not exist in Europe/Madrid on 2027-03-28: the clocks go from "
+         "02:00 to 03:00"},
+        {with({"--date", "2027-10-31", "--clock", "02:30", "--zone", "Europe/Madrid"}),
+         "--clock 02:30: 02:30 happens twice in Europe/Madrid on 2027-10-31: at +02:00 and at "
+         "+01:00; give --clock 02:30+02:00 or 02:30+01:00"},
+        {with({"--date", "2027-10-31", "--clock", "2:30:15", "--zone", "Europe/Madrid"}),
+         "--clock 2:30:15: 02:30:15 happens twice in Europe/Madrid on 2027-10-31: at +02:00 and at "
+         "+01:00; give --clock 2:30:15+02:00 or 2:30:15+01:00"},
+        {with({"--date", "2027-10-31", "--clock", "02:30+03:00", "--zone", "Europe/Madrid"}),
+         "--clock 02:30+03:00: 02:30+03:00 is no reading of Europe/Madrid on 2027-10-31: 02:30 "
+         "there is at +02:00 or at +01:00"},
+        {with({"--date", "2027-07-01", "--clock", "21:00-03:00", "--zone", "Europe/Madrid"}),
+         "--clock 21:00-03:00: 21:00-03:00 is no reading of Europe/Madrid on 2027-07-01: 21:00 "
+         "there is at +02:00"},
+        {with({"--date", "2027-07-01", "--clock", "21:00", "--zone", "Europe/Madird"}),
+         "--zone Europe/Madird: no zone of that name in the tz database"},
+        {{"--date", "2027-07-01", "--clock", "21:00", "--lat", "10:30", "--lon", "-66:45"},
+         "--clock 21:00 (zone Mars/Olympus): no zone of that name in the tz database"},
+        {with({"--date", "2027-07-01", "--clock", "21:00"}),
+         "--clock 21:00: no time zone is known for 40:25, -3:41 (north and east positive); give "
+         "the clock's zone with --zone NAME, a zone of the tz database such as Europe/Madrid"},
+        {{"--date", "2027-07-01", "--clock", "21:00", "--place", "Valencia, ES"},
+         "--clock 21:00: no time zone is known for 39:28, -0:23 (north and east positive); give "
+         "the clock's zone with --zone NAME, a zone of the tz database such as Europe/Madrid"},
+        {with({"--date", "2040-07-01", "--clock", "21:00", "--zone", "Europe/Madrid"}),
+         "--date 2040-07-01: the zone rules of the tz database cover the years -9999 to 2037 "
+         "(later changes of the clocks are not in them)"},
+        {with({"--date", "2027-02-29", "--clock", "21:00", "--zone", "Europe/Madrid"}),
+         "--date 2027-02-29: the day must be 1 to 28 in that month"},
+        {with({"--clock", "21:00", "--zone", "Europe/Madrid"}),
+         "--clock 21:00: give the day on the clock with --date"},
+        {with({"--date", "2027-07-01", "--clock", "21:00", "--time", "21:00"}),
+         "--clock goes without --time, --utc and --now"},
+        {with({"--clock", "21:00", "--utc", "2027-07-01T21:00Z"}),
+         "--clock goes without --time, --utc and --now"},
+        {with({"--clock", "21:00", "--now"}), "--clock goes without --time, --utc and --now"},
+        {with({"--date", "2027-07-01", "--time", "21:00", "--zone", "Europe/Madrid"}),
+         "--zone Europe/Madrid: goes with --clock, the time on the clock in that zone"},
+        {with({"--now", "--zone", "Europe/Madrid"}),
+         "--zone Europe/Madrid: goes with --clock, the time on the clock in that zone"},
+        {{"--lat", "40:25", "--lon", "-3:41", "--date", "2027-07-01", "--clock"},
+         "--clock needs a value"},
+        {with({"--date", "2027-07-01", "--clock"}), "--clock needs a value (--lat is an option)"},
+        {with({"--date", "2027-07-01", "--clock", "21:00", "--zone="}), "--zone needs a value"},
+        {with({"--date", "2027-07-01", "--clock", "--zone", "UTC"}),
+         "--clock needs a value (--zone is an option)"},
+    };
+    for (const char* bad : {"21", "21:0", "21:000", "24:00", "123:00", "21:60", "21:00:60", "21:00:5",
+                            "21:00+2", "21:00+02:60", "21:00+24:00", "21:00+02", "21:00Z",
+                            "21:00:00:00", "+02:00", "2100", "21:00+-01:00", "21:00+", "-1:00",
+                            ":30", "21:", " 21:00", "21:00 "}) {
+        cases.push_back({with({"--date", "2027-07-01", "--clock", bad, "--zone", "UTC"}),
+                         std::string("--clock ") + bad + format});
+    }
+    for (const Case& c : cases) {
+        const Resolved r = resolveClock(c.args);
+        EXPECT_FALSE(r.typed) << c.error;
+        EXPECT_EQ(r.error, c.error);
+    }
+    // A build without the zone rules (the page) converts no clock times.
+    const Resolved page = resolve(with({"--date", "2027-07-01", "--clock", "21:00", "--zone", "UTC"}));
+    EXPECT_FALSE(page.typed);
+    EXPECT_EQ(page.error, "--clock 21:00: this build converts no clock times; give --time or --utc");
 }
 
 // The page's link of an observation, and back through the options.
@@ -214,6 +423,15 @@ TEST(ObservationArgs, MistakesNameTheArgument) {
          "--time 21:30.0000000000000000001: 30.0000000000000000001 has more than 20 characters"},
         {{"--date", "1988-03-05", "--time", "21:30", "--lat", "9", "--lon", "0:1.00000000000000000000"},
          "--lon 0:1.00000000000000000000: -1.00000000000000000000 has more than 20 characters"},
+        // Digits too many for a day or a month: each blamed as what it is.
+        {with({"--date", "1988-03-99999999999999999999", "--time", "21:30"}),
+         "--date 1988-03-99999999999999999999: the day must be 1 to 31 in that month"},
+        {with({"--date", "1988-99999999999999999999-05", "--time", "21:30"}),
+         "--date 1988-99999999999999999999-05: the month must be 1 to 12"},
+        // What a terminal would obey is shown escaped; a long value is cut.
+        {{"--now", "--place", "Ma\x1B[31mdrid"}, "--place Ma\\x1B[31mdrid: no place of that name"},
+        {{"--now", "--place", std::string(131000, 'x')},
+         "--place " + std::string(40, 'x') + "\u2026: no place of that name"},
     };
     for (const Case& c : cases) {
         const Resolved r = resolve(c.args);
