@@ -308,7 +308,9 @@ PlaceSearch searchPlaces(const std::vector<Place>& places, std::string_view quer
     result.matches = group;
     for (const auto& each : kinds) {
         for (const Place* p : each) {
-            if (std::find(group.begin(), group.end(), p) == group.end()) result.matches.push_back(p);
+            if (std::find(group.begin(), group.end(), p) == group.end()) {
+                result.matches.push_back(p);
+            }
         }
     }
     if (group.size() == 1 || (group[0]->population >= 10 * group[1]->population &&

@@ -469,7 +469,7 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         else if (arg == "--paper") optionalTarget = &paper;
         else if (const ChartOutput* output = outputOption(arg)) target = &(request.*output->file);
         if (target == nullptr && optionalTarget == nullptr) {
-            error = "unknown argument " + args[i];
+            error = "unknown argument " + shownValue(args[i]);
             return std::nullopt;
         }
         std::string value;
@@ -487,12 +487,13 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         }
         if (looksLikeOption(value)) {
             // "--png --svg out.svg" lost the PNG's name: never a file called "--svg".
-            error = arg + " needs a value (" + value + " is an option" +
-                    (target != nullptr ? "; write ./" + value + " for a file of that name)"
-                                       : ")");
+            const std::string shown = shownValue(value);
+            error = arg + " needs a value (" + shown + " is an option" +
+                    (target != nullptr ? "; write ./" + shown + " for a file of that name)" : ")");
             return std::nullopt;
         }
-        if (target != nullptr && !target->empty()) {
+        if ((target != nullptr && !target->empty()) ||
+            (optionalTarget != nullptr && optionalTarget->has_value())) {
             error = arg + " is given twice";
             return std::nullopt;
         }

@@ -458,6 +458,7 @@ bool takeObservationOption(const std::vector<std::string>& args, std::size_t& i,
     }
     if (arg == "--now") {
         if (inlineValue) error = "--now takes no value";
+        else if (options.now) error = "--now is given twice";
         options.now = true;
         return true;
     }
@@ -483,6 +484,11 @@ bool takeObservationOption(const std::vector<std::string>& args, std::size_t& i,
     }
     if (looksLikeOption(value)) {
         error = arg + " needs a value (" + shownValue(value) + " is an option)";
+        return true;
+    }
+    // The first or the last of two values would be a guess.
+    if (target->has_value()) {
+        error = arg + " is given twice";
         return true;
     }
     *target = value;
@@ -677,7 +683,8 @@ ObservationSources programSources(const char* argv0) {
     // The data folders the programs read everything from, the user's too.
     const std::vector<std::filesystem::path> folders = defaultDataFolders(argv0);
     const std::optional<std::filesystem::path> user = userConfigFolder();
-    sources.place = placesFrom([folders, user]() { return loadGazetteer(FileService(folders, user)); });
+    sources.place =
+        placesFrom([folders, user]() { return loadGazetteer(FileService(folders, user)); });
 #ifdef NV_HAVE_ZONES
     sources.clock = clockInZone;
 #endif

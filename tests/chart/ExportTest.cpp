@@ -285,9 +285,8 @@ TEST(ChartArguments, BadArgumentsExitTwoNamingTheArgument) {
         {{"--png"}, "--png"},
     };
     for (const Case& c : cases) {
-        // Later values replace the typical ones.
-        std::vector<std::string> args = madridWith({"--csv", "-"});
-        args.insert(args.end(), c.args.begin(), c.args.end());
+        // The case's values in place of the typical ones.
+        const std::vector<std::string> args = replacing(madridWith({"--csv", "-"}), c.args);
         const CommandRun run = chartCommand(args);
         EXPECT_EQ(run.status, 2) << c.named;
         EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;

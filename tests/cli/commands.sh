@@ -49,6 +49,10 @@ refused() {  # refused MESSAGE ARGS...: status 2, MESSAGE on stderr, nothing wri
     fail "$*: wrote $(cd "$work" && ls -d -- c.png --night k.svg 2>/dev/null)"
 }
 refused "--png does not go with --places" "$chart" --png c.png --places madrid
+refused "--scale is given twice" "$chart" --date 1988-03-05 --time 21:30 --lat 40:25 --lon -3:41 \
+  --png c.png --scale 2 --scale 3
+refused "--lat is given twice" "$chart" --date 1988-03-05 --time 21:30 --lat 40:25 --lon -3:41 \
+  --lat -33:52 --png c.png
 refused "--date does not go with --places" "$chart" --places madrid --date 1988-03-05
 refused "--precise does not go with --planisphere" \
   "$chart" --planisphere --lat 40:25 --svg k.svg --precise

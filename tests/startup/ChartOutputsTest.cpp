@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "startup/ChartCommand.h"
+#include "support/ChartCommandRun.h"
 #include "support/Harness.h"
 #include "support/SmallDisk.h"
 
@@ -162,8 +163,7 @@ TEST(ChartArguments, RefusedBeforeAnythingIsWritten) {
         {{"--date", "1988-99999999999999999999-01", "--csv", "-"}, "the month must be 1 to 12"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = madridWith({});
-        args.insert(args.end(), c.args.begin(), c.args.end());
+        const std::vector<std::string> args = replacing(madridWith({}), c.args);
         const ExportRun run = exporter(args);
         EXPECT_EQ(run.status, 2) << c.said;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << "wanted: " << c.said << "\ngot: " << run.err;
@@ -184,7 +184,7 @@ TEST(ChartArguments, TheEdgesOfTheRangeAndSignedAnglesStillPass) {
         {{"--date", "1988-03-05", "--lat", "-33:52", "--lon", "-0:30"}, 1988},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = madridWith(c.args);
+        std::vector<std::string> args = replacing(madridWith({}), c.args);
         args.insert(args.end(), {"--csv", "-", "--png", "x.png"});
         std::string error;
         const std::optional<ChartRequest> request = parseChartArguments(args, error);

@@ -423,6 +423,10 @@ TEST(ObservationArgs, MistakesNameTheArgument) {
          "--time 21:30.0000000000000000001: 30.0000000000000000001 has more than 20 characters"},
         {{"--date", "1988-03-05", "--time", "21:30", "--lat", "9", "--lon", "0:1.00000000000000000000"},
          "--lon 0:1.00000000000000000000: -1.00000000000000000000 has more than 20 characters"},
+        // Given twice: neither value is taken.
+        {with({"--date", "1988-03-05", "--time", "21:30", "--lat", "-33:52"}), "--lat is given twice"},
+        {{"--now", "--now", "--place", "Madrid"}, "--now is given twice"},
+        {with({"--utc", "1988-03-05T21:45Z", "--utc=1988-03-06T21:45Z"}), "--utc is given twice"},
         // Digits too many for a day or a month: each blamed as what it is.
         {with({"--date", "1988-03-99999999999999999999", "--time", "21:30"}),
          "--date 1988-03-99999999999999999999: the day must be 1 to 31 in that month"},

@@ -29,6 +29,28 @@ inline CommandRun chartCommand(std::vector<std::string> args) {
     return run;
 }
 
+// base with more after it, an observation's option of more (--date, --time,
+// --lat, --lon followed by a value) taking the place of base's own, since
+// an option given twice is refused.
+inline std::vector<std::string> replacing(std::vector<std::string> base,
+                                          const std::vector<std::string>& more) {
+    for (std::size_t i = 0; i < more.size(); ++i) {
+        const std::string& option = more[i];
+        const bool observation = option == "--date" || option == "--time" || option == "--lat" ||
+                                 option == "--lon";
+        std::size_t at = base.size();
+        for (std::size_t j = 0; observation && j + 1 < base.size(); ++j) {
+            if (base[j] == option) at = j;
+        }
+        if (at < base.size() && i + 1 < more.size()) {
+            base[at + 1] = more[++i];
+        } else {
+            base.push_back(option);
+        }
+    }
+    return base;
+}
+
 // The fields of one CSV line (a trailing comma gives an empty last field).
 inline std::vector<std::string> csvFields(const std::string& line) {
     std::vector<std::string> fields;

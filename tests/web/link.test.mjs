@@ -158,6 +158,7 @@ test('links: a wrong value is named in Spanish, a long one cut to a line', async
   const cases = [
     [url, '?fecha=--hora&hora=21:30&lat=40:25&lon=-3:41',
      /: falta el valor de fecha= \(«--hora» es una opción del programa\)$/],
+    [url, '?fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41&lat=-33:52', /: lat= está dos veces en el enlace$/],
     // Every reason's pattern reads the message once: no pattern takes time
     // that grows with the square of the value's length.
     [single, `?fecha=1988-03-05&hora=21:30&lat=${long}&lon=-3:41`,

@@ -16,9 +16,11 @@
   const CHART_PROMPT = 'PULSA LA TECLA M PARA VER EL MENU DE OPCIONES';
   const SUGGESTIONS = 5;
 
+  // Every value given, so that a parameter given twice is refused as the
+  // programs refuse an option given twice.
   const programArguments = [];
   for (const [name, option] of Object.entries(OPTIONS)) {
-    if (params.has(name)) programArguments.push(option, params.get(name));
+    for (const value of params.getAll(name)) programArguments.push(option, value);
   }
 
   // --- degrees and minutes, as a person types them --------------------------------
@@ -306,6 +308,7 @@
     [/^--(\w+) goes without (.*)$/, (all, o, rest) => `${PARAMS[o] || o}= no va con ` +
       rest.split(/, | and /).map((x) => (PARAMS[x.slice(2)] || x.slice(2)) + '=').join(' ni ')],
     [/^--(\w+) needs a value$/, (all, o) => `falta el valor de ${PARAMS[o] || o}=`],
+    [/^--(\w+) is given twice$/, (all, o) => `${PARAMS[o] || o}= está dos veces en el enlace`],
     [/^--(\w+) needs a value \((.*) is an option\)$/s,
      (all, o, v) => `falta el valor de ${PARAMS[o] || o}= («${v}» es una opción del programa)`],
   ];
