@@ -161,6 +161,9 @@ std::vector<Place> parseGazetteer(std::string_view text, const std::string& wher
                                               std::to_string(places.size() + 1) + " (line " +
                                               std::to_string(line) + "): " + what};
     };
+    // A byte-order mark, which an editor may put first, is not part of the
+    // first place's name.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     while (!text.empty()) {
         ++line;
         const std::size_t end = text.find('\n');

@@ -20,7 +20,8 @@ char32_t decodeUtf8Step(std::string_view s, std::size_t& i) {
         length = 2;
     } else if (b >= 0xE0 && b <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
         ch = ((b & 0x0Fu) << 12) | ((byteAt(i + 1) & 0x3Fu) << 6) | (byteAt(i + 2) & 0x3Fu);
-        length = ch >= 0x800 ? 3 : 1;
+        // Not an encoded UTF-16 surrogate (U+D800..U+DFFF), which no text holds.
+        length = ch >= 0x800 && (ch < 0xD800 || ch > 0xDFFF) ? 3 : 1;
     } else if (b >= 0xF0 && b <= 0xF4 && continuation(i + 1) && continuation(i + 2) &&
                continuation(i + 3)) {
         ch = ((b & 0x07u) << 18) | ((byteAt(i + 1) & 0x3Fu) << 12) |

@@ -278,6 +278,19 @@ TEST(GazetteerSearch, NamesakesGoToTheAccentsTypedThenToSpanishSpeakingCountries
     }
 }
 
+// A byte-order mark before the first record is no part of its name; UTF-16
+// surrogates written as UTF-8 bytes are no text.
+TEST(GazetteerFile, AByteOrderMarkIsSkippedAndSurrogatesAreRefused) {
+    const std::string madrid = "Madrid\tES\t40.4165\t-3.7026\t3255944\tEurope/Madrid\n";
+    const std::vector<Place> places = parseGazetteer("\xEF\xBB\xBF" + madrid);
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(places[0].name, "Madrid");
+    EXPECT_EQ(describe(searchPlaces(places, "madrid").best), "Madrid, ES");
+    const std::string report = errorOf("Ma\xED\xA0\x80" "drid" + madrid.substr(6));
+    EXPECT_NE(report.find("record 1 (line 1)"), std::string::npos) << report;
+    EXPECT_NE(report.find("not UTF-8"), std::string::npos) << report;
+}
+
 TEST(GazetteerSearch, FoldingKeepsWhatItDoesNotKnow) {
     EXPECT_EQ(foldName("Ñuñoa"), "nunoa");
     EXPECT_EQ(foldName("São Paulo"), "sao paulo");
