@@ -50,6 +50,12 @@
     if (!loading) {
       loading = fetch('LUGARES').then((response) => {
         if (!response.ok) throw new Error(`LUGARES: ${response.status}`);
+        // Kept offline from now on, however the page came to fetch it (the
+        // worker keeps what passes through it, and is asked for the rest).
+        if (navigator.serviceWorker && location.protocol !== 'file:') {
+          navigator.serviceWorker.ready.then((r) => r.active && r.active.postMessage({ keep: 'LUGARES' }))
+            .catch(() => {});
+        }
         return response.text();
       }).then((text) => {
         places = text.split('\n').filter((line) => line).map((line) => {
