@@ -283,6 +283,11 @@ PlaceSearch searchPlaces(const std::vector<Place>& places, std::string_view quer
     }
     wanted.erase(0, wanted.find_first_not_of(kBlanks));
     wanted.erase(wanted.find_last_not_of(kBlanks) + 1);
+    result.country = country;
+    result.unknownCountry =
+        !country.empty() && std::none_of(places.begin(), places.end(), [&](const Place& p) {
+            return p.country == country;
+        });
     const std::string folded = foldName(wanted);
     if (folded.empty()) return result;
 

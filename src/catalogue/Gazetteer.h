@@ -48,6 +48,10 @@ struct PlaceSearch {
     // place matches equally well (see ambiguous).
     const Place* best = nullptr;
     bool ambiguous = false;
+    // The country code after a comma, and whether no place of the gazetteer
+    // lies in that country (a code mistyped: "Madrid, EP").
+    std::string country;
+    bool unknownCountry = false;
 };
 
 // The countries where Spanish is spoken, Spain first, whose places a choice

@@ -634,6 +634,9 @@ PlaceFinder placesFrom(std::function<std::vector<Place>()> gazetteer) {
                           first.country + "\"";
             why = "more than one place matches equally well; " + hint + ". The best:" +
                   candidates(found.matches, 8);
+        } else if (found.unknownCountry) {
+            why = "no place of the gazetteer lies in the country " + found.country +
+                  " (give the country's two-letter code, as ES or MX)";
         } else {
             // Nothing: the places that begin as much of the name as matches
             // something; no more of it than the longest name could match.

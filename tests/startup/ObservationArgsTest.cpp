@@ -416,7 +416,11 @@ TEST(ObservationArgs, MistakesNameTheArgument) {
         {{"--now", "--place", "San Pedro"},
          "--place San Pedro: more than one place matches equally well; give --lat and --lon "
          "instead. The best:\n  San Pedro\tMX\t25.758\t-100.4028\n  San Pedro\tMX\t18.5\t-92"},
-        {{"--now", "--place", "Valencia, FR"}, "--place Valencia, FR: no place of that name; the nearest names:\n  Valencia\tVE"},
+        // A country of the gazetteer without that name: the nearest names.
+        {{"--now", "--place", "Valencia, AU"}, "--place Valencia, AU: no place of that name; the nearest names:\n  Valencia\tVE"},
+        {{"--now", "--place", "Valencia, EP"},
+         "--place Valencia, EP: no place of the gazetteer lies in the country EP (give the "
+         "country's two-letter code, as ES or MX)"},
         {{"--date", "1988-02-30", "--time", "21:30", "--place", "Madrid"}, "--date 1988-02-30: the day must be 1 to 29"},
         {{"--date", "1988-03-05", "--time", "21:30", "--lat", "91", "--lon", "0"}, "--lat 91: the latitude"},
         {{"--date", "1988-03-05", "--time", "21:30.0000000000000000001", "--lat", "9", "--lon", "0"},

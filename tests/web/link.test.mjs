@@ -159,6 +159,8 @@ test('links: a wrong value is named in Spanish, a long one cut to a line', async
     [url, '?fecha=--hora&hora=21:30&lat=40:25&lon=-3:41',
      /: falta el valor de fecha= \(«--hora» es una opción del programa\)$/],
     [url, '?fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41&lat=-33:52', /: lat= está dos veces en el enlace$/],
+    [url, '?fecha=1988-03-05&hora=21:30&lugar=' + encodeURIComponent('Madrid, EP'),
+     /: lugar=Madrid, EP: ningún lugar de la lista está en el país EP \(escribe el código de dos letras del país, como ES o MX\)$/],
     // Every reason's pattern reads the message once: no pattern takes time
     // that grows with the square of the value's length.
     [single, `?fecha=1988-03-05&hora=21:30&lat=${long}&lon=-3:41`,
@@ -351,7 +353,7 @@ test('search: the suggestions are the exporter\'s --places matches, best first; 
   // and the Spanish-speaking countries; blanks around a name do not count.
   for (const query of ['Madrid', 'london', 'Cordoba, AR', 'vitoria', 'Valencia', 'Córdoba', 'Columbus',
                        'Springfield, US', 'Atlantis', 'Valencia, FR', 'cadiz', 'Ca\u0301diz, ES',
-                       'Madrid\t', 'toledo', 'Mérida', 'leon']) {
+                       'Madrid\t', 'toledo', 'Mérida', 'leon', 'Madrid, EP']) {
     const found = await page.evaluate((q) => noctivisoraLink.findPlace(q), query);
     let refusal = null;
     try {

@@ -115,7 +115,8 @@
     query = trimBlanks(query);
     const wanted = fold(query);
     const kinds = [[], []];
-    if (!wanted) return { matches: [], contenders: [] };
+    const unknownCountry = Boolean(country) && !places.some((p) => p.country === country);
+    if (!wanted) return { matches: [], contenders: [], country, unknownCountry };
     for (const place of places) {
       if (country && place.country !== country) continue;
       const kind = matchKind(place.forms, wanted);
@@ -129,7 +130,7 @@
     }
     group = preferring(group, (p) => SPANISH_SPEAKING.has(p.country));
     const others = kinds[0].concat(kinds[1]).filter((p) => !group.includes(p));
-    return { matches: group.concat(others), contenders: group };
+    return { matches: group.concat(others), contenders: group, country, unknownCountry };
   }
   // The matches, best first.
   function search(query) {
@@ -140,7 +141,12 @@
   // more than none); else why not, in the programs' words.
   function findPlace(query) {
     if (!places) return { why: 'the gazetteer could not be fetched' };
-    const [first, second] = rank(query).contenders;
+    const found = rank(query);
+    const [first, second] = found.contenders;
+    if (!first && found.unknownCountry) {
+      return { why: `no place of the gazetteer lies in the country ${found.country} ` +
+                    '(give the country\'s two-letter code, as ES or MX)' };
+    }
     if (!first) return { why: 'no place of that name' };
     if (!second || (first.population >= 10 * second.population && first.population > second.population)) {
       return { lat: first.lat, lon: first.lon };
@@ -305,6 +311,8 @@
     // After the ": " that ends the option's name, so that a long value is read once.
     [/: (\S+) has more than (\d+) characters/, ': $1 tiene más de $2 caracteres'],
     [/no place of that name.*/s, 'no hay ningún lugar con ese nombre'],
+    [/no place of the gazetteer lies in the country (\S+) .*/s,
+     'ningún lugar de la lista está en el país $1 (escribe el código de dos letras del país, como ES o MX)'],
     [/more than one place matches equally well; add the country's code after a comma, as "([^"]*)".*/s,
      'hay varios lugares con ese nombre: añade el código del país tras una coma, como «$1»'],
     [/more than one place matches equally well; give --lat and --lon instead.*/s,
