@@ -11,8 +11,8 @@
 #include <memory>
 #include <ostream>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "catalogue/Catalogue.h"
 #include "catalogue/Tables.h"
@@ -597,13 +597,19 @@ std::vector<NamedOutput> requestOutputs(const ChartRequest& request) {
 
 namespace {
 
-// Text for standard output, flushed: 0, or 1 with the reason said when it
-// cannot be written (a full disk behind it, a closed pipe).
-int toStandardOutput(const std::string& text, std::ostream& out, std::ostream& err) {
+// Writes bytes to the stream of standard output and flushes it: whether all
+// went out, errno telling why not when it can.
+bool writeStandardOutput(std::ostream& out, const std::string& bytes) {
     errno = 0;
-    out << text;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
-    if (out) return 0;
+    return static_cast<bool>(out);
+}
+
+// Text for standard output: 0, or 1 with the reason said when it cannot be
+// written (a full disk behind it, a closed pipe).
+int toStandardOutput(const std::string& text, std::ostream& out, std::ostream& err) {
+    if (writeStandardOutput(out, text)) return 0;
     const int error = errno;
     err << "noctivisora-chart: cannot write standard output"
         << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << '\n';
@@ -682,9 +688,7 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     // Each output is written whole or not at all, the files of one output
     // together; a failure of one does not keep the others from being written.
     const auto standardOutput = [&out](const std::string& bytes) {
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        return static_cast<bool>(out);
+        return writeStandardOutput(out, bytes);
     };
     int status = 0;
     for (const ChartOutput& o : kChartOutputs) {

@@ -6,7 +6,7 @@
 # handles SIGTERM, which SDL arranges when it starts (before that, SIGTERM
 # would kill it outright, status 143, however sound it is). A loaded machine
 # or a sanitizer build only makes the wait longer, up to a generous ceiling
-# (NV_TEST_CEILING seconds, 300 by default).
+# (NV_TEST_CEILING seconds, 120 by default, as for the page's tests).
 
 # handles_sigterm PID PROGRAM: whether the process runs PROGRAM (not the shell
 # that is about to start it, which has handlers of its own) and has a handler
@@ -24,7 +24,7 @@ handles_sigterm() {
 # window_problem (empty otherwise) and gives its status, or 124.
 window_problem=""
 end_when_up() {
-  local pid="$1" program="$2" ceiling="${NV_TEST_CEILING:-300}" start="$SECONDS" rc
+  local pid="$1" program="$2" ceiling="${NV_TEST_CEILING:-120}" start="$SECONDS" rc
   window_problem=""
   until handles_sigterm "$pid" "$program"; do
     if ! kill -0 "$pid" 2>/dev/null; then
