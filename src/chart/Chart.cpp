@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "base/Numeric.h"
 #include "chart/PreciseChart.h"
@@ -47,6 +49,11 @@ void printDatePlaceRows(Program& program) {
 
 void printOfficialTimeRows(Program& program) {
     Platform& io = program.io;
+    if (program.wallClock.ownPanel()) {
+        io.printLineAt(7, 59, "HORA OFICIAL DEL LUGAR");
+        printZoneTimeRows(io, program.wallClock, program.time.solarHours, "");
+        return;
+    }
     const OfficialTime& official = program.time.official;
     io.printLineAt(7, 59, "HORA OFICIAL EN ESPAÑA");
     io.locate(8, 61);
@@ -150,6 +157,45 @@ void printPanelTime(Platform& io, int row, double hours, double minutes, std::st
     io.newLine();
 }
 
+std::string zoneOffsetText(int offset) {
+    const int size = std::abs(offset);
+    std::string text = std::string("UTC") + (offset < 0 ? "-" : "+") + std::to_string(size / 3600);
+    const auto twoDigits = [&text](int n) {
+        text += ':';
+        text += static_cast<char>('0' + n / 10);
+        text += static_cast<char>('0' + n % 10);
+    };
+    if (size % 3600 != 0) twoDigits(size % 3600 / 60);
+    if (size % 60 != 0) twoDigits(size % 60);
+    return text;
+}
+
+void printZoneTimeRows(Platform& io, const WallClock& clock, double solarHours,
+                       std::string_view tail) {
+    // To the nearest minute, as the solar time is shown: the reading half a
+    // minute later, its seconds dropped, carries across the hour, the day
+    // and a change of the clocks alike.
+    const std::optional<ZoneReading> reading = clock.read(clock.momentAt(solarHours) + 30);
+    io.locate(8, 61);
+    if (!reading) {
+        // Past the zone's tables (its rules are known to 2037): no time is
+        // better than a wrong one.
+        std::string label = "ZONA SIN DATOS";
+        label.resize(kZoneLabelWidth, ' ');
+        io.printText(label);
+        io.newLine();
+        io.printLineAt(9, 61, std::string(kZoneLabelWidth, ' '));
+        return;
+    }
+    std::string label = zoneOffsetText(reading->offset);
+    if (reading->summer) label += " VERANO";
+    // Padded over a longer label of the step before.
+    if (!tail.empty()) label.resize(kZoneLabelWidth, ' ');
+    io.printText(label);
+    io.newLine();
+    printPanelTime(io, 9, reading->hour, reading->minute, tail);
+}
+
 void printPanelDate(Platform& io, const Observation& obs, std::string_view tail) {
     io.locate(2, 63);
     io.printNumber(obs.day);
@@ -172,6 +218,8 @@ void drawChart(Program& program) {
     program.time.solarHours = mergeSolarTime(obs);
     printDatePlaceRows(program);
     program.time.official = computeOfficialTime(program.time.solarHours, obs.longitude, obs.month);
+    program.wallClock.onChart = sameObservation(obs, program.wallClock.observation);
+    program.wallClock.chartSolarHours = program.time.solarHours;
     printOfficialTimeRows(program);
     if (program.sky.precise) printPreciseMark(io);
     io.circle(5000 * scale.horizontalScale, 95, 5000 * scale.horizontalScale, std::nullopt,

@@ -3,31 +3,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 
 #include "ephemeris/Events.h"
 #include "ephemeris/PreciseTime.h"
+#include "ephemeris/SolarTime.h"
 #include "text/PrintfNumbers.h"
 
 namespace nv {
-
-namespace {
-
-// The civil date of a count of days from 1970-01-01 (H. Hinnant's algorithm,
-// exact for every day of the proleptic Gregorian calendar).
-void civilFromDays(std::int64_t z, std::int64_t& y, int& m, int& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-}
-
-}  // namespace
 
 std::string isoUtc(double julianDayUt) {
     // Whole seconds from 1970-01-01T00:00:00Z (JD 2440587.5); beyond some
@@ -54,7 +38,23 @@ std::string isoUtc(double julianDayUt) {
     return buffer;
 }
 
-std::string tonightCsv(const Observation& obs) {
+std::string isoClock(const ZoneReading& r) {
+    char buffer[80];
+    const char* pattern = r.year >= 0 && r.year <= 9999 ? "%04lld-%02d-%02dT%02d:%02d:%02d%c%02d:%02d"
+                                                        : "%+05lld-%02d-%02dT%02d:%02d:%02d%c%02d:%02d";
+    const int size = std::abs(r.offset);
+    std::snprintf(buffer, sizeof buffer, pattern, static_cast<long long>(r.year), r.month, r.day,
+                  r.hour, r.minute, r.second, r.offset < 0 ? '-' : '+', size / 3600,
+                  size / 60 % 60);
+    std::string text = buffer;
+    if (size % 60 != 0) {
+        std::snprintf(buffer, sizeof buffer, ":%02d", size % 60);
+        text += buffer;
+    }
+    return text;
+}
+
+std::string tonightCsv(const Observation& obs, const WallClock& clock) {
     const double day0 = precise::julianDayOfDate(obs.year, obs.month, obs.day);
     const double start = precise::universalFromSolar(day0, 12, obs.longitude);
     const double latitude = (obs.latitudeDegrees + obs.latitudeMinutes / 60) * precise::kDegree;
@@ -63,7 +63,8 @@ std::string tonightCsv(const Observation& obs) {
         const char* name;
     } kOrder[] = {{2, "SOL"},   {1, "LUNA"},  {3, "MERCURIO"}, {4, "VENUS"},
                   {5, "MARTE"}, {6, "JUPITER"}, {7, "SATURNO"}};
-    std::string csv = "object,event,utc,solar_time,altitude_degrees,azimuth_degrees,illuminated\n";
+    std::string csv =
+        "object,event,utc,solar_time,altitude_degrees,azimuth_degrees,illuminated,clock_time,zone\n";
     for (const auto& [body, name] : kOrder) {
         for (const precise::SkyEvent& e : precise::bodyEvents(body, start, latitude, obs.longitude)) {
             csv += name;
@@ -78,14 +79,25 @@ std::string tonightCsv(const Observation& obs) {
                 double minutes = std::round((e.julianDayUt - day0) * 1440 - obs.longitude * 4);
                 if (!std::isfinite(minutes)) minutes = 0;
                 const double ofDay = minutes - 1440 * std::floor(minutes / 1440);
-                char clock[8];
-                std::snprintf(clock, sizeof clock, "%02d:%02d", static_cast<int>(ofDay / 60),
+                char solar[8];
+                std::snprintf(solar, sizeof solar, "%02d:%02d", static_cast<int>(ofDay / 60),
                               static_cast<int>(std::fmod(ofDay, 60)));
-                csv += ',' + isoUtc(e.julianDayUt) + ',' + clock + ',' +
+                csv += ',' + isoUtc(e.julianDayUt) + ',' + solar + ',' +
                        fixedDecimals(e.altitude / precise::kDegree, 3) + ',' +
                        fixedDecimals(e.azimuth / precise::kDegree, 3) + ',';
             }
             if (e.illuminated >= 0) csv += fixedDecimals(e.illuminated, 3);
+            csv += ',';
+            if (!polar && clock.read) {
+                const double seconds = std::round((e.julianDayUt - 2440587.5) * 86400);
+                if (std::fabs(seconds) < 1e16) {
+                    if (const auto reading = clock.read(static_cast<std::int64_t>(seconds))) {
+                        csv += isoClock(*reading);
+                    }
+                }
+            }
+            csv += ',';
+            if (clock.read) csv += clock.zone;
             csv += '\n';
         }
     }

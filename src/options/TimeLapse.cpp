@@ -121,7 +121,11 @@ void lapseStep(Program& program) {
     advanceHours(time, s.lapseInterval);
     // The season follows the month held before this step's roll-over.
     time.official = computeOfficialTime(time.solarHours, obs.longitude, obs.month);
-    printOfficialTime(io, time.official);
+    if (program.wallClock.ownPanel()) {
+        printZoneTimeRows(io, program.wallClock, time.solarHours, "   ");
+    } else {
+        printOfficialTime(io, time.official);
+    }
     const double timeOfDay = time.solarHours - 24 * basicInt(time.solarHours / 24);
     printSolarTime(io, timeOfDay);
     rollDate(obs, s.lapseInterval, timeOfDay, program.tables.monthTable);

@@ -117,7 +117,7 @@ int writeCsv(const Drawn& drawn, const std::string& file, std::vector<OutputFile
 
 int writeTonight(const Drawn& drawn, const std::string& file, std::vector<OutputFile>& files,
                  std::string&) {
-    files.push_back({file, tonightCsv(drawn.request.observation)});
+    files.push_back({file, tonightCsv(drawn.request.observation, drawn.request.wallClock)});
     return 0;
 }
 
@@ -523,9 +523,21 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         error = "--paper goes with --planisphere";
         return std::nullopt;
     }
+    // The night alone needs a date and a place: it starts at the solar noon
+    // of that date whatever the time.
+    const bool nightAlone = !request.tonightFile.empty() &&
+                            std::all_of(std::begin(kChartOutputs), std::end(kChartOutputs),
+                                        [&request](const ChartOutput& o) {
+                                            return o.file == &ChartRequest::tonightFile ||
+                                                   (request.*o.file).empty();
+                                        });
+    if (nightAlone && given.date && !given.time && !given.clock && !given.utc && !given.now) {
+        given.time = "12:00";
+    }
     const std::optional<TypedObservation> typed = resolveObservation(given, sources, error);
     if (!typed) return std::nullopt;
     request.observation = typed->observation;
+    request.wallClock = typed->wallClock;
     if (!anyOutput(request, false)) {
         error = nothingToWrite(false);
         return std::nullopt;
@@ -670,6 +682,7 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     auto program = std::make_unique<Program>(platform);
     program->sky.precise = request->precise;
     program->sky.refraction = request->refraction;
+    program->wallClock = request->wallClock;
     try {
         if (request->planisphere) {
             drawKit(*request, argv0, drawn.pages, drawn.windowCsv);

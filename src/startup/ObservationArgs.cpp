@@ -382,13 +382,28 @@ CivilMoment fromUnixSeconds(std::int64_t seconds) {
     return moment;
 }
 
+// The moment of an observation: its moment of UT given to the second, else
+// its solar time on its date at its longitude (UT = solar + west longitude / 15 h).
+std::int64_t momentOf(const TypedObservation& typed) {
+    if (typed.universal) {
+        const CivilMoment& u = *typed.universal;
+        return daysFromCivil(u.year, u.month, u.day) * 86400 + u.hour * 3600 + u.minute * 60 +
+               std::llround(u.second);
+    }
+    const Observation& o = typed.observation;
+    return daysFromCivil(static_cast<std::int64_t>(o.year), static_cast<int>(o.month),
+                         static_cast<int>(o.day)) * 86400 +
+           std::llround((o.hour + o.minute / 60 + o.longitude / 15) * 3600);
+}
+
 // The moment of UT of --date and --clock in the zone of --zone or of the
 // place (found, or the position of obs); on a mistake error names the
 // argument and the result is empty.
 std::optional<CivilMoment> clockMoment(const ObservationOptions& options,
                                        const ObservationSources& sources, const Observation& obs,
                                        const std::optional<Place>& found,
-                                       const std::string& dateLabel, std::string& error) {
+                                       const std::string& dateLabel, std::string& zoneUsed,
+                                       std::string& error) {
     const std::string label = "--clock " + shownValue(*options.clock);
     ClockReading reading;
     if (!parseClock(*options.clock, reading)) {
@@ -421,6 +436,7 @@ std::optional<CivilMoment> clockMoment(const ObservationOptions& options,
                 "zone of the tz database such as Europe/Madrid";
         return std::nullopt;
     }
+    zoneUsed = *zone;
     const ClockMoment moment = sources.clock(*zone, reading);
     if (!moment.unixSeconds) {
         switch (moment.blame) {
@@ -502,10 +518,6 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
         error = "--clock goes without --time, --utc and --now";
         return std::nullopt;
     }
-    if (options.zone && !options.clock) {
-        error = "--zone " + shownValue(*options.zone) + ": goes with --clock, the time on the clock in that zone";
-        return std::nullopt;
-    }
     if (options.clock && !options.date) {
         error = "--clock " + shownValue(*options.clock) + ": give the day on the clock with --date";
         return std::nullopt;
@@ -572,13 +584,27 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
     if (!checkLatitude(latText, latLabel, obs, latitude, error)) return std::nullopt;
     if (!checkLongitude(lonText, lonLabel, obs, longitude, error)) return std::nullopt;
 
+    std::string zone;
+    if (options.zone && !options.clock) {
+        // Checked here for the panel; --clock checks its own.
+        if (!sources.zoneClocks) {
+            error = "--zone " + shownValue(*options.zone) + ": this build reads no time zones";
+            return std::nullopt;
+        }
+        if (!sources.zoneClocks(*options.zone)) {
+            error = "--zone " + shownValue(*options.zone) +
+                    ": no zone of that name in the tz database";
+            return std::nullopt;
+        }
+        zone = *options.zone;
+    }
     if (clock || options.clock) {
         CivilMoment universal;
         std::string label;
         if (options.clock) {
             label = "--clock " + shownValue(*options.clock);
             const std::optional<CivilMoment> moment =
-                clockMoment(options, sources, obs, found, dateLabel, error);
+                clockMoment(options, sources, obs, found, dateLabel, zone, error);
             if (!moment) return std::nullopt;
             universal = *moment;
         } else if (options.utc) {
@@ -607,6 +633,24 @@ std::optional<TypedObservation> resolveObservation(const ObservationOptions& opt
     }
     for (auto* part : {&date, &time, &latitude, &longitude}) {
         result.answers.insert(result.answers.end(), part->begin(), part->end());
+    }
+    if (zone.empty() && sources.zoneFor && (found || options.now)) {
+        // A place's own zone; for the system's clock, the zone of the
+        // position when one is known (the panel keeps Spain's otherwise).
+        try {
+            const double north = found ? found->latitude : obs.latitudeDegrees + obs.latitudeMinutes / 60;
+            const double east = found ? found->longitude : -obs.longitude;
+            zone = sources.zoneFor(found ? &*found : nullptr, north, east).value_or("");
+        } catch (const ProgramError& e) {  // the zone grid cannot be read
+            error = (found ? latLabel : std::string("--now")) + ": " + e.message;
+            return std::nullopt;
+        }
+    }
+    if (!zone.empty() && sources.zoneClocks) {
+        result.wallClock.zone = zone;
+        result.wallClock.read = sources.zoneClocks(zone);
+        result.wallClock.observation = obs;
+        result.wallClock.unixSeconds = momentOf(result);
     }
     return result;
 }
@@ -679,6 +723,17 @@ ClockMoment clockInZone(const std::string& zone, const ClockReading& clock) {
     }
     return moment;
 }
+
+ZoneReader zoneClocks(const std::string& zone) {
+    if (!zones::knownZone(zone)) return {};
+    return [zone](std::int64_t unixSeconds) -> std::optional<ZoneReading> {
+        const std::optional<zones::ZoneTime> time = zones::zoneTimeAt(zone, unixSeconds);
+        if (!time) return std::nullopt;
+        const zones::ClockTime& c = time->local;
+        return ZoneReading{c.year, c.month, c.day, c.hour, c.minute, c.second, time->offset,
+                           time->summer};
+    };
+}
 #endif
 
 ObservationSources programSources(const char* argv0) {
@@ -690,6 +745,7 @@ ObservationSources programSources(const char* argv0) {
         placesFrom([folders, user]() { return loadGazetteer(FileService(folders, user)); });
 #ifdef NV_HAVE_ZONES
     sources.clock = clockInZone;
+    sources.zoneClocks = zoneClocks;
 #endif
     // A place's own zone; for a position, the zone grid's (read when asked).
     sources.zoneFor = [folders, user](const Place* place, double north,

@@ -15,6 +15,7 @@
 #include "catalogue/Gazetteer.h"
 #include "ephemeris/Ephemeris.h"
 #include "ephemeris/SolarTime.h"
+#include "state/WallClock.h"
 
 namespace nv {
 
@@ -72,6 +73,9 @@ struct ObservationSources {
     PlaceFinder place;                          // for --place; none: no place by name
     ClockConverter clock;                       // for --clock; none: no clock times converted
     ZoneFinder zoneFor;                         // for --clock without --zone; none: --zone needed
+    // The clocks of a zone of the tz database, for the panel and the tonight
+    // list; empty for a zone of no such name (or none read in this build).
+    std::function<ZoneReader(const std::string& zone)> zoneClocks;
 };
 
 // The place finder of a gazetteer, which it loads only when asked (its
@@ -93,6 +97,10 @@ struct TypedObservation {
     // clock (--utc, --now, --clock); the answers hold the solar time to the
     // nearest minute.
     std::optional<CivilMoment> universal;
+    // The zone the observation came with (--zone, the zone of --clock, of
+    // --place, of the position for --now and --utc), its clocks and the
+    // observation's moment; no zone for a solar time at a bare position.
+    WallClock wallClock;
 };
 
 // The observation, checked; on a mistake error names the argument and what

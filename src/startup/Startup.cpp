@@ -171,13 +171,12 @@ std::optional<int> takeProgramArguments(int argc, char** argv, const char* progr
     return std::nullopt;
 }
 
-std::optional<std::vector<std::string>> keysForObservation(const ObservationOptions& given,
-                                                           const char* programPath,
-                                                           std::string& error) {
-    if (!given.given()) return std::vector<std::string>{};
+std::optional<GivenObservation> keysForObservation(const ObservationOptions& given,
+                                                   const char* programPath, std::string& error) {
+    if (!given.given()) return GivenObservation{};
     const auto typed = resolveObservation(given, programSources(programPath), error);
     if (!typed) return std::nullopt;
-    return entryKeys(*typed);
+    return GivenObservation{entryKeys(*typed), typed->wallClock};
 }
 
 int runPlanisphere(Platform& platform, const std::function<void(Program&)>& onStart) {

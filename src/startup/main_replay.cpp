@@ -126,12 +126,13 @@ int main(int argc, char** argv) {
         nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),
                              nv::userConfigFolder());
         nv::Platform platform(backend, files);
-        if (!typedKeys->empty()) {
+        if (!typedKeys->keys.empty()) {
             backend.holdScriptForTypedKeys();
-            platform.typeAhead(*typedKeys);
+            platform.typeAhead(typedKeys->keys);
         }
-        int status = nv::runPlanisphere(platform, [&backend, precise](nv::Program& program) {
+        int status = nv::runPlanisphere(platform, [&backend, precise, &typedKeys](nv::Program& program) {
             program.sky.precise = precise;
+            program.wallClock = typedKeys->wallClock;
             backend.setSnapshotHook([&program, &backend](const std::filesystem::path& base) {
                 nv::settlePreciseStars(program);
                 writeObjects(base, program, backend);

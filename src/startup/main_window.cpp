@@ -77,9 +77,10 @@ int main(int argc, char** argv) {
         nv::FileService files(nv::defaultDataFolders(argc > 0 ? argv[0] : nullptr),
                              nv::userConfigFolder());
         nv::Platform platform(backend, files);
-        platform.typeAhead(*typedKeys);
-        return nv::runPlanisphere(platform, [precise](nv::Program& program) {
+        platform.typeAhead(typedKeys->keys);
+        return nv::runPlanisphere(platform, [precise, &typedKeys](nv::Program& program) {
             program.sky.precise = precise;
+            program.wallClock = typedKeys->wallClock;
         });
     } catch (const std::exception& error) {
         std::cerr << "noctivisora: " << error.what() << '\n';

@@ -16,6 +16,7 @@
 #include "ephemeris/PreciseSky.h"
 #include "ephemeris/TimeBase.h"
 #include "platform/Platform.h"
+#include "state/WallClock.h"
 
 namespace nv {
 
@@ -87,6 +88,7 @@ struct Program {
     SharedState shared;
     ZoomState zoom;
     SkyChoice sky;
+    WallClock wallClock;
 };
 
 }  // namespace nv

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -13,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "chart/Tonight.h"
 #include "ephemeris/PreciseFrames.h"
+#include "ephemeris/SolarTime.h"
 #include "startup/ChartCommand.h"
 #include "support/ChartCommandRun.h"
 
@@ -160,12 +163,15 @@ TEST(PreciseExport, tonightMatchesTheReferenceEvents) {
         const CommandRun out = run(args);
         ASSERT_EQ(out.status, 0) << out.err;
         ASSERT_EQ(out.out.substr(0, out.out.find('\n')),
-                  "object,event,utc,solar_time,altitude_degrees,azimuth_degrees,illuminated");
+                  "object,event,utc,solar_time,altitude_degrees,azimuth_degrees,illuminated,"
+                  "clock_time,zone");
         const std::regex iso(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)Z)");
         std::size_t order = 0;
         std::size_t rows = 0;
         for (const auto& row : csvRows(out.out)) {
-            ASSERT_EQ(row.size(), 7u);
+            ASSERT_EQ(row.size(), 9u);
+            // No zone at a bare position with a solar time.
+            EXPECT_EQ(row[7] + row[8], "");
             // The objects in the program's order.
             while (order < 7 && row[0] != names[order]) ++order;
             ASSERT_LT(order, 7u) << row[0] << " out of order";
@@ -196,12 +202,68 @@ TEST(PreciseExport, tonightAtThePoles) {
     const CommandRun summer = run({"--date", "2024-06-21", "--time", "12:00", "--lat", "78:00",
                                    "--lon", "15:36", "--tonight", "-"});
     ASSERT_EQ(summer.status, 0);
-    EXPECT_NE(summer.out.find("\nSOL,always_up,,,,,\n"), std::string::npos) << summer.out;
+    EXPECT_NE(summer.out.find("\nSOL,always_up,,,,,,,\n"), std::string::npos) << summer.out;
     EXPECT_EQ(summer.out.find("SOL,rise"), std::string::npos);
     EXPECT_EQ(summer.out.find("dusk"), std::string::npos);
     const CommandRun winter = run({"--date", "2024-12-21", "--time", "12:00", "--lat", "78:00",
                                    "--lon", "15:36", "--tonight", "-"});
-    EXPECT_NE(winter.out.find("\nSOL,never_up,,,,,\n"), std::string::npos) << winter.out;
+    EXPECT_NE(winter.out.find("\nSOL,never_up,,,,,,,\n"), std::string::npos) << winter.out;
+}
+
+// With a zone, each event's time on its clocks: Buenos Aires at -03:00 all
+// year, Madrid through the night its clocks go from 02:00 to 03:00 (28 March
+// 2027, 01:00 UT). A date and a place are enough for the night.
+TEST(PreciseExport, tonightInTheClocksOfTheZone) {
+    struct Night {
+        std::vector<std::string> args;
+        std::string zone;
+        std::int64_t change;  // UT seconds since 1970 the offset changes at
+        int before, after;    // offsets, seconds
+    };
+    const Night nights[] = {
+        {{"--date", "2027-01-03", "--place", "Buenos Aires"}, "America/Argentina/Buenos_Aires", 0,
+         -3 * 3600, -3 * 3600},
+        {{"--date", "2027-03-27", "--lat", "40:25", "--lon", "-3:41", "--zone", "Europe/Madrid"},
+         "Europe/Madrid", daysFromCivil(2027, 3, 28) * 86400 + 3600, 3600, 7200},
+    };
+    const std::regex iso(R"((\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)Z)");
+    for (const Night& n : nights) {
+        std::vector<std::string> args = n.args;
+        args.insert(args.end(), {"--tonight", "-"});
+        const CommandRun out = run(args);
+        ASSERT_EQ(out.status, 0) << out.err;
+        int changed = 0, rows = 0;
+        for (const auto& row : csvRows(out.out)) {
+            ASSERT_EQ(row.size(), 9u);
+            EXPECT_EQ(row[8], n.zone);
+            if (row[1] == "always_up" || row[1] == "never_up") {
+                EXPECT_EQ(row[7], "");
+                continue;
+            }
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(row[2], m, iso)) << row[2];
+            const std::int64_t utc = daysFromCivil(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])) * 86400 +
+                                     std::stoi(m[4]) * 3600 + std::stoi(m[5]) * 60 + std::stoi(m[6]);
+            const bool later = n.change != 0 && utc >= n.change;
+            const int offset = later ? n.after : n.before;
+            changed += later ? 1 : 0;
+            ZoneReading r;
+            const std::int64_t local = utc + offset;
+            civilFromDays(local / 86400, r.year, r.month, r.day);
+            r.hour = static_cast<int>(local % 86400 / 3600);
+            r.minute = static_cast<int>(local % 3600 / 60);
+            r.second = static_cast<int>(local % 60);
+            r.offset = offset;
+            EXPECT_EQ(row[7], isoClock(r)) << row[0] << " " << row[1];
+            ++rows;
+        }
+        EXPECT_GT(rows, 10);
+        if (n.change != 0) {
+            EXPECT_GT(changed, 3) << "no event after the change";
+        }
+    }
+    EXPECT_EQ(isoClock({2027, 1, 3, 18, 12, 4, -3 * 3600, false}), "2027-01-03T18:12:04-03:00");
+    EXPECT_EQ(isoClock({1890, 1, 3, 0, 5, 0, -(14 * 60 + 44), false}), "1890-01-03T00:05:00-00:14:44");
 }
 
 TEST(PreciseExport, argumentsItRefuses) {

@@ -143,7 +143,7 @@ grep -q "CIELO PRECISO" "$work/precise/chart.txt" || fail "replay --precise: no 
 cmp -s "$work/precise/chart.objects.csv" "$work/classic/chart.objects.csv" &&
   fail "replay --precise: the same objects as the classic sky"
 "$chart" "${madrid[@]}" --tonight "$work/tonight.csv" || fail "exporter --tonight"
-[ "$(head -1 "$work/tonight.csv")" = "object,event,utc,solar_time,altitude_degrees,azimuth_degrees,illuminated" ] ||
+[ "$(head -1 "$work/tonight.csv")" = "object,event,utc,solar_time,altitude_degrees,azimuth_degrees,illuminated,clock_time,zone" ] ||
   fail "tonight header: $(head -1 "$work/tonight.csv")"
 grep -q '^SOL,set,1988-03-05T18:1[01]:[0-9][0-9]Z,17:5[56],' "$work/tonight.csv" ||
   fail "tonight: the Sun's setting: $(grep '^SOL,set' "$work/tonight.csv")"

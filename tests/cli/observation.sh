@@ -57,8 +57,8 @@ same "exporter and replay" "$work/explicit/final.png" "$work/place.png"
 baires=(--lat -34:36 --lon -58:23)
 "$replay" --date 2027-01-15 --clock 21:00 --zone America/Argentina/Buenos_Aires "${baires[@]}" \
   --out "$work/baires-clock" >/dev/null || fail "replay --clock Buenos Aires"
-"$replay" --utc 2027-01-16T00:00Z "${baires[@]}" --out "$work/baires-utc" >/dev/null ||
-  fail "replay --utc Buenos Aires"
+"$replay" --utc 2027-01-16T00:00Z --zone America/Argentina/Buenos_Aires "${baires[@]}" \
+  --out "$work/baires-utc" >/dev/null || fail "replay --utc Buenos Aires"
 same "Buenos Aires --clock pictures" "$work/baires-utc/final.png" "$work/baires-clock/final.png"
 same "Buenos Aires --clock rows" "$work/baires-utc/final.txt" "$work/baires-clock/final.txt"
 "$replay" --date 2027-07-01 --clock 23:00 --zone Europe/Madrid --place Madrid \
@@ -91,6 +91,42 @@ same "the position's zone" "$work/baires-utc.csv" "$work/baires-grid.csv"
 "$replay" --date 2027-07-01 --clock 23:00 --place Madrid --out "$work/madrid-own" >/dev/null ||
   fail "replay --clock --place Madrid"
 same "Madrid's own zone" "$work/madrid-utc/final.png" "$work/madrid-own/final.png"
+# The panel's official time: the observation's own zone when it lies outside
+# Spain, Spain's for a place in Spain and on the typed path.
+rows() { sed -n 7,9p "$1" | sed 's/^ *//; s/ *$//' | paste -sd '|'; }
+[ "$(rows "$work/baires-clock/final.txt")" = "HORA OFICIAL DEL LUGAR|UTC-3|21 h. , 0 m." ] ||
+  fail "Buenos Aires panel: $(rows "$work/baires-clock/final.txt")"
+[ "$(rows "$work/madrid-clock/final.txt")" = "HORA OFICIAL EN ESPAÑA|HORARIO DE VERANO|23 h. , 0 m." ] ||
+  fail "Madrid panel: $(rows "$work/madrid-clock/final.txt")"
+[ "$(rows "$work/typed/chart.txt")" = "HORA OFICIAL EN ESPAÑA|HORARIO DE INVIERNO|22 h. , 45 m." ] ||
+  fail "typed panel: $(rows "$work/typed/chart.txt")"
+# Each way a zone comes (a place, --zone, --now at a position: its zone on
+# the grid), summer time in the south, half and three-quarter hours, a year
+# past the zone's tables, and a moment at a bare position: Spain's.
+while IFS='|' read -r want1 want2 want3 args; do
+  eval "given=($args)"
+  "$replay" "${given[@]}" --out "$work/panel" >/dev/null || fail "replay $args"
+  got="$(rows "$work/panel/final.txt")"
+  case "$got" in "$want1|$want2|$want3"*) ;; *) fail "panel of $args: $got" ;; esac
+done <<'ROWS'
+HORA OFICIAL DEL LUGAR|UTC+10:30 VERANO|21 h. , 0 m.|--date 2027-01-15 --clock 21:00 --place Adelaide
+HORA OFICIAL DEL LUGAR|UTC+5:45|20 h. , 44 m.|--date 2027-01-15 --time 20:40 --place Kathmandu
+HORA OFICIAL DEL LUGAR|UTC-6|15 h. , 0 m.|--utc 2027-01-15T21:00Z --lat 40:25 --lon -3:41 --zone America/Mexico_City
+HORA OFICIAL DEL LUGAR|UTC-3|21 h. , 1 m.|--utc 2027-01-16T00:00:30Z --place "Buenos Aires"
+HORA OFICIAL DEL LUGAR|ZONA SIN DATOS||--utc 2045-01-16T00:00Z --place "Buenos Aires"
+HORA OFICIAL DEL LUGAR|UTC-3||--now --lat -34:36 --lon -58:23
+HORA OFICIAL EN ESPAÑA|HORARIO DE INVIERNO|22 h. , 0 m.|--utc 2027-01-15T21:00Z --lat -34:36 --lon -58:23
+ROWS
+# A time-lapse counts the zone's clock through its change: Santiago's summer
+# time ends at midnight on 3 April 2027.
+printf 'SNAP chart\n"M" "0" WAIT 50 SPACE "2" ENTER WAIT 250 SNAP step1 WAIT 500 SNAP step2\n' >"$work/lapse.keys"
+"$replay" "$work/lapse.keys" --date 2027-04-03 --clock 21:00 --place "Santiago, CL" --out "$work/lapse" \
+  >/dev/null || fail "time-lapse in Santiago"
+for step in "chart|UTC-3 VERANO|21 h. , 0 m." "step1|UTC-3 VERANO|23 h. , 0 m." "step2|UTC-4|0 h. , 0 m."; do
+  [ "$(rows "$work/lapse/${step%%|*}.txt")" = "HORA OFICIAL DEL LUGAR|${step#*|}" ] ||
+    fail "time-lapse ${step%%|*}: $(rows "$work/lapse/${step%%|*}.txt")"
+done
+
 # The planisphere kit set to the moment of a clock.
 "$chart" --planisphere --date 2027-07-01 --clock 23:00 --zone Europe/Madrid --place Madrid \
   --svg "$work/kit-clock.svg" --csv "$work/kit-clock.csv" || fail "kit --clock"
@@ -157,8 +193,8 @@ for p in "${programs[@]}" "$chart"; do
   check_bad "$p" "--clock 21:00: give the day on the clock with --date" --clock 21:00 --place Madrid
   check_bad "$p" "--clock goes without --time, --utc and --now" \
     --date 2027-07-01 --clock 21:00 --time 21:00 --place Madrid
-  check_bad "$p" "--zone Europe/Madrid: goes with --clock" \
-    --date 2027-07-01 --time 21:00 --zone Europe/Madrid --place Madrid
+  check_bad "$p" "--zone Europe/Madird: no zone of that name" \
+    --date 2027-07-01 --time 21:00 --zone Europe/Madird --place Madrid
   check_bad "$p" "--clock 21.00: write the time on the clock as HH:MM" \
     --date 2027-07-01 --clock 21.00 --zone Europe/Madrid --place Madrid
 done

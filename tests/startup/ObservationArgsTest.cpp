@@ -58,6 +58,7 @@ Resolved resolve(const std::vector<std::string>& args) { return resolveWith(args
 ObservationSources clockSources() {
     ObservationSources sources = testSources();
     sources.clock = programSources("noctivisora").clock;
+    sources.zoneClocks = programSources("noctivisora").zoneClocks;
     sources.zoneFor = [](const Place* place, double latitude,
                          double longitude) -> std::optional<std::string> {
         if (place != nullptr && place->name == "Madrid") return "Europe/Madrid";
@@ -254,6 +255,48 @@ TEST(ObservationArgs, ZoneAskedOfThePlaceOrThePosition) {
     EXPECT_DOUBLE_EQ(asked[1].longitude, -3.75);
 }
 
+// The zone an observation comes with, for the panel, and its moment to the
+// second: none for a solar time or a moment of UT at a bare position.
+TEST(ObservationArgs, TheZoneAndMomentAnObservationComesWith) {
+    ObservationSources sources = clockSources();
+    sources.zoneFor = [](const Place* place, double, double) -> std::optional<std::string> {
+        return place != nullptr ? place->zone : "America/Argentina/Buenos_Aires";
+    };
+    const std::int64_t now = daysFromCivil(1988, 3, 5) * 86400 + 21 * 3600 + 45 * 60 + 10;
+    const std::int64_t july = daysFromCivil(2027, 7, 1) * 86400;
+    struct Case {
+        std::vector<std::string> args;
+        std::string zone;
+        std::int64_t moment;
+    };
+    const std::vector<Case> cases = {
+        {{"--date", "2027-07-01", "--clock", "23:00:07", "--place", "Madrid"}, "Europe/Madrid",
+         july + 21 * 3600 + 7},
+        {{"--utc", "2027-07-01T21:00:29Z", "--place", "Sydney"}, "Australia/Sydney",
+         july + 21 * 3600 + 29},
+        // A solar time: the moment at the place's longitude (21:00 + 3.7026 / 15 h).
+        {{"--date", "2027-07-01", "--time", "21:00", "--place", "Madrid"}, "Europe/Madrid",
+         july + 21 * 3600 + std::llround((3 + 42.0 / 60) * 240)},
+        {{"--now", "--lat", "-34:36", "--lon", "-58:23"}, "America/Argentina/Buenos_Aires", now},
+        {{"--now", "--lat", "-34:36", "--lon", "-58:23", "--zone", "Asia/Kathmandu"},
+         "Asia/Kathmandu", now},
+        {{"--date", "2027-07-01", "--time", "21:00", "--lat", "1", "--lon", "2", "--zone", "UTC"},
+         "UTC", july + 21 * 3600 - 8 * 60},
+        {{"--utc", "2027-07-01T21:00Z", "--lat", "-34:36", "--lon", "-58:23"}, "", 0},
+        {{"--date", "2027-07-01", "--time", "21:00", "--lat", "1", "--lon", "2"}, "", 0},
+    };
+    for (const Case& c : cases) {
+        const Resolved r = resolveWith(c.args, sources);
+        ASSERT_TRUE(r.typed) << r.error;
+        const WallClock& clock = r.typed->wallClock;
+        EXPECT_EQ(clock.zone, c.zone) << c.args[0];
+        EXPECT_EQ(static_cast<bool>(clock.read), !c.zone.empty());
+        if (c.zone.empty()) continue;
+        EXPECT_EQ(clock.unixSeconds, c.moment) << c.args[0] << " " << c.zone;
+        EXPECT_TRUE(sameObservation(clock.observation, r.typed->observation));
+    }
+}
+
 TEST(ObservationArgs, ClockMistakesNameTheArgument) {
     struct Case {
         std::vector<std::string> args;
@@ -305,10 +348,11 @@ TEST(ObservationArgs, ClockMistakesNameTheArgument) {
         {with({"--clock", "21:00", "--utc", "2027-07-01T21:00Z"}),
          "--clock goes without --time, --utc and --now"},
         {with({"--clock", "21:00", "--now"}), "--clock goes without --time, --utc and --now"},
-        {with({"--date", "2027-07-01", "--time", "21:00", "--zone", "Europe/Madrid"}),
-         "--zone Europe/Madrid: goes with --clock, the time on the clock in that zone"},
-        {with({"--now", "--zone", "Europe/Madrid"}),
-         "--zone Europe/Madrid: goes with --clock, the time on the clock in that zone"},
+        // A zone for the panel is checked as one for a clock.
+        {with({"--date", "2027-07-01", "--time", "21:00", "--zone", "Europe/Madird"}),
+         "--zone Europe/Madird: no zone of that name in the tz database"},
+        {with({"--now", "--zone", "europe/madrid"}),
+         "--zone europe/madrid: no zone of that name in the tz database"},
         {{"--lat", "40:25", "--lon", "-3:41", "--date", "2027-07-01", "--clock"},
          "--clock needs a value"},
         {with({"--date", "2027-07-01", "--clock"}), "--clock needs a value (--lat is an option)"},
