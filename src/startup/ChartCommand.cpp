@@ -428,6 +428,15 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
             if (!error.empty()) return std::nullopt;
             continue;
         }
+        bool flagTaken = false;
+        for (const auto& [flag, on] : {std::pair<const char*, bool*>{"--night", &request.night},
+                                       {"--planisphere", &request.planisphere},
+                                       {"--precise", &request.precise},
+                                       {"--refraction", &request.refraction}}) {
+            flagTaken = flagTaken || takeFlag(args[i], flag, *on, error);
+        }
+        if (!error.empty()) return std::nullopt;
+        if (flagTaken) continue;
         std::string arg = args[i];
         std::optional<std::string> inlineValue;
         if (arg.rfind("--", 0) == 0) {
@@ -444,22 +453,6 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
         if (arg == "--version") {
             request.version = true;
             return request;
-        }
-        if (arg == "--night" || arg == "--planisphere") {
-            if (inlineValue) {
-                error = arg + " takes no value";
-                return std::nullopt;
-            }
-            (arg == "--night" ? request.night : request.planisphere) = true;
-            continue;
-        }
-        if (arg == "--precise" || arg == "--refraction") {
-            if (inlineValue) {
-                error = arg + " takes no value";
-                return std::nullopt;
-            }
-            (arg == "--precise" ? request.precise : request.refraction) = true;
-            continue;
         }
         std::string* target = nullptr;
         std::optional<std::string>* optionalTarget = nullptr;

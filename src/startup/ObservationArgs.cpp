@@ -33,8 +33,9 @@ const char* const kObservationUsage =
     "                                   the time on the clock at the place instead, by\n"
     "                                   the zone's rules; the offset picks one of the\n"
     "                                   two readings of an hour that happens twice\n"
-    "  --zone NAME                      the clock's zone, as Europe/Madrid (without it\n"
-    "                                   the place's own, when it is known)\n"
+    "  --zone NAME                      the zone of the clock and of the panel's official\n"
+    "                                   time, as Europe/Madrid (without it the place's\n"
+    "                                   own, when it is known)\n"
     "  --utc YYYY-MM-DDTHH:MM[:SS]Z     a moment of Universal Time instead: the solar\n"
     "                                   time is UT + longitude / 15 h\n"
     "  --now                            the system clock instead (with --lon or --place)\n"
@@ -463,20 +464,23 @@ std::optional<CivilMoment> clockMoment(const ObservationOptions& options,
 
 }  // namespace
 
+bool takeFlag(const std::string& arg, const std::string& flag, bool& on, std::string& error) {
+    if (arg != flag && arg.rfind(flag + "=", 0) != 0) return false;
+    if (arg != flag) error = flag + " takes no value";
+    else if (on) error = flag + " is given twice";
+    on = true;
+    return true;
+}
+
 bool takeObservationOption(const std::vector<std::string>& args, std::size_t& i,
                            ObservationOptions& options, std::string& error) {
+    if (takeFlag(args[i], "--now", options.now, error)) return true;
     std::string arg = args[i];
     std::optional<std::string> inlineValue;
     const std::size_t eq = arg.find('=');
     if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
         inlineValue = arg.substr(eq + 1);
         arg = arg.substr(0, eq);
-    }
-    if (arg == "--now") {
-        if (inlineValue) error = "--now takes no value";
-        else if (options.now) error = "--now is given twice";
-        options.now = true;
-        return true;
     }
     std::optional<std::string>* target = nullptr;
     if (arg == "--date") target = &options.date;

@@ -24,6 +24,11 @@ inline bool looksLikeOption(const std::string& value) {
     return value.rfind("--", 0) == 0 || value == "-h";
 }
 
+// The flag (an option without a value) named flag, when arg is it or
+// "flag=VALUE": sets on, and error when it carries a value or was given
+// before (the same rule as for an option with a value).
+bool takeFlag(const std::string& arg, const std::string& flag, bool& on, std::string& error);
+
 // The options as given (values not yet checked).
 struct ObservationOptions {
     std::optional<std::string> date, time, lat, lon, place, utc, clock, zone;

@@ -67,6 +67,15 @@ int main(int argc, char** argv) {
     const auto own = [&](const std::vector<std::string>& args,
                          std::size_t& i) -> std::optional<int> {
         const std::string& arg = args[i];
+        std::string problem;
+        if (nv::takeFlag(arg, "--night", night, problem) ||
+            nv::takeFlag(arg, "--precise", precise, problem)) {
+            if (!problem.empty()) return usage(problem);
+            return std::nullopt;
+        }
+        if ((arg == "--out" || arg.rfind("--out=", 0) == 0) && !outPath.empty()) {
+            return usage("--out is given twice");
+        }
         if (arg == "--out") {
             if (i + 1 >= args.size()) return usage("--out needs a folder");
             // "--out --night" lost the folder's name: never a folder called "--night".
@@ -76,12 +85,9 @@ int main(int argc, char** argv) {
                              " for a folder of that name)");
             }
             outPath = args[++i];
-        } else if (arg == "--night") {
-            night = true;
-        } else if (arg == "--precise") {
-            precise = true;
         } else if (arg.rfind("--out=", 0) == 0) {
             outPath = arg.substr(6);
+            if (outPath.empty()) return usage("--out needs a folder");
         } else if (!arg.empty() && arg[0] == '-') {
             return usage("unknown option " + arg);
         } else if (scriptPath.empty()) {

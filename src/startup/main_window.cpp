@@ -43,18 +43,19 @@ int main(int argc, char** argv) {
     const char* gpu = std::getenv("NOCTIVISORA_GPU");
     options.gpu = gpu != nullptr && std::strcmp(gpu, "1") == 0;
     bool precise = false;
+    bool gpuGiven = false;
     nv::ObservationOptions given;
     const auto own = [&](const std::vector<std::string>& args,
                          std::size_t& i) -> std::optional<int> {
         const std::string& arg = args[i];
-        if (arg == "--gpu") {
-            options.gpu = true;
-        } else if (arg == "--precise") {
-            precise = true;
-        } else {
-            return nv::usageError("noctivisora", kUsage, "unknown argument " + arg);
+        std::string problem;
+        if (nv::takeFlag(arg, "--gpu", gpuGiven, problem) ||
+            nv::takeFlag(arg, "--precise", precise, problem)) {
+            if (!problem.empty()) return nv::usageError("noctivisora", kUsage, problem);
+            options.gpu = options.gpu || gpuGiven;
+            return std::nullopt;
         }
-        return std::nullopt;
+        return nv::usageError("noctivisora", kUsage, "unknown argument " + arg);
     };
     if (const auto status =
             nv::takeProgramArguments(argc, argv, "noctivisora", kUsage, given, own)) {

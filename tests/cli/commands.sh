@@ -59,6 +59,20 @@ refused "--precise does not go with --planisphere" \
 printf 'SNAP chart\n' >"$work/snap.keys"
 refused "--out needs a folder (--night is an option; write ./--night for a folder of that name)" \
   "$replay" "$work/snap.keys" --out --night
+# A flag given twice, as an option given twice.
+madrid=(--date 1988-03-05 --time 21:30 --lat 40:25 --lon -3:41)
+refused "--night is given twice" "$chart" "${madrid[@]}" --png c.png --night --night
+refused "--refraction is given twice" "$chart" "${madrid[@]}" --csv - --precise --refraction --refraction
+refused "--planisphere is given twice" "$chart" --planisphere --lat 40:25 --planisphere --svg k.svg
+refused "--precise takes no value" "$chart" "${madrid[@]}" --csv - --precise=no
+refused "--night is given twice" "$replay" "$work/snap.keys" --out "$work/r" --night --night
+refused "--precise is given twice" "$replay" "$work/snap.keys" --out "$work/r" --precise --precise
+refused "--out is given twice" "$replay" "$work/snap.keys" --out "$work/r" --out="$work/s"
+[ ! -e "$work/r" ] && [ ! -e "$work/s" ] || fail "a refused replay made its folder"
+if [ -n "$window" ]; then
+  refused "--precise is given twice" "$window" --precise --precise
+  refused "--gpu takes no value" "$window" --gpu=yes
+fi
 
 if [ -n "$window" ]; then
   # Without a display: one line saying what was looked for, status 1, and
