@@ -117,6 +117,12 @@ HORA OFICIAL DEL LUGAR|ZONA SIN DATOS||--utc 2045-01-16T00:00Z --place "Buenos A
 HORA OFICIAL DEL LUGAR|UTC-3||--now --lat -34:36 --lon -58:23
 HORA OFICIAL EN ESPAÑA|HORARIO DE INVIERNO|22 h. , 0 m.|--utc 2027-01-15T21:00Z --lat -34:36 --lon -58:23
 ROWS
+# The exporter's drawing has the same rows.
+"$chart" --date 2027-01-15 --clock 21:00 --place "Buenos Aires" --svg "$work/baires.svg" ||
+  fail "chart --svg Buenos Aires"
+for text in "HORA OFICIAL DEL LUGAR" "UTC-3" "21 h. , 0 m."; do
+  grep -qF ">$text</text>" "$work/baires.svg" || fail "the SVG's panel lacks $text"
+done
 # A time-lapse counts the zone's clock through its change: Santiago's summer
 # time ends at midnight on 3 April 2027.
 printf 'SNAP chart\n"M" "0" WAIT 50 SPACE "2" ENTER WAIT 250 SNAP step1 WAIT 500 SNAP step2\n' >"$work/lapse.keys"
