@@ -28,6 +28,20 @@ constexpr std::array<const char*, kConstellationCount> kConstellations = {
     "LEP", "LYN", "LYR", "LUP", "ANT", "MEN", "MIC", "MUS", "OCT", "OPH", "ORI", "UMA", "UMI",
     "COL", "PAV", "PEG", "PER", "PSA", "VOL", "PSC", "PUP", "CAR", "HOR", "RET", "SGR", "SER",
     "SEX", "TAU", "TEL", "TRI", "TRA", "TUC", "MON", "VEL", "VIR", "VUL"};
+// Their names in Spanish, in the same order.
+constexpr std::array<const char*, kConstellationCount> kConstellationNames = {
+    "Acuario", "Águila", "Altar", "Andrómeda", "Aries", "Cochero", "Ave del Paraíso", "Ballena",
+    "Boyero", "Brújula", "Buril", "Pintor", "Caballito", "Cabellera de Berenice", "Camaleón",
+    "Can Mayor", "Can Menor", "Cáncer", "Capricornio", "Casiopea", "Cefeo", "Centauro", "Cisne",
+    "Compás", "Copa", "Corona Austral", "Corona Boreal", "Cruz del Sur", "Cuervo", "Delfín",
+    "Dorado", "Dragón", "Erídano", "Escorpión", "Escuadra", "Escudo", "Escultor", "Fénix",
+    "Flecha", "Géminis", "Grulla", "Hércules", "Horno", "Hidra", "Hidra Macho", "Indio", "Jirafa",
+    "Lagarto", "Lebreles", "Leo", "Leo Menor", "Libra", "Liebre", "Lince", "Lira", "Lobo",
+    "Máquina Neumática", "Mesa", "Microscopio", "Mosca", "Octante", "Ofiuco", "Orión",
+    "Osa Mayor", "Osa Menor", "Paloma", "Pavo", "Pegaso", "Perseo", "Pez Austral", "Pez Volador",
+    "Piscis", "Popa", "Quilla", "Reloj", "Retículo", "Sagitario", "Serpiente", "Sextante",
+    "Tauro", "Telescopio", "Triángulo", "Triángulo Austral", "Tucán", "Unicornio", "Vela",
+    "Virgo", "Zorra"};
 // Levels 1..10 (level 0 adds nothing).
 constexpr std::array<int, kZoomLevels> kZoomExtraObjects = {171, 231, 0, 0, 0, 0, 0, 0, 0, 0};
 // Levels 0..10.
@@ -150,6 +164,13 @@ void loadStarCatalogue(Platform& io, Tables& tables) {
         }
     }
     io.closeAll();
+}
+
+const char* constellationName(std::string_view abbreviation) {
+    for (std::size_t i = 0; i < kConstellations.size(); ++i) {
+        if (abbreviation == kConstellations[i]) return kConstellationNames[i];
+    }
+    return nullptr;
 }
 
 }  // namespace nv

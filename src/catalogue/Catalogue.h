@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "catalogue/Tables.h"
 #include "platform/Platform.h"
@@ -12,6 +13,11 @@ namespace nv {
 // constellation abbreviations, the zoom tables, the month table and the names
 // of objects 1..7.
 void loadBuiltInTables(Tables& tables);
+
+// The Spanish name of a constellation by its abbreviation as the catalogue
+// writes it ("CMA": "Can Mayor", "CRU": "Cruz del Sur", "AQL": "Águila"),
+// with its accents; nullptr for none of the 88.
+const char* constellationName(std::string_view abbreviation);
 
 // "ESCL" as file 1: horizontalScale, circleAspect; then closes all files.
 void loadScreenScale(Platform& io, Tables& tables);

@@ -17,6 +17,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/Tables.h"
 #include "chart/PreciseChart.h"
+#include "chart/SkyDescription.h"
 #include "chart/Tonight.h"
 #include "entry/ObservationEntry.h"
 #include "image/Png.h"
@@ -121,6 +122,12 @@ int writeTonight(const Drawn& drawn, const std::string& file, std::vector<Output
     return 0;
 }
 
+int writeDescription(const Drawn& drawn, const std::string& file, std::vector<OutputFile>& files,
+                     std::string&) {
+    files.push_back({file, describeSky(*drawn.program)});
+    return 0;
+}
+
 // What an output is to the planisphere kit.
 enum class KitUse {
     Refused,     // not written with --planisphere (notInKit says why)
@@ -166,6 +173,12 @@ constexpr ChartOutput kChartOutputs[] = {
      "the night from the solar noon of the date: rise, transit and\n"
      "set of the Sun, the Moon and the planets and the twilights,\n"
      "in the precise sky, as CSV\n"},
+    {"--describe", &ChartRequest::describeFile, KitUse::Refused,
+     "the card shows no one moment's sky to describe", true, writeDescription,
+     "--describe FILE",
+     "the sky of the chart in words, in Spanish: the Moon, the\n"
+     "planets and the Sun above the horizon, the brightest stars,\n"
+     "each with its direction and height, and how many stars\n"},
 };
 
 const ChartOutput* outputOption(const std::string& option) {

@@ -33,6 +33,7 @@ struct ChartRequest {
     bool precise = false;     // the chart in the precise sky
     bool refraction = false;  // with refraction (only in the precise sky)
     std::string tonightFile;  // the night's events ("-" for standard output)
+    std::string describeFile; // the sky in words ("-" for standard output)
     std::optional<std::string> placesQuery;  // --places: list the matches instead
     bool help = false;
     bool version = false;

@@ -16,8 +16,11 @@ struct CommandRun {
     std::string err;
 };
 
-inline CommandRun chartCommand(std::vector<std::string> args) {
-    args.insert(args.begin(), "noctivisora-chart");
+inline CommandRun chartCommand(const std::vector<std::string>& given) {
+    std::vector<std::string> args;
+    args.reserve(given.size() + 1);
+    args.emplace_back("noctivisora-chart");
+    for (const std::string& a : given) args.push_back(a);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     std::ostringstream out;
