@@ -152,7 +152,7 @@ std::string chartAnnotationsSvg(const Program& program, const std::vector<ChartS
             ++count;
         }
         if (count == 0) continue;
-        areas.push_back(LabelRequest{constellationName(a), sx / count, sy / count, 0, 11, true,
+        areas.push_back(LabelRequest{constellationLabel(a), sx / count, sy / count, 0, 11, true,
                                      false});
         abbreviations.push_back(a);
     }

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <numbers>
 
+#include "catalogue/Catalogue.h"
 #include "chart/Labels.h"
 #include "chart/SvgText.h"
 #include "text/CsvField.h"
 #include "text/PrintfNumbers.h"
+#include "text/SpanishCase.h"
 
 namespace nv {
 
@@ -159,37 +161,6 @@ const char* const kFont = "DejaVu Sans, Verdana, sans-serif";
 
 std::string mm(double v) { return svgNumber(v); }
 std::string fine(double v) { return svgNumber(v, 3); }
-
-struct NamedConstellation {
-    const char* abbreviation;
-    const char* name;
-};
-
-constexpr std::array<NamedConstellation, 88> kConstellationNames = {{
-    {"AQR", "ACUARIO"}, {"AQL", "AGUILA"}, {"ARA", "ALTAR"}, {"AND", "ANDROMEDA"},
-    {"ARI", "ARIES"}, {"AUR", "COCHERO"}, {"APS", "AVE DEL PARAISO"}, {"CET", "BALLENA"},
-    {"BOO", "BOYERO"}, {"PYX", "BRUJULA"}, {"CAE", "BURIL"}, {"PIC", "PINTOR"},
-    {"EQU", "CABALLITO"}, {"COM", "CABELLERA DE BERENICE"}, {"CHA", "CAMALEON"},
-    {"CMA", "CAN MAYOR"}, {"CMI", "CAN MENOR"}, {"CNC", "CANCER"}, {"CAP", "CAPRICORNIO"},
-    {"CAS", "CASIOPEA"}, {"CEP", "CEFEO"}, {"CEN", "CENTAURO"}, {"CYG", "CISNE"},
-    {"CIR", "COMPAS"}, {"CRT", "COPA"}, {"CRA", "CORONA AUSTRAL"}, {"CRB", "CORONA BOREAL"},
-    {"CRU", "CRUZ DEL SUR"}, {"CRV", "CUERVO"}, {"DEL", "DELFIN"}, {"DOR", "DORADO"},
-    {"DRA", "DRAGON"}, {"ERI", "ERIDANO"}, {"SCO", "ESCORPION"}, {"NOR", "ESCUADRA"},
-    {"SCT", "ESCUDO"}, {"SCL", "ESCULTOR"}, {"PHE", "FENIX"}, {"SGE", "FLECHA"},
-    {"GEM", "GEMINIS"}, {"GRU", "GRULLA"}, {"HER", "HERCULES"}, {"FOR", "HORNO"},
-    {"HYA", "HIDRA"}, {"HYI", "HIDRA MACHO"}, {"IND", "INDIO"}, {"CAM", "JIRAFA"},
-    {"LAC", "LAGARTO"}, {"CVN", "LEBRELES"}, {"LEO", "LEO"}, {"LMI", "LEO MENOR"},
-    {"LIB", "LIBRA"}, {"LEP", "LIEBRE"}, {"LYN", "LINCE"}, {"LYR", "LIRA"}, {"LUP", "LOBO"},
-    {"ANT", "MAQUINA NEUMATICA"}, {"MEN", "MESA"}, {"MIC", "MICROSCOPIO"}, {"MUS", "MOSCA"},
-    {"OCT", "OCTANTE"}, {"OPH", "OFIUCO"}, {"ORI", "ORION"}, {"UMA", "OSA MAYOR"},
-    {"UMI", "OSA MENOR"}, {"COL", "PALOMA"}, {"PAV", "PAVO"}, {"PEG", "PEGASO"},
-    {"PER", "PERSEO"}, {"PSA", "PEZ AUSTRAL"}, {"VOL", "PEZ VOLADOR"}, {"PSC", "PISCIS"},
-    {"PUP", "POPA"}, {"CAR", "QUILLA"}, {"HOR", "RELOJ"}, {"RET", "RETICULO"},
-    {"SGR", "SAGITARIO"}, {"SER", "SERPIENTE"}, {"SEX", "SEXTANTE"}, {"TAU", "TAURO"},
-    {"TEL", "TELESCOPIO"}, {"TRI", "TRIANGULO"}, {"TRA", "TRIANGULO AUSTRAL"},
-    {"TUC", "TUCAN"}, {"MON", "UNICORNIO"}, {"VEL", "VELA"}, {"VIR", "VIRGO"},
-    {"VUL", "ZORRA"},
-}};
 
 constexpr std::array<const char*, 12> kMonthNames = {
     "ENERO", "FEBRERO", "MARZO", "ABRIL", "MAYO", "JUNIO",
@@ -371,7 +342,7 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
             ++count;
         }
         if (count == 0) continue;
-        const std::string name = constellationName(abbreviation);
+        const std::string name = constellationLabel(abbreviation);
         constellations.push_back(
             LabelRequest{name, cx + sx / count, cy + sy / count, 0, 2.0, true, true});
     }
@@ -556,11 +527,9 @@ std::string textLines(double x, double y, double step, double size,
 
 }  // namespace
 
-std::string constellationName(const std::string& abbreviation) {
-    for (const NamedConstellation& c : kConstellationNames) {
-        if (abbreviation == c.abbreviation) return c.name;
-    }
-    return abbreviation;
+std::string constellationLabel(const std::string& abbreviation) {
+    const char* name = constellationName(abbreviation);
+    return name != nullptr ? spanishCapitals(name) : abbreviation;
 }
 
 double kitStarRadius(Paper paper) {

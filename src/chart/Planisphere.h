@@ -68,9 +68,10 @@ KitPoint horizonPoint(const PlanisphereGeometry& g, double azimuth);
 double dateRightAscension(double equinoxDays);
 double solarTimeHourAngle(double solarHours);
 
-// The Spanish name of a constellation by its abbreviation ("CRU": "CRUZ DEL
-// SUR"), or the abbreviation when it is not one of the 88.
-std::string constellationName(const std::string& abbreviation);
+// The Spanish name of a constellation in capitals with its accents, as the
+// printed charts label it ("CRU": "CRUZ DEL SUR", "AQL": "ÁGUILA"), or the
+// abbreviation when it is not one of the 88.
+std::string constellationLabel(const std::string& abbreviation);
 
 // Paper.
 enum class Paper { A4, Letter };

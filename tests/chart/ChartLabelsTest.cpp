@@ -183,7 +183,7 @@ TEST(PrintedChartWords, TitleNamesTheMomentAndThePlace) {
                   std::string::npos)
             << letter;
     }
-    EXPECT_NE(svg.find(">ORION</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">ORIÓN</text>"), std::string::npos);
 }
 
 TEST(Labeller, TakesTheFirstFreeSideAndDropsWhatHasNoRoom) {
