@@ -119,9 +119,20 @@ std::string chartAnnotationsSvg(const Program& program, const std::vector<ChartS
         requests.push_back(LabelRequest{s->index < kFirstStar ? o.objectName : o.aliasName, s->x,
                                         s->y, s->radius, size, false, false});
     }
+    // On either side of the horizon but never across it (outside, left of
+    // the panel), each name nearer its own symbol than any other.
     LabelBounds bounds;
     bounds.box = LabelBox{2, 2, page.panelLeft - 4, page.height - 2};
+    bounds.circleX = cx;
+    bounds.circleY = cy;
+    bounds.circleRadius = r;
+    bounds.outsideToo = true;
+    for (const ChartSymbol& s : symbols) bounds.symbols.push_back({s.x, s.y});
     const std::vector<PlacedLabel> names = placeLabels(requests, taken, bounds, 2.5);
+    // The constellations' names go inside the horizon.
+    bounds.box = LabelBox{cx - r, cy - r, cx + r, cy + r};
+    bounds.outsideToo = false;
+    bounds.symbols.clear();
     for (const PlacedLabel& l : names) {
         out += "<text class=\"label\" data-for=\"" + std::to_string(order[l.request]->index) +
                "\" x=\"" + n2(l.x) + "\" y=\"" + n2(l.y) + "\" font-size=\"" + n2(size) +
@@ -156,10 +167,6 @@ std::string chartAnnotationsSvg(const Program& program, const std::vector<ChartS
                                      false});
         abbreviations.push_back(a);
     }
-    bounds.box = LabelBox{cx - r, cy - r, cx + r, cy + r};
-    bounds.circleX = cx;
-    bounds.circleY = cy;
-    bounds.circleRadius = r;
     for (const PlacedLabel& l : placeLabels(areas, taken, bounds, 1)) {
         out += "<text class=\"constellation-name\" data-constellation=\"" +
                abbreviations[l.request] + "\" x=\"" + n2(l.x) + "\" y=\"" + n2(l.y) +

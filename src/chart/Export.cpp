@@ -137,7 +137,21 @@ std::string visibleObjectsCsv(const std::vector<VisibleObject>& objects) {
     return out;
 }
 
-std::string chartSvg(const Program& program, SvgBackground background) {
+ChartSheet chartSheet(Paper paper) {
+    const PaperSize portrait = paperSize(paper);
+    ChartSheet sheet;
+    sheet.widthMm = std::max(portrait.width, portrait.height);
+    sheet.heightMm = std::min(portrait.width, portrait.height);
+    const double mmPerUnit = std::min((sheet.widthMm - 2 * kKitMargin) / kPageWidth,
+                                      (sheet.heightMm - 2 * kKitMargin) / kPageHeight);
+    sheet.width = sheet.widthMm / mmPerUnit;
+    sheet.height = sheet.heightMm / mmPerUnit;
+    sheet.left = (sheet.width - kPageWidth) / 2;
+    sheet.top = (sheet.height - kPageHeight) / 2;
+    return sheet;
+}
+
+std::string chartSvg(const Program& program, SvgBackground background, Paper paperKind) {
     const bool white = background == SvgBackground::White;
     std::uint32_t inkRgb = white ? 0x000000 : 0xFFFFFF;
     std::uint32_t paperRgb = white ? 0xFFFFFF : 0x000000;
@@ -150,11 +164,13 @@ std::string chartSvg(const Program& program, SvgBackground background) {
     const std::string paper = hexColour(paperRgb);
     std::string out;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"720\" "
-           "viewBox=\"0 0 960 720\">\n";
+    const ChartSheet sheet = chartSheet(paperKind);
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + svgNumber(sheet.widthMm, 1) +
+           "mm\" height=\"" + svgNumber(sheet.heightMm, 1) + "mm\" viewBox=\"" + n2(-sheet.left) +
+           ' ' + n2(-sheet.top) + ' ' + n2(sheet.width) + ' ' + n2(sheet.height) + "\">\n";
     out += "<title>Noctivisora</title>\n";
-    out += "<rect x=\"0\" y=\"0\" width=\"" + n2(kPageWidth) + "\" height=\"" + n2(kPageHeight) +
-           "\" fill=\"" + paper + "\"/>\n";
+    out += "<rect x=\"" + n2(-sheet.left) + "\" y=\"" + n2(-sheet.top) + "\" width=\"" +
+           n2(sheet.width) + "\" height=\"" + n2(sheet.height) + "\" fill=\"" + paper + "\"/>\n";
     out += "<circle class=\"horizon\" cx=\"" + n2(kChartCentreX) + "\" cy=\"" + n2(kChartCentreY) +
            "\" r=\"" + n2(kChartRadius) + "\" fill=\"none\" stroke=\"" + ink +
            "\" stroke-width=\"2\"/>\n";

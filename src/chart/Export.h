@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/Planisphere.h"
 #include "state/Program.h"
 
 namespace nv {
@@ -35,11 +36,21 @@ std::string visibleObjectsCsv(const std::vector<VisibleObject>& objects);
 // Black ink on white, white on black, or red on black for night vision.
 enum class SvgBackground { White, Black, Night };
 
-// The chart on a 960 x 720 page (the screen's 4:3 shape): the horizon as a
-// true circle, one element per visible object (stars sized by magnitude, the
-// Sun, the Moon with its phase, the planets; each with a data-object
-// attribute and its name as a title), the compass and the panel's text as the
-// screen shows them.
-std::string chartSvg(const Program& program, SvgBackground background);
+// The chart drawn in 960 x 720 units (the screen's 4:3 shape) on a sheet of
+// paper in landscape, as large as 10 mm margins allow: the horizon as a true
+// circle, one element per visible object (stars sized by magnitude, the Sun,
+// the Moon with its phase, the planets; each with a data-object attribute
+// and its name as a title), the compass and the panel's text as the screen
+// shows them. The background fills the whole sheet.
+std::string chartSvg(const Program& program, SvgBackground background, Paper paper = Paper::A4);
+
+// Where the chart's 960 x 720 units lie on a sheet: the sheet in those units
+// and the drawing's offset from its corner.
+struct ChartSheet {
+    double widthMm = 0, heightMm = 0;  // the sheet, landscape
+    double width = 0, height = 0;      // the sheet in drawing units
+    double left = 0, top = 0;          // the drawing's corner from the sheet's, in units
+};
+ChartSheet chartSheet(Paper paper);
 
 }  // namespace nv

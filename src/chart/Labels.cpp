@@ -2,6 +2,7 @@
 // free one wins.
 #include "chart/Labels.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -22,14 +23,19 @@ bool boxAllowed(const LabelBox& box, const LabelBounds& bounds) {
     if (!boxInside(box, bounds.box)) return false;
     if (bounds.circleRadius <= 0) return true;
     const double r2 = bounds.circleRadius * bounds.circleRadius;
+    bool inside = true;
     for (double x : {box.left, box.right}) {
         for (double y : {box.top, box.bottom}) {
             const double dx = x - bounds.circleX;
             const double dy = y - bounds.circleY;
-            if (dx * dx + dy * dy > r2) return false;
+            if (dx * dx + dy * dy > r2) inside = false;
         }
     }
-    return true;
+    if (inside || !bounds.outsideToo) return inside;
+    // Wholly outside: the box's nearest point to the centre beyond the circle.
+    const double dx = std::max({box.left - bounds.circleX, 0.0, bounds.circleX - box.right});
+    const double dy = std::max({box.top - bounds.circleY, 0.0, bounds.circleY - box.bottom});
+    return dx * dx + dy * dy > r2;
 }
 
 double labelWidth(const std::string& text, double fontSize) {
@@ -42,6 +48,28 @@ namespace {
 // above it, descenders go 0.25 em below.
 LabelBox textBox(double x, double y, double width, double fontSize) {
     return LabelBox{x, y - 0.75 * fontSize, x + width, y + 0.25 * fontSize};
+}
+
+// The distance from a point to a box (0 inside it).
+double distanceToBox(double x, double y, const LabelBox& box) {
+    const double dx = std::max({box.left - x, 0.0, x - box.right});
+    const double dy = std::max({box.top - y, 0.0, y - box.bottom});
+    return std::hypot(dx, dy);
+}
+
+// The places tried in each ring around a symbol.
+constexpr std::size_t kRingPlaces = 24;
+
+// Whether no symbol but the label's own lies as near its box.
+bool nearestItsOwn(const LabelRequest& q, const LabelBox& box, const LabelBounds& bounds) {
+    if (q.centred) return true;
+    const double own = distanceToBox(q.anchorX, q.anchorY, box);
+    for (const auto& p : bounds.symbols) {
+        // Its own, or one on its own symbol (a pair the drawing cannot part).
+        const bool onItsOwn = std::hypot(p[0] - q.anchorX, p[1] - q.anchorY) <= q.clearance;
+        if (!onItsOwn && distanceToBox(p[0], p[1], box) <= own) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -87,25 +115,47 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelRequest>& requests,
                 starts.push_back({q.anchorX - width / 2 + dx, q.anchorY - d - 0.25 * height});
                 starts.push_back({q.anchorX - width / 2 + dx, q.anchorY + d + height * 0.75});
             }
-        }
-        for (int pass = 0; pass < (q.overObstacles ? 2 : 1); ++pass) {
-            bool done = false;
-            for (const auto& start : starts) {
-                const LabelBox box = textBox(start[0], start[1], width, height);
-                if (!boxAllowed(box, bounds)) continue;
-                bool free = true;
-                for (std::size_t k = 0; pass == 0 && free && k < obstacles.size(); ++k) {
-                    if (boxesOverlap(box, obstacles[k])) free = false;
-                }
-                for (std::size_t k = 0; free && k < placed.size(); ++k) {
-                    if (boxesOverlap(box, placed[k].box)) free = false;
-                }
-                if (!free) continue;
-                placed.push_back(PlacedLabel{r, start[0], start[1], box});
-                done = true;
-                break;
+            // Above and below, slid by a quarter and three quarters of the box.
+            for (const double dx : {-slideX / 2, slideX / 2, -1.5 * slideX, 1.5 * slideX}) {
+                starts.push_back({q.anchorX - width / 2 + dx, q.anchorY - d - 0.25 * height});
+                starts.push_back({q.anchorX - width / 2 + dx, q.anchorY + d + height * 0.75});
             }
-            if (done) break;
+        }
+        // Ring by ring, nearest first: a place nearer its own symbol than
+        // any other, else (in a crowd of symbols) any free place of the
+        // ring, rather than a place further out. Names of areas, when asked,
+        // then take the first place clear of the other labels.
+        const std::size_t first = q.centred ? 1 : 0;
+        auto fits = [&](std::size_t i, bool nearest, bool overObstacles) {
+            const LabelBox box = textBox(starts[i][0], starts[i][1], width, height);
+            if (!boxAllowed(box, bounds) || (nearest && !nearestItsOwn(q, box, bounds))) return false;
+            for (std::size_t k = 0; !overObstacles && k < obstacles.size(); ++k) {
+                if (boxesOverlap(box, obstacles[k])) return false;
+            }
+            for (const PlacedLabel& other : placed) {
+                if (boxesOverlap(box, other.box)) return false;
+            }
+            placed.push_back(PlacedLabel{r, starts[i][0], starts[i][1], box});
+            return true;
+        };
+        bool done = false;
+        const std::size_t rings = (starts.size() - first) / kRingPlaces;
+        // Ring 0 holds the centred place too, when there is one.
+        auto ringFrom = [&](std::size_t ring) { return ring == 0 ? 0 : first + ring * kRingPlaces; };
+        auto ringTo = [&](std::size_t ring) {
+            return std::min(starts.size(), first + (ring + 1) * kRingPlaces);
+        };
+        for (std::size_t ring = 0; !done && ring < rings; ++ring) {
+            // A place that keeps the rule one ring further out is still
+            // better than one of this ring that breaks it.
+            for (std::size_t i = ringFrom(ring); !done && i < ringTo(std::min(ring + 1, rings - 1)); ++i) {
+                done = fits(i, true, false);
+            }
+            if (bounds.symbols.empty()) continue;
+            for (std::size_t i = ringFrom(ring); !done && i < ringTo(ring); ++i) done = fits(i, false, false);
+        }
+        for (std::size_t i = 0; !done && q.overObstacles && i < starts.size(); ++i) {
+            done = fits(i, false, true);
         }
     }
     return placed;

@@ -4,6 +4,7 @@
 // left out.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,18 @@ struct PlacedLabel {
 };
 
 // Where labels may go: inside the box and, when circleRadius is above 0,
-// inside that circle as well.
+// inside that circle as well (or wholly outside it, when outsideToo).
 struct LabelBounds {
     LabelBox box;
     double circleX = 0, circleY = 0, circleRadius = 0;
+    // Wholly outside the circle is allowed too: a box may lie on either side
+    // of its line but never across it.
+    bool outsideToo = false;
+    // When given, the centres of the drawing's symbols: a label beside a
+    // symbol (not centred) must lie nearer its own symbol than any other
+    // (those on its own symbol, within its clearance, aside), so that it
+    // cannot be read as another's name.
+    std::vector<std::array<double, 2>> symbols;
 };
 bool boxAllowed(const LabelBox& box, const LabelBounds& bounds);
 

@@ -78,7 +78,7 @@ int writePng(const Drawn& drawn, const std::string& file, std::vector<OutputFile
 int writeSvg(const Drawn& drawn, const std::string& file, std::vector<OutputFile>& files,
              std::string&) {
     if (drawn.program != nullptr) {
-        files.push_back({file, chartSvg(*drawn.program, drawn.request.background)});
+        files.push_back({file, chartSvg(*drawn.program, drawn.request.background, drawn.request.paper)});
         return 0;
     }
     // The kit's wheel, and its holder on a page beside it.
@@ -96,7 +96,7 @@ int writePdf(const Drawn& drawn, const std::string& file, std::vector<OutputFile
     }
     const std::vector<std::string> pages =
         drawn.program != nullptr
-            ? std::vector<std::string>{chartSvg(*drawn.program, drawn.request.background)}
+            ? std::vector<std::string>{chartSvg(*drawn.program, drawn.request.background, drawn.request.paper)}
             : drawn.pages;
     std::string bytes;
     std::string error;

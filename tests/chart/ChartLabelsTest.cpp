@@ -1,6 +1,8 @@
 // The printed chart's words: every planet, the Sun and the Moon above the
 // horizon and every named star brighter than magnitude 1.5 on the chart has
-// its name beside its symbol; no two words overlap and none covers a symbol.
+// its name beside its symbol, on one side of the horizon, nearer its own
+// symbol than another's but in crowds; no two words overlap and none covers
+// a symbol.
 // And the labeller itself on small cases.
 #include <gtest/gtest.h>
 
@@ -125,6 +127,8 @@ TEST(PrintedChartWords, EveryBrightObjectNamedNothingOverlapping) {
     }
     int namedStars = 0;
     int namedBodies = 0;
+    int labels = 0;
+    int nearerAnother = 0;
     for (const Observation& o : moments) {
         Harness h("");
         h.loadTables();
@@ -152,6 +156,32 @@ TEST(PrintedChartWords, EveryBrightObjectNamedNothingOverlapping) {
             EXPECT_LT(distanceToBox(s, w.box), s.radius + 3 * kChartLabelSize) << w.text;
             (v.body ? namedBodies : namedStars)++;
         }
+        // No name across the horizon: each wholly inside it or wholly outside.
+        std::smatch horizon;
+        ASSERT_TRUE(std::regex_search(svg, horizon, std::regex(
+            "<circle class=\"horizon\" cx=\"([0-9.]+)\" cy=\"([0-9.]+)\" r=\"([0-9.]+)\"")));
+        const Symbol centre{std::stod(horizon[1]), std::stod(horizon[2]), std::stod(horizon[3])};
+        for (const Word& w : words) {
+            if (w.cls != "label") continue;
+            double farthest = 0;
+            for (double x : {w.box.left, w.box.right}) {
+                for (double y : {w.box.top, w.box.bottom}) {
+                    farthest = std::max(farthest, std::hypot(x - centre.x, y - centre.y));
+                }
+            }
+            EXPECT_TRUE(farthest <= centre.radius || distanceToBox(centre, w.box) > centre.radius)
+                << w.text << " crosses the horizon";
+            // Nearer its own symbol than any other, but for a symbol on its own.
+            const Symbol& own = symbols.at(w.forObject);
+            for (const auto& [index, other] : symbols) {
+                if (index == w.forObject || std::hypot(other.x - own.x, other.y - own.y) <= own.radius) continue;
+                if (distanceToBox(other, w.box) <= distanceToBox(own, w.box)) {
+                    ++nearerAnother;
+                    break;
+                }
+            }
+            ++labels;
+        }
         for (std::size_t i = 0; i < words.size(); ++i) {
             for (std::size_t j = i + 1; j < words.size(); ++j) {
                 EXPECT_FALSE(boxesOverlap(words[i].box, words[j].box))
@@ -165,6 +195,10 @@ TEST(PrintedChartWords, EveryBrightObjectNamedNothingOverlapping) {
     }
     EXPECT_GT(namedBodies, 100);
     EXPECT_GT(namedStars, 150);
+    // In a crowd of symbols a free place nearer its own than any other may
+    // not exist, and the name is kept rather than lost: 70 of 2 132 here,
+    // against 270 before names were held to it.
+    EXPECT_LT(nearerAnother * 20, labels) << nearerAnother << " of " << labels;
 }
 
 TEST(PrintedChartWords, TitleNamesTheMomentAndThePlace) {
@@ -187,7 +221,8 @@ TEST(PrintedChartWords, TitleNamesTheMomentAndThePlace) {
 }
 
 TEST(Labeller, TakesTheFirstFreeSideAndDropsWhatHasNoRoom) {
-    const LabelBounds page{LabelBox{0, 0, 200, 100}};
+    LabelBounds page;
+    page.box = LabelBox{0, 0, 200, 100};
     // Alone: to the right of its symbol, gap after the radius, centred on it.
     auto one = placeLabels({{"AB", 50, 50, 3, 10, false, false}}, {}, page, 2);
     ASSERT_EQ(one.size(), 1u);
@@ -222,6 +257,15 @@ TEST(Labeller, TakesTheFirstFreeSideAndDropsWhatHasNoRoom) {
         EXPECT_TRUE(boxAllowed(l.box, round));
         EXPECT_LE(std::hypot(l.box.right - 100, l.box.bottom - 50), 20);
     }
+    // With the symbols given, a name nearer another symbol than its own is
+    // not placed there: a star 14 units to the right sends it to the left.
+    LabelBounds near = page;
+    near.symbols = {{50, 50}, {64, 50}};
+    auto own = placeLabels({{"AB", 50, 50, 3, 10, false, false}}, {}, near, 2);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_DOUBLE_EQ(own[0].box.right, 45);
+    // Without them, the right-hand side (over the other star's place) is taken.
+    EXPECT_DOUBLE_EQ(placeLabels({{"AB", 50, 50, 3, 10, false, false}}, {}, page, 2)[0].x, 55);
 }
 
 // Many random labels: whatever is placed overlaps nothing.
@@ -236,7 +280,9 @@ TEST(Labeller, PlacedLabelsNeverOverlap) {
         symbols.push_back(LabelBox{requests.back().anchorX - 2, requests.back().anchorY - 2,
                                    requests.back().anchorX + 2, requests.back().anchorY + 2});
     }
-    const auto placed = placeLabels(requests, symbols, LabelBounds{LabelBox{0, 0, 300, 200}}, 1);
+    LabelBounds field;
+    field.box = LabelBox{0, 0, 300, 200};
+    const auto placed = placeLabels(requests, symbols, field, 1);
     EXPECT_GT(placed.size(), 50u);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         for (std::size_t j = i + 1; j < placed.size(); ++j) {

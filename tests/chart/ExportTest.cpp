@@ -143,7 +143,11 @@ TEST_F(ExportAgainstTheProgram, NightSvgIsRedOnBlackAndTheCsvTheSame) {
     EXPECT_EQ(colours.size(), 2u);
     EXPECT_EQ(colours["#000000"], 1);  // the page
     EXPECT_GT(colours["#ff0000"], 3);  // the horizon, the compass, the panel, the objects
-    EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"960.00\" height=\"720.00\" "
+    // The background fills the whole sheet, margins and all: A4 in
+    // landscape, the 960 x 720 drawing as large as 10 mm margins allow.
+    EXPECT_NE(svg.find("width=\"297.00mm\" height=\"210.00mm\" viewBox=\"-82.74 -37.89 1125.47 795.79\""),
+              std::string::npos);
+    EXPECT_NE(svg.find("<rect x=\"-82.74\" y=\"-37.89\" width=\"1125.47\" height=\"795.79\" "
                        "fill=\"#000000\"/>"),
               std::string::npos);
     // The same drawing as by day, only in other colours.

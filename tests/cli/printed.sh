@@ -67,11 +67,12 @@ for paper in a4 letter; do
     fail "$set: $stars stars in the window of $circles on the wheel"
 done
 
-# The chart's PDF: one page, the SVG's 960 x 720.
+# The chart's PDF: one page, A4 in landscape, nothing in its margins.
 "$chart" --date 1988-03-05 --time 21:30 --lat 40:25 --lon -3:41 --svg "$work/chart.svg" \
   --pdf "$work/chart.pdf" || fail "chart pdf"
 [ "$(pdfinfo "$work/chart.pdf" | sed -n 's/^Pages: *//p')" = 1 ] || fail "chart.pdf: pages"
-[ "$(page_size "$work/chart.pdf")" = "960 720" ] || fail "chart.pdf: $(page_size "$work/chart.pdf")"
+[ "$(page_size "$work/chart.pdf")" = "841.89 595.276" ] || fail "chart.pdf: $(page_size "$work/chart.pdf")"
+margins_blank "$work/chart.svg"
 
 # The labels are placed by boxes 0.72 em a character wide and 1 em high:
 # the longest names of the chart, drawn as the SVG draws them, fit theirs.
