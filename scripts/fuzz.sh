@@ -28,6 +28,7 @@ declare -A seeds=(
   [Observation]=""
   [Settings]=""
   [ZoneGrid]=""
+  [SkyAids]="GUIAS"
 )
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
