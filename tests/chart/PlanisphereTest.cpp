@@ -210,6 +210,77 @@ TEST(PlanisphereShape, WindowCornersAndRim) {
     }
 }
 
+// The bridge that holds the pin, for latitudes 10 to 85 in both
+// hemispheres: it runs from the window's polar edge to the pole, 2
+// kBridgeHalfWidth wide, and what is cut out is the window less the bridge,
+// so that the zenith and every point of the window farther than 5 mm from
+// the bridge are open sky.
+TEST(PlanisphereHolder, BridgeFromTheEdgeToThePoleAndTheSkyOpen) {
+    for (int degrees = 10; degrees <= 85; degrees += 5) {
+        for (const int sign : {1, -1}) {
+            const int lat = sign * degrees;
+            const PlanisphereGeometry g = planisphereGeometry(lat * kDegree, kitStarRadius(Paper::A4));
+            const std::vector<KitPoint> window = horizonWindow(g);
+            const std::vector<KitPoint> bridge = holderBridge(g, window);
+            const std::vector<KitPoint> opening = holderOpening(g, window);
+            const KitPoint pole{0, 0};
+            // The pole on the bridge, with kBridgeHalfWidth of card all round it.
+            EXPECT_TRUE(insideWindow(bridge, pole)) << lat;
+            EXPECT_FALSE(insideWindow(opening, pole)) << lat;
+            // (its round end is 24 chords: 5 micrometres inside the circle)
+            EXPECT_NEAR(distanceToEdge(bridge, pole), kBridgeHalfWidth, 0.006) << lat;
+            // Its root on the window's polar edge: the edge's point on the
+            // meridian is on the bridge's edge, and just inside it is bridge.
+            const KitPoint edge = horizonPoint(g, lat > 0 ? 0 : kPi);
+            const double toPole = lat > 0 ? 1 : -1;  // +y is towards the pole from the edge
+            EXPECT_NEAR(std::hypot(edge.x, edge.y), g.millimetresPerRadian * degrees * kDegree, 1e-9);
+            EXPECT_LT(distanceToEdge(bridge, edge), 1e-9) << lat;
+            EXPECT_TRUE(insideWindow(bridge, KitPoint{0, edge.y + 0.3 * toPole})) << lat;
+            // Every corner of the bridge in the window or on its edge.
+            for (const KitPoint& c : bridge) {
+                EXPECT_TRUE(insideWindow(window, c) || distanceToEdge(window, c) < 1e-9)
+                    << lat << ": corner " << c.x << " " << c.y;
+            }
+            // Its width, halfway from the edge to the pole.
+            const double middle = edge.y / 2;
+            for (const double side : {-1.0, 1.0}) {
+                EXPECT_TRUE(insideWindow(bridge, KitPoint{side * (kBridgeHalfWidth - 0.05), middle}));
+                EXPECT_FALSE(insideWindow(bridge, KitPoint{side * (kBridgeHalfWidth + 0.05), middle}));
+                EXPECT_TRUE(insideWindow(opening, KitPoint{side * (kBridgeHalfWidth + 0.05), middle}));
+            }
+            // The zenith open, clear of the bridge by more than a millimetre
+            // (1.29 mm at 85 degrees, where it is 3.8 mm from the pole).
+            const KitPoint zenith = zenithPoint(g);
+            EXPECT_TRUE(insideWindow(opening, zenith)) << lat;
+            EXPECT_FALSE(insideWindow(bridge, zenith)) << lat;
+            EXPECT_GT(distanceToEdge(bridge, zenith), 1.0) << lat;
+            // Every point of a 1.5 mm grid over the stars: the opening and
+            // the bridge share out the window, and what lies more than 5 mm
+            // from the bridge is open.
+            int open = 0;
+            int far = 0;
+            const double rs = g.starRadius;
+            for (double y = -rs; y <= rs; y += 1.5) {
+                for (double x = -rs + 0.37; x <= rs; x += 1.5) {
+                    const KitPoint p{x, y + 0.21};
+                    const bool inWindow = insideWindow(window, p);
+                    const bool inBridge = insideWindow(bridge, p);
+                    const bool inOpening = insideWindow(opening, p);
+                    if (inOpening) ++open;
+                    ASSERT_FALSE(inBridge && inOpening) << lat << ": " << x << " " << p.y;
+                    ASSERT_EQ(inWindow, inBridge || inOpening) << lat << ": " << x << " " << p.y;
+                    if (inWindow && distanceToEdge(bridge, p) > 5) {
+                        ++far;
+                        ASSERT_TRUE(inOpening) << lat << ": " << x << " " << p.y;
+                    }
+                }
+            }
+            EXPECT_GT(far, 1000) << lat;
+            EXPECT_GE(open, far) << lat;
+        }
+    }
+}
+
 TEST(PlanisphereShape, PaperSizes) {
     EXPECT_DOUBLE_EQ(paperSize(Paper::A4).width, 210);
     EXPECT_DOUBLE_EQ(paperSize(Paper::A4).height, 297);
@@ -372,7 +443,9 @@ TEST(PlanisphereCommand, KitPagesAreSheetsInMillimetres) {
         EXPECT_NE(wheel.find(size), std::string::npos) << paper;
         EXPECT_NE(holder.find(size), std::string::npos) << paper;
         EXPECT_NE(wheel.find("RUEDA DE ESTRELLAS"), std::string::npos);
-        EXPECT_NE(wheel.find("mirando al norte"), std::string::npos);
+        // In the south one faces the south pole the wheel turns about.
+        EXPECT_NE(wheel.find("mira hacia el sur"), std::string::npos);
+        EXPECT_NE(holder.find("mira hacia el sur"), std::string::npos);
         EXPECT_NE(holder.find("<path id=\"window\""), std::string::npos);
         EXPECT_NE(holder.find("<line class=\"fold\""), std::string::npos);
         EXPECT_NE(wheel.find(">SEPTIEMBRE</text>"), std::string::npos);
