@@ -254,7 +254,7 @@ constexpr double kDateBand = 13;
 constexpr double kTitleHeight = 9;   // below the top margin
 constexpr double kNotesHeight = 50;  // the instructions under the wheel
 constexpr int kWindowCorners = 720;
-constexpr double kZenithRing = 1.5;  // mm, the zenith's ring of dots
+constexpr double kZenithRing = 1.0;  // mm, the zenith's ring of dots
 constexpr double kPinDot = 0.6;      // mm, the black dots the pin goes through
 // The lines of the kit: continuous to cut, dashed to fold, dotted for
 // neither; the printed key draws its samples with these.
@@ -377,7 +377,7 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
     out += std::string("<g class=\"hours-of-ra\" fill=\"") + kGrid + "\">";
     for (int h = 0; h < 24; ++h) {
         out += ringText(cx, cy, wheelDirection(g, kPi * h / 12), rs - 2.6, std::to_string(h) + "h",
-                        2.0);
+                        2.1);
     }
     out += "</g>\n";
 
@@ -424,7 +424,7 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         const double offset = tables.monthTable[static_cast<std::size_t>(m + 1)];
         for (int d = 5; d <= kMonthDays[static_cast<std::size_t>(m)]; d += 5) {
             out += ringText(cx, cy, wheelDirection(g, dateRightAscension(offset + d)), band + 4.6,
-                            std::to_string(d), 1.9);
+                            std::to_string(d), 2.1);
         }
         const double middle = offset + (kMonthDays[static_cast<std::size_t>(m)] + 1) / 2.0;
         out += ringText(cx, cy, wheelDirection(g, dateRightAscension(middle)), band + 9.6,
@@ -485,7 +485,7 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         if (count == 0) continue;
         const std::string name = constellationName(abbreviation);
         constellations.push_back(
-            LabelRequest{name, cx + sx / count, cy + sy / count, 0, 2.0, true, true});
+            LabelRequest{name, cx + sx / count, cy + sy / count, 0, 2.1, true, true});
     }
     LabelBounds bounds;
     bounds.box = LabelBox{cx - rs, cy - rs, cx + rs, cy + rs};
@@ -579,7 +579,8 @@ std::string drawHolder(const PlanisphereGeometry& g, double cx, double cy, bool 
     const KitPoint z = zenithPoint(g);
     out += "<g class=\"zenith\">" +
            circle(cx + z.x, cy + z.y, kZenithRing,
-                  std::string("fill=\"none\" stroke=\"") + kInk + "\"" + kDotted) +
+                  std::string("class=\"uncut\" fill=\"none\" stroke=\"") + kInk + "\"" +
+                      kDotted) +
            "</g>\n";
     const double labelY = cy + z.y + (g.south ? -(kZenithRing + 2.4) : kZenithRing + 2.4);
     out += "<text class=\"zenith-name\" x=\"" + mm(cx + z.x) + "\" y=\"" + mm(labelY) +

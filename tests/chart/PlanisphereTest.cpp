@@ -454,6 +454,139 @@ TEST(PlanisphereCommand, KitPagesAreSheetsInMillimetres) {
     }
 }
 
+// The holder page read back as the one who cuts it reads it: the bridge
+// holds the pole's dot, the zenith's ring is on what is cut out, the only
+// dotted piece of the window's edge is the bridge's root between the
+// opening's two sides, and every line is of the three kinds the printed key
+// shows, drawn as the key draws it.
+std::vector<Point> pathPolygon(const std::string& d) {
+    std::vector<Point> out;
+    std::istringstream in(d);
+    std::string command;
+    while (in >> command && command != "Z") {
+        Point p{};
+        in >> p.x >> p.y;
+        out.push_back(p);
+    }
+    return out;
+}
+
+double distanceToPolygonEdge(const std::vector<Point>& poly, Point p) {
+    double best = 1e9;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const double dx = poly[i].x - poly[j].x;
+        const double dy = poly[i].y - poly[j].y;
+        const double t = std::clamp(((p.x - poly[j].x) * dx + (p.y - poly[j].y) * dy) /
+                                        (dx * dx + dy * dy), 0.0, 1.0);
+        best = std::min(best, std::hypot(p.x - poly[j].x - t * dx, p.y - poly[j].y - t * dy));
+    }
+    return best;
+}
+
+TEST(PlanisphereCommand, TheHolderIsCutAsItIsDrawn) {
+    TemporaryFolder folder;
+    for (const char* lat : {"40:25", "-33:52", "85", "-10"}) {
+        const std::string file = (folder.path() / "kit.svg").string();
+        const CommandRun run = chartCommand({"--planisphere", "--lat", lat, "--svg", file});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string wheel = folder.read("kit.svg");
+        const std::string holder = folder.read("kit-soporte.svg");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(holder, m, std::regex("<path id=\"bridge\" d=\"([^\"]+)\"")));
+        const std::vector<Point> bridge = pathPolygon(m[1]);
+        // The opening follows the disc's edge in the one cut path.
+        ASSERT_TRUE(std::regex_search(holder, m, std::regex("<path id=\"opening\" class=\"cut\" d=\"[^\"]*? Z (M [^\"]+)\"")));
+        const std::vector<Point> opening = pathPolygon(m[1]);
+        ASSERT_GT(opening.size(), 100u) << lat;
+        ASSERT_TRUE(std::regex_search(holder, m, std::regex("<g class=\"pole\"><circle cx=\"([0-9.]+)\" cy=\"([0-9.]+)\" r=\"0.60\" fill=\"#000000\"")));
+        const Point pole{std::stod(m[1]), std::stod(m[2])};
+        EXPECT_TRUE(insidePolygon(bridge, pole)) << lat;
+        EXPECT_FALSE(insidePolygon(opening, pole)) << lat;
+        ASSERT_TRUE(std::regex_search(holder, m, std::regex("<g class=\"zenith\"><circle cx=\"([0-9.]+)\" cy=\"([0-9.]+)\" r=\"1.00\" class=\"uncut\"")));
+        const Point zenith{std::stod(m[1]), std::stod(m[2])};
+        EXPECT_TRUE(insidePolygon(opening, zenith)) << lat;
+        EXPECT_FALSE(insidePolygon(bridge, zenith)) << lat;
+        EXPECT_GT(distanceToPolygonEdge(opening, zenith), 1.0) << lat << ": the ring is on the sky";
+        // The dotted root: across the bridge, its ends where the opening's
+        // sides meet the window's edge.
+        ASSERT_TRUE(std::regex_search(holder, m, std::regex("<path class=\"uncut\" d=\"([^\"]+)\"")));
+        const std::vector<Point> root = pathPolygon(m[1].str() + " Z");
+        ASSERT_GT(root.size(), 2u);
+        for (const Point& end : {root.front(), root.back()}) {
+            EXPECT_LT(distanceToPolygonEdge(opening, end), 0.002) << lat;
+            EXPECT_NEAR(std::fabs(end.x - pole.x), kBridgeHalfWidth, 0.002) << lat;
+        }
+        for (const Point& p : root) {
+            EXPECT_LE(std::fabs(p.x - pole.x), kBridgeHalfWidth + 0.002) << lat;
+            EXPECT_LT(distanceToPolygonEdge(bridge, p), 0.002) << lat;
+        }
+
+        // Every dashed or dotted line is a fold or a line left alone, with
+        // the key's own pattern; continuous black lines are the cuts.
+        struct Kind {
+            const char* cls;
+            const char* dashes;  // "" for a continuous line
+            const char* said;
+        };
+        const Kind kinds[] = {{"cut", "", "línea negra continua: recorta por ella"},
+                              {"fold", "2.5 1.5", "línea de trazos: dóblala"},
+                              {"uncut", "0.01 0.7", "línea de puntos: ni la cortes ni la dobles"}};
+        const std::regex element("<(path|line|circle|rect)[^>]*>");
+        const std::regex dashes("stroke-dasharray=\"([^\"]+)\"");
+        const std::regex cls("class=\"([a-z -]+)\"");
+        std::map<std::string, int> counted;
+        for (const std::string* page : {&wheel, &holder}) {
+            for (auto it = std::sregex_iterator(page->begin(), page->end(), element);
+                 it != std::sregex_iterator(); ++it) {
+                const std::string tag = (*it)[0];
+                std::smatch d;
+                std::smatch c;
+                const bool dashed = std::regex_search(tag, d, dashes);
+                const std::string kind = std::regex_search(tag, c, cls) ? c[1].str() : "";
+                if (!dashed && kind != "cut" && kind != "fold") continue;
+                bool known = false;
+                for (const Kind& k : kinds) {
+                    if (dashed && d[1] == k.dashes) {
+                        known = true;
+                        // A dashed line is only ever the fold.
+                        if (std::string(k.cls) == "fold") {
+                            EXPECT_EQ(kind, "fold") << tag;
+                        }
+                    }
+                    if (!dashed && kind == k.cls) known = std::string(k.dashes).empty();
+                }
+                EXPECT_TRUE(known) << lat << ": " << tag;
+                ++counted[dashed ? d[1].str() : kind];
+            }
+        }
+        EXPECT_GE(counted["cut"], 3) << lat << ": the wheel's rim, the holder, the reinforcement";
+        EXPECT_EQ(counted["2.5 1.5"], 2) << lat << ": the fold and its key";
+        EXPECT_GE(counted["0.01 0.7"], 3) << lat << ": the root, the zenith and the key";
+        // The key on the holder page: each kind's sample drawn as its lines.
+        for (const Kind& k : kinds) {
+            EXPECT_NE(holder.find(">" + std::string(k.said) + "</text>"), std::string::npos) << k.said;
+            const std::regex sample(std::string("<line class=\"") + k.cls + "\" x1=\"12.00\"[^>]*>");
+            ASSERT_TRUE(std::regex_search(holder, m, sample)) << k.cls;
+            std::smatch d;
+            const bool dashed = std::regex_search(m[0].first, m[0].second, d, dashes);
+            EXPECT_EQ(dashed ? d[1].str() : "", k.dashes) << k.cls;
+        }
+        EXPECT_NE(holder.find("Pincha"), std::string::npos);
+        EXPECT_NE(holder.find("Dobla el refuerzo por su línea de trazos"), std::string::npos);
+        EXPECT_NE(holder.find("frente a la hora solar"), std::string::npos);
+        EXPECT_NE(holder.find(lat[0] == '-' ? "mira hacia el sur" : "mira hacia el norte"),
+                  std::string::npos);
+        // No text smaller than 2.1 mm on either page.
+        for (const std::string* page : {&wheel, &holder}) {
+            const std::regex size("font-size=\"([0-9.]+)\"");
+            for (auto it = std::sregex_iterator(page->begin(), page->end(), size);
+                 it != std::sregex_iterator(); ++it) {
+                EXPECT_GE(std::stod((*it)[1]), 2.1) << lat;
+            }
+        }
+    }
+}
+
 TEST(PlanisphereCommand, RefusedArgumentsAreNamed) {
     struct Case {
         std::vector<std::string> args;
