@@ -4,7 +4,9 @@
 // corners, the paper, and the arguments the command refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <numbers>
 #include <random>
@@ -433,7 +435,10 @@ TEST(PlanisphereCommand, KitPagesAreSheetsInMillimetres) {
     TemporaryFolder folder;
     for (const auto& [paper, size] :
          {std::pair{"a4", "width=\"210.00mm\" height=\"297.00mm\""},
-          std::pair{"letter", "width=\"215.90mm\" height=\"279.40mm\""}}) {
+          std::pair{"letter", "width=\"215.90mm\" height=\"279.40mm\""},
+          std::pair{"A4", "width=\"210.00mm\" height=\"297.00mm\""},
+          std::pair{"Letter", "width=\"215.90mm\" height=\"279.40mm\""},
+          std::pair{"LETTER", "width=\"215.90mm\" height=\"279.40mm\""}}) {
         const std::string file = (folder.path() / "kit.svg").string();
         const CommandRun run =
             chartCommand({"--planisphere", "--lat", "-33:52", "--paper", paper, "--svg", file});
@@ -598,6 +603,14 @@ TEST(PlanisphereCommand, RefusedArgumentsAreNamed) {
         {{"--planisphere", "--lat", "85:01", "--svg", "k.svg"}, "--lat 85:01: within 5 degrees"},
         {{"--planisphere", "--lat", "-90", "--svg", "k.svg"}, "--lat -90"},
         {{"--planisphere", "--lat", "40", "--svg", "k.svg", "--paper", "a3"}, "--paper a3"},
+        {{"--planisphere", "--lat", "40", "--svg", "k.svg", "--paper", "A3"}, "--paper A3: give a4 or letter"},
+        // The holder's page is one of the kit's outputs.
+        {{"--planisphere", "--lat", "40", "--svg", "k.svg", "--pdf", "k-soporte.svg"},
+         "the holder page of --svg and --pdf name the same file k-soporte.svg"},
+        {{"--planisphere", "--lat", "40", "--pdf", "./k-soporte.svg", "--svg", "k.svg"},
+         "the holder page of --svg and --pdf name the same file ./k-soporte.svg"},
+        {{"--planisphere", "--lat", "40", "--svg", "k", "--pdf", "k-soporte.svg"},
+         "the holder page of --svg and --pdf name the same file k-soporte.svg"},
         {{"--lat", "40", "--lon", "0", "--date", "2000-1-1", "--time", "1:00", "--svg", "k.svg",
           "--paper", "a4"},
          "--paper goes with --planisphere"},
@@ -625,6 +638,64 @@ TEST(PlanisphereCommand, RefusedArgumentsAreNamed) {
         const CommandRun run = chartCommand(
             {"--planisphere", "--lat", lat, "--svg", (folder.path() / "k.svg").string()});
         EXPECT_EQ(run.status, 0) << lat << ": " << run.err;
+    }
+}
+
+// A build without a PDF writer refuses --pdf with the arguments, before any
+// other output of the run is written; with a writer the same arguments
+// write every file, the PDF the writer's bytes.
+TEST(PlanisphereCommand, PdfWithoutAWriterIsRefusedBeforeAnythingIsWritten) {
+    const PdfWriter fake = [](const std::vector<std::string>& pages, std::string& pdf,
+                              std::string&) {
+        pdf = "%PDF fake of " + std::to_string(pages.size()) + " pages";
+        return true;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> files;  // written with a writer
+        const char* pdfBytes;
+    };
+    const Case cases[] = {
+        {{"--planisphere", "--lat", "40", "--svg", "k.svg", "--pdf", "k.pdf"},
+         {"k-soporte.svg", "k.pdf", "k.svg"}, "%PDF fake of 2 pages"},
+        {{"--date", "1988-03-05", "--time", "21:30", "--lat", "40:25", "--lon", "-3:41", "--png",
+          "a.png", "--svg", "b.svg", "--csv", "c.csv", "--pdf", "k.pdf"},
+         {"a.png", "b.svg", "c.csv", "k.pdf"}, "%PDF fake of 1 pages"},
+    };
+    for (const Case& c : cases) {
+        for (const bool writer : {false, true}) {
+            TemporaryFolder folder;
+            std::vector<std::string> args{"noctivisora-chart"};
+            for (const std::string& a : c.args) {
+                const bool file = a.find('.') != std::string::npos && a.find(':') == std::string::npos &&
+                                  a.find('-') == std::string::npos;
+                args.push_back(file ? (folder.path() / a).string() : a);
+            }
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            std::ostringstream out;
+            std::ostringstream err;
+            const int status = runChartCommand(static_cast<int>(argv.size()), argv.data(), out, err,
+                                               writer ? fake : PdfWriter{});
+            std::vector<std::string> written;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+                written.push_back(entry.path().filename().string());
+            }
+            std::sort(written.begin(), written.end());
+            if (writer) {
+                EXPECT_EQ(status, 0) << err.str();
+                EXPECT_EQ(written, c.files);
+                EXPECT_EQ(folder.read("k.pdf"), c.pdfBytes);
+            } else {
+                EXPECT_EQ(status, 2);
+                EXPECT_NE(err.str().find("--pdf " + (folder.path() / "k.pdf").string() +
+                                         ": this build writes no PDF"),
+                          std::string::npos)
+                    << err.str();
+                EXPECT_TRUE(written.empty()) << written.size() << " files written";
+                EXPECT_EQ(out.str(), "");
+            }
+        }
     }
 }
 
