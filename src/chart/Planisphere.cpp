@@ -691,8 +691,8 @@ std::string lineKey(double x, double y) {
 std::vector<std::string> kitSteps(bool south) {
     const std::string facing = south ? "sur" : "norte";
     return {
-        "1. Recorta por las líneas continuas la rueda (en la otra hoja), este soporte, su ventana y el",
-        "   refuerzo. El puente que va del borde de la ventana al polo queda unido al soporte.",
+        "1. Recorta por las líneas negras continuas la rueda de estrellas, el soporte, la ventana del",
+        "   soporte y el refuerzo. El puente que va del borde de la ventana al polo queda unido al soporte.",
         "2. Dobla el refuerzo por su línea de trazos.",
         "3. Pon el soporte encima de la rueda y el refuerzo doblado debajo, polo sobre polo. Pincha",
         "   los puntos negros con un encuadernador y ábrelo por detrás: la rueda ya gira.",
@@ -764,7 +764,7 @@ std::vector<std::string> planisphereKitSvg(const Tables& tables, const KitSettin
     std::string wheel = pageStart(l.paper, "NOCTIVISORA \xC2\xB7 PLANISFERIO PARA " +
                                                kit.latitudeText + " \xC2\xB7 RUEDA DE ESTRELLAS");
     wheel += drawWheel(tables, g, l.centreX, l.centreY);
-    std::vector<std::string> notes = {"#Cómo se usa (las líneas, en la hoja del soporte)"};
+    std::vector<std::string> notes = {"#Cómo se usa (la clave de las líneas está en la hoja del soporte)"};
     for (const std::string& step : kitSteps(g.south)) notes.push_back(step);
     wheel += textLines(left, l.centreY + outer + 7, 4.6, 3.0, notes);
     wheel += "</svg>\n";

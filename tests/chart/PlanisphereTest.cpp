@@ -576,6 +576,12 @@ TEST(PlanisphereCommand, TheHolderIsCutAsItIsDrawn) {
             const bool dashed = std::regex_search(m[0].first, m[0].second, d, dashes);
             EXPECT_EQ(dashed ? d[1].str() : "", k.dashes) << k.cls;
         }
+        // The steps on both pages, in the key's words.
+        for (const std::string* page : {&wheel, &holder}) {
+            EXPECT_NE(page->find("Recorta por las líneas negras continuas"), std::string::npos);
+            EXPECT_NE(page->find("El puente que va del borde de la ventana al polo queda unido"),
+                      std::string::npos);
+        }
         EXPECT_NE(holder.find("Pincha"), std::string::npos);
         EXPECT_NE(holder.find("Dobla el refuerzo por su línea de trazos"), std::string::npos);
         EXPECT_NE(holder.find("frente a la hora solar"), std::string::npos);
