@@ -211,6 +211,10 @@ TEST(ChartArguments, TheProgramsOwnDataFilesAreNotOutputs) {
         EXPECT_EQ(run.status, 2) << c.said;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << "wanted: " << c.said << "\ngot: " << run.err;
         EXPECT_EQ(fileBytes(data / c.file), before) << c.file;
+        // Should the check ever fail, the build's data file is put back.
+        if (fileBytes(data / c.file) != before) {
+            std::ofstream(data / c.file, std::ios::binary | std::ios::trunc) << before;
+        }
     }
     EXPECT_TRUE(sortedNames(folder.path()).empty()) << "written: " << sortedNames(folder.path()).size();
     // Elsewhere the name is free.
