@@ -569,7 +569,10 @@ TEST(PlanisphereCommand, TheHolderIsCutAsItIsDrawn) {
         EXPECT_GE(counted["0.01 0.7"], 3) << lat << ": the root, the zenith and the key";
         // The key on the holder page: each kind's sample drawn as its lines.
         for (const Kind& k : kinds) {
-            EXPECT_NE(holder.find(">" + std::string(k.said) + "</text>"), std::string::npos) << k.said;
+            std::string text = ">";  // appended: GCC 12 misreads ">" + std::string as overlapping
+            text += k.said;
+            text += "</text>";
+            EXPECT_NE(holder.find(text), std::string::npos) << k.said;
             const std::regex sample(std::string("<line class=\"") + k.cls + "\" x1=\"12.00\"[^>]*>");
             ASSERT_TRUE(std::regex_search(holder, m, sample)) << k.cls;
             std::smatch d;
