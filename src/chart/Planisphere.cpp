@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 
 #include "catalogue/Catalogue.h"
@@ -135,6 +136,109 @@ bool insideWindow(const std::vector<KitPoint>& window, const KitPoint& p) {
     return inside;
 }
 
+namespace {
+
+constexpr int kBridgeEndSteps = 24;  // segments of the bridge's round end
+
+// Where the window's edge meets the sides of the bridge: walking from the
+// polar edge's point on the meridian (index near) one way round the window,
+// the first point at kBridgeHalfWidth from the meridian, between corners
+// last (inside the band) and last + step (outside it).
+struct Crossing {
+    KitPoint point;
+    std::size_t inside = 0;   // the last corner inside the band
+    std::size_t outside = 0;  // the first corner outside it
+};
+
+Crossing bandCrossing(const std::vector<KitPoint>& window, std::size_t near, bool forward) {
+    const std::size_t n = window.size();
+    std::size_t last = near;
+    for (std::size_t step = 1; step < n; ++step) {
+        const std::size_t next = forward ? (near + step) % n : (near + n - step % n) % n;
+        const KitPoint& a = window[last];
+        const KitPoint& b = window[next];
+        if (std::fabs(b.x) >= kBridgeHalfWidth) {
+            const double side = b.x < 0 ? -kBridgeHalfWidth : kBridgeHalfWidth;
+            const double t = b.x == a.x ? 1 : std::clamp((side - a.x) / (b.x - a.x), 0.0, 1.0);
+            return Crossing{KitPoint{side, a.y + t * (b.y - a.y)}, last, next};
+        }
+        last = next;
+    }
+    return Crossing{window[near], near, near};
+}
+
+// The corner of the window on the meridian at its polar edge.
+std::size_t polarEdgeCorner(const PlanisphereGeometry& g, const std::vector<KitPoint>& window) {
+    const KitPoint edge = horizonPoint(g, g.south ? kPi : 0);
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < window.size(); ++i) {
+        if (std::hypot(window[i].x - edge.x, window[i].y - edge.y) <
+            std::hypot(window[best].x - edge.x, window[best].y - edge.y)) {
+            best = i;
+        }
+    }
+    return best;
+}
+
+// The bridge's round end beyond the pole, from the side at x = from.x to
+// the other one, through the point kBridgeHalfWidth from the pole on the
+// meridian away from the polar edge (below the pole in the north).
+void appendBridgeEnd(const PlanisphereGeometry& g, double fromX, std::vector<KitPoint>& out) {
+    const double away = g.south ? -1 : 1;
+    for (int i = 0; i <= kBridgeEndSteps; ++i) {
+        const double t = kPi * i / kBridgeEndSteps;
+        out.push_back(KitPoint{fromX * std::cos(t), away * kBridgeHalfWidth * std::sin(t)});
+    }
+}
+
+}  // namespace
+
+std::vector<KitPoint> holderBridge(const PlanisphereGeometry& g,
+                                   const std::vector<KitPoint>& window) {
+    const std::size_t n = window.size();
+    const std::size_t near = polarEdgeCorner(g, window);
+    const Crossing ahead = bandCrossing(window, near, true);
+    const Crossing behind = bandCrossing(window, near, false);
+    std::vector<KitPoint> out{behind.point};
+    for (std::size_t i = behind.inside; i != ahead.outside; i = (i + 1) % n) {
+        out.push_back(window[i]);
+    }
+    out.push_back(ahead.point);
+    appendBridgeEnd(g, ahead.point.x, out);
+    return out;
+}
+
+std::vector<KitPoint> holderOpening(const PlanisphereGeometry& g,
+                                    const std::vector<KitPoint>& window) {
+    const std::size_t n = window.size();
+    const std::size_t near = polarEdgeCorner(g, window);
+    const Crossing ahead = bandCrossing(window, near, true);
+    const Crossing behind = bandCrossing(window, near, false);
+    std::vector<KitPoint> out{ahead.point};
+    for (std::size_t i = ahead.outside; i != behind.inside; i = (i + 1) % n) {
+        out.push_back(window[i]);
+    }
+    out.push_back(behind.point);
+    appendBridgeEnd(g, behind.point.x, out);
+    return out;
+}
+
+double distanceToEdge(const std::vector<KitPoint>& polygon, const KitPoint& p) {
+    double best = std::numeric_limits<double>::infinity();
+    const std::size_t n = polygon.size();
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+        const KitPoint& a = polygon[j];
+        const KitPoint& b = polygon[i];
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double length = dx * dx + dy * dy;
+        const double t =
+            length == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0);
+        best = std::min(best, std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)));
+    }
+    return best;
+}
+
 double dateRightAscension(double equinoxDays) { return kTurn * equinoxDays / 365 + kPi; }
 
 double solarTimeHourAngle(double solarHours) { return kPi * solarHours / 12; }
@@ -152,7 +256,14 @@ constexpr double kDateBand = 13;
 constexpr double kTitleHeight = 9;   // below the top margin
 constexpr double kNotesHeight = 50;  // the instructions under the wheel
 constexpr int kWindowCorners = 720;
-constexpr double kStripHalfWidth = 2;  // the meridian strip left in the window
+constexpr double kZenithRing = 1.0;  // mm, the zenith's ring of dots
+constexpr double kPinDot = 0.6;      // mm, the black dots the pin goes through
+// The lines of the kit: continuous to cut, dashed to fold, dotted for
+// neither; the printed key draws its samples with these.
+constexpr double kCutWidth = 0.35;
+const char* const kDashed = " stroke-width=\"0.3\" stroke-dasharray=\"2.5 1.5\"";
+const char* const kDotted =
+    " stroke-width=\"0.3\" stroke-linecap=\"round\" stroke-dasharray=\"0.01 0.7\"";
 
 const char* const kInk = "#000000";
 const char* const kGrid = "#8c8c8c";
@@ -217,15 +328,17 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
     const double outer = rs + kHourBand + kDateBand;
     std::string out;
     out += circle(cx, cy, outer, std::string("class=\"cut\" fill=\"#ffffff\" stroke=\"") + kInk +
-                                     "\" stroke-width=\"0.35\"") + '\n';
+                                     "\" stroke-width=\"" + mm(kCutWidth) + "\"") + '\n';
 
-    // Declination circles every 30 degrees, the equator dashed.
+    // Declination circles every 30 degrees, the equator thicker. The map's
+    // lines are grey and the ecliptic dotted: the kit's black continuous
+    // lines are to cut and its dashed one to fold.
     out += std::string("<g class=\"grid\" fill=\"none\" stroke=\"") + kGrid +
            "\" stroke-width=\"0.15\">";
     for (int dec = -60; dec <= 60; dec += 30) {
         const double p = polarDistance(g, radians(dec));
         if (p >= rimPolarDistance(g)) continue;
-        out += circle(cx, cy, k * p, dec == 0 ? "stroke-dasharray=\"1.2 0.8\"" : "");
+        out += circle(cx, cy, k * p, dec == 0 ? "stroke-width=\"0.3\"" : "");
     }
     // Hour circles of right ascension, from 10 degrees off the pole.
     for (int h = 0; h < 24; ++h) {
@@ -235,7 +348,7 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
     out += std::string("<g class=\"hours-of-ra\" fill=\"") + kGrid + "\">";
     for (int h = 0; h < 24; ++h) {
         out += ringText(cx, cy, wheelDirection(g, kPi * h / 12), rs - 2.6, std::to_string(h) + "h",
-                        2.0);
+                        2.1);
     }
     out += "</g>\n";
 
@@ -256,14 +369,13 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         drawing = true;
     }
     out += "<path class=\"ecliptic\" d=\"" + path.substr(1) +
-           "\" fill=\"none\" stroke=\"" + kSoft + "\" stroke-width=\"0.25\" "
-           "stroke-dasharray=\"2 0.6 0.4 0.6\"/>\n";
+           "\" fill=\"none\" stroke=\"" + kSoft + "\"" + kDotted + "/>\n";
 
-    // The rims: of the stars, and where the holder ends.
-    out += circle(cx, cy, rs, std::string("fill=\"none\" stroke=\"") + kInk +
+    // The rims, grey: of the stars, and where the holder ends.
+    out += circle(cx, cy, rs, std::string("fill=\"none\" stroke=\"") + kGrid +
                                   "\" stroke-width=\"0.25\"") + '\n';
-    out += circle(cx, cy, rs + kHourBand, std::string("fill=\"none\" stroke=\"") + kInk +
-                                              "\" stroke-width=\"0.2\"") + '\n';
+    out += circle(cx, cy, rs + kHourBand, std::string("fill=\"none\" stroke=\"") + kGrid +
+                                              "\" stroke-width=\"0.25\"") + '\n';
 
     // The dates: a tick every day, longer every five days and at the
     // start of each month, the day numbers 5..30 and the months' names.
@@ -283,7 +395,7 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         const double offset = tables.monthTable[static_cast<std::size_t>(m + 1)];
         for (int d = 5; d <= kMonthDays[static_cast<std::size_t>(m)]; d += 5) {
             out += ringText(cx, cy, wheelDirection(g, dateRightAscension(offset + d)), band + 4.6,
-                            std::to_string(d), 1.9);
+                            std::to_string(d), 2.1);
         }
         const double middle = offset + (kMonthDays[static_cast<std::size_t>(m)] + 1) / 2.0;
         out += ringText(cx, cy, wheelDirection(g, dateRightAscension(middle)), band + 9.6,
@@ -344,7 +456,7 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         if (count == 0) continue;
         const std::string name = constellationLabel(abbreviation);
         constellations.push_back(
-            LabelRequest{name, cx + sx / count, cy + sy / count, 0, 2.0, true, true});
+            LabelRequest{name, cx + sx / count, cy + sy / count, 0, 2.1, true, true});
     }
     LabelBounds bounds;
     bounds.box = LabelBox{cx - rs, cy - rs, cx + rs, cy + rs};
@@ -367,11 +479,13 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
                "</text>\n";
     }
     out += "</g>\n";
-    // The pole, where the pin goes through.
-    out += std::string("<g class=\"pole\" stroke=\"") + kInk + "\" stroke-width=\"0.25\">" +
+    // The pole, where the pin goes through: a black dot on a grey cross.
+    out += std::string("<g class=\"pole\" stroke=\"") + kGrid + "\" stroke-width=\"0.25\">" +
            "<line x1=\"" + mm(cx - 2) + "\" y1=\"" + mm(cy) + "\" x2=\"" + mm(cx + 2) +
            "\" y2=\"" + mm(cy) + "\"/><line x1=\"" + mm(cx) + "\" y1=\"" + mm(cy - 2) +
-           "\" x2=\"" + mm(cx) + "\" y2=\"" + mm(cy + 2) + "\"/></g>\n";
+           "\" x2=\"" + mm(cx) + "\" y2=\"" + mm(cy + 2) + "\"/>" +
+           circle(cx, cy, kPinDot, std::string("fill=\"") + kInk + "\" stroke=\"none\"") +
+           "</g>\n";
     return out;
 }
 
@@ -384,56 +498,67 @@ std::string windowPath(const std::vector<KitPoint>& window, double cx, double cy
     return d + " Z";
 }
 
-// The holder about (cx, cy): its disc with the window, the meridian strip
-// with the zenith, the cardinal points and the ring of hours. assembled:
-// drawn over the wheel, the card opaque around the window.
+// The holder about (cx, cy): its disc with the window, the bridge that
+// holds the pole, the zenith, the cardinal points and the ring of hours.
+// assembled: drawn over the wheel, the card opaque around the window and
+// the bridge translucent over the stars about the pole. On the kit's page
+// the lines say what to do with them: continuous lines are cut (the disc's
+// edge, the opening's), dotted ones are neither cut nor folded (the
+// bridge's root, where the window's edge runs on across it, and the zenith,
+// which goes with what is cut out).
 std::string drawHolder(const PlanisphereGeometry& g, double cx, double cy, bool assembled) {
     const double rs = g.starRadius;
     const double rh = rs + kHourBand;
     const std::vector<KitPoint> window = horizonWindow(g, kWindowCorners);
+    const std::vector<KitPoint> bridge = holderBridge(g, window);
+    const std::vector<KitPoint> opening = holderOpening(g, window);
     const std::string windowD = windowPath(window, cx, cy);
+    const std::string card = assembled ? "#f2f2f2" : "#ffffff";
     std::string out;
     const std::string disc = "M " + mm(cx - rh) + ' ' + mm(cy) + " A " + mm(rh) + ' ' + mm(rh) +
                              " 0 1 0 " + mm(cx + rh) + ' ' + mm(cy) + " A " + mm(rh) + ' ' +
                              mm(rh) + " 0 1 0 " + mm(cx - rh) + ' ' + mm(cy) + " Z";
-    // The card: the disc less the window.
-    out += "<path class=\"holder cut\" d=\"" + disc + ' ' + windowD +
-           "\" fill=\"" + (assembled ? "#f2f2f2" : "#ffffff") +
-           "\" fill-rule=\"evenodd\" stroke=\"" + kInk + "\" stroke-width=\"0.35\"/>\n";
-    out += "<path id=\"window\" class=\"cut\" d=\"" + windowD + "\" fill=\"none\" stroke=\"" +
-           kInk + "\" stroke-width=\"0.35\"/>\n";
-
-    // The meridian strip across the window, from its edge nearest the pole
-    // to the far one; left uncut, it holds the pole and marks the zenith.
-    const KitPoint nearEdge = horizonPoint(g, g.south ? kPi : 0);
-    const KitPoint farEdge = horizonPoint(g, g.south ? 0 : kPi);
-    const double top = cy + std::min(nearEdge.y, farEdge.y) - 0.6;
-    const double bottom = cy + std::max(nearEdge.y, farEdge.y) + 0.6;
-    out += "<rect class=\"strip\" x=\"" + mm(cx - kStripHalfWidth) + "\" y=\"" + mm(top) +
-           "\" width=\"" + mm(2 * kStripHalfWidth) + "\" height=\"" + mm(bottom - top) +
-           "\" fill=\"" + (assembled ? "#f2f2f2" : "#ffffff") + "\"" +
-           (assembled ? " fill-opacity=\"0.55\"" : "") + "/>\n";
-    out += std::string("<g class=\"fold-free\" stroke=\"") + kInk +
-           "\" stroke-width=\"0.2\" stroke-dasharray=\"0.5 0.7\">";
-    for (double x : {cx - kStripHalfWidth, cx + kStripHalfWidth}) {
-        out += "<line x1=\"" + mm(x) + "\" y1=\"" + mm(top) + "\" x2=\"" + mm(x) + "\" y2=\"" +
-               mm(bottom) + "\"/>";
+    // The card: the disc less the window, with the bridge laid over it.
+    out += "<path class=\"holder\" d=\"" + disc + ' ' + windowD + "\" fill=\"" + card +
+           "\" fill-rule=\"evenodd\" stroke=\"none\"/>\n";
+    out += "<path id=\"bridge\" d=\"" + windowPath(bridge, cx, cy) + "\" fill=\"" + card + "\"" +
+           (assembled ? " fill-opacity=\"0.55\"" : "") + " stroke=\"none\"/>\n";
+    // The window's edge is the horizon. On the card set to a moment it is
+    // drawn whole; on the kit its cut is the opening's edge below, and only
+    // the piece across the bridge's root is left, dotted.
+    out += "<path id=\"window\" class=\"horizon\" d=\"" + windowD + "\" fill=\"none\" stroke=\"" +
+           (assembled ? std::string(kInk) + "\" stroke-width=\"0.35\"" : std::string("none\"")) +
+           "/>\n";
+    if (!assembled) {
+        std::string root;
+        for (std::size_t i = 0; i + kBridgeEndSteps + 1 < bridge.size(); ++i) {
+            root += (i == 0 ? "M " : " L ") + fine(cx + bridge[i].x) + ' ' + fine(cy + bridge[i].y);
+        }
+        out += "<path class=\"uncut\" d=\"" + root + "\" fill=\"none\" stroke=\"" + kInk + "\"" +
+               kDotted + "/>\n";
     }
-    out += "</g>\n";
+    // What is cut: the disc's edge and the opening, the window less the
+    // bridge (on the set card only the opening, the bridge's sides and end
+    // over the sky).
+    out += "<path id=\"opening\" class=\"cut\" d=\"" + (assembled ? std::string() : disc + ' ') +
+           windowPath(opening, cx, cy) + "\" fill=\"none\" stroke=\"" + kInk +
+           "\" stroke-width=\"" + (assembled ? std::string("0.25") : mm(kCutWidth)) + "\"/>\n";
+
+    // The zenith on the open sky: a ring of dots with its name beyond it,
+    // away from the pole; the pole a black dot on the bridge's end, where
+    // the pin goes through.
     const KitPoint z = zenithPoint(g);
-    out += std::string("<g class=\"zenith\" stroke=\"") + kInk + "\" stroke-width=\"0.3\">" +
-           "<line x1=\"" + mm(cx - kStripHalfWidth) + "\" y1=\"" + mm(cy + z.y) + "\" x2=\"" +
-           mm(cx + kStripHalfWidth) + "\" y2=\"" + mm(cy + z.y) + "\"/>" +
-           circle(cx + z.x, cy + z.y, 0.7, "fill=\"none\"") + "</g>\n";
-    // CENIT written along the strip, on the pole's side of the mark.
-    const double labelY = cy + z.y + (g.south ? 4.5 : -4.5);
-    out += "<text class=\"zenith-name\" x=\"" + mm(cx) + "\" y=\"" + mm(labelY) +
-           "\" font-size=\"2.2\" text-anchor=\"middle\" dominant-baseline=\"central\" "
-           "transform=\"rotate(-90 " + mm(cx) + ' ' + mm(labelY) + ")\" fill=\"" + kInk +
-           "\">CENIT</text>\n";
-    out += std::string("<g class=\"pole\" stroke=\"") + kInk + "\" stroke-width=\"0.25\">" +
-           circle(cx, cy, 1.0, "fill=\"none\"") + "<line x1=\"" + mm(cx - 1.6) + "\" y1=\"" +
-           mm(cy) + "\" x2=\"" + mm(cx + 1.6) + "\" y2=\"" + mm(cy) + "\"/></g>\n";
+    out += "<g class=\"zenith\">" +
+           circle(cx + z.x, cy + z.y, kZenithRing,
+                  std::string("class=\"uncut\" fill=\"none\" stroke=\"") + kInk + "\"" +
+                      kDotted) +
+           "</g>\n";
+    const double labelY = cy + z.y + (g.south ? -(kZenithRing + 2.4) : kZenithRing + 2.4);
+    out += "<text class=\"zenith-name\" x=\"" + mm(cx + z.x) + "\" y=\"" + mm(labelY) +
+           "\" font-size=\"2.2\" text-anchor=\"middle\" dominant-baseline=\"central\" fill=\"" +
+           kInk + "\">CENIT</text>\n";
+    out += "<g class=\"pole\">" + circle(cx, cy, kPinDot, std::string("fill=\"") + kInk + "\"") +
+           "</g>\n";
 
     // The cardinal points as the chart has them: north up, east on the left.
     out += std::string("<g class=\"cardinal\" font-size=\"4\" font-weight=\"bold\" "
@@ -445,11 +570,21 @@ std::string drawHolder(const PlanisphereGeometry& g, double cx, double cy, bool 
         const KitPoint p = horizonPoint(g, azimuth);
         const double r = std::hypot(p.x, p.y);
         const bool far = (g.south ? azimuth == 0 : azimuth == kPi);
-        // Outside the window, or on the strip at the far edge, which lies
-        // on the stars' rim.
-        const double along = far ? r - 4.5 : r + 3.2;
+        if (far) {
+            // The far edge lies on the stars' rim: the letter goes on the
+            // ring of hours, between the midnight's name and the card's edge,
+            // its baseline placed (the glyph 0.73 em high) as every viewer
+            // places it.
+            constexpr double kSize = 2.4;
+            const double baseline = g.south ? -(rs + 6.6) : rs + 6.6 + 0.73 * kSize;
+            out += "<text x=\"" + mm(cx) + "\" y=\"" + mm(cy + baseline) + "\" font-size=\"" +
+                   mm(kSize) + "\" dominant-baseline=\"auto\">" + letter + "</text>";
+            continue;
+        }
+        // Outside the window.
+        const double along = r + 3.2;
         out += "<text x=\"" + mm(cx + p.x / r * along) + "\" y=\"" + mm(cy + p.y / r * along) +
-               "\"" + (far ? " font-size=\"3\"" : "") + ">" + letter + "</text>";
+               "\">" + letter + "</text>";
     }
     out += "</g>\n";
 
@@ -471,28 +606,72 @@ std::string drawHolder(const PlanisphereGeometry& g, double cx, double cy, bool 
 
 // The pin's reinforcement: a strip cut out and folded in two along its
 // middle, put under the wheel at the pole, where the pin goes through both
-// halves (the marks meet when it is folded). Its top edge at y.
+// halves (the dots meet when it is folded). Its top edge at y.
+constexpr double kReinforcementHalfWidth = 25;
+constexpr double kReinforcementHeight = 22;
+
 std::string reinforcement(double cx, double y) {
-    constexpr double kHalfWidth = 25;
-    constexpr double kHeight = 22;
     constexpr double kPinFromFold = 12.5;
-    const double middle = y + kHeight / 2;
+    const double middle = y + kReinforcementHeight / 2;
     std::string out = std::string("<g class=\"reinforcement\" fill=\"none\" stroke=\"") + kInk +
-                      "\" stroke-width=\"0.3\">";
-    out += "<rect class=\"cut\" x=\"" + mm(cx - kHalfWidth) + "\" y=\"" + mm(y) + "\" width=\"" +
-           mm(2 * kHalfWidth) + "\" height=\"" + mm(kHeight) + "\" rx=\"3\"/>";
+                      "\">";
+    out += "<rect class=\"cut\" x=\"" + mm(cx - kReinforcementHalfWidth) + "\" y=\"" + mm(y) +
+           "\" width=\"" + mm(2 * kReinforcementHalfWidth) + "\" height=\"" +
+           mm(kReinforcementHeight) + "\" rx=\"3\" stroke-width=\"" + mm(kCutWidth) + "\"/>";
     out += "<line class=\"fold\" x1=\"" + mm(cx) + "\" y1=\"" + mm(y) + "\" x2=\"" + mm(cx) +
-           "\" y2=\"" + mm(y + kHeight) + "\" stroke-dasharray=\"2.5 1.5\"/>";
+           "\" y2=\"" + mm(y + kReinforcementHeight) + "\"" + kDashed + "/>";
     for (double x : {cx - kPinFromFold, cx + kPinFromFold}) {
-        out += circle(x, middle, 1.0, "") + "<line x1=\"" + mm(x - 1.8) + "\" y1=\"" +
-               mm(middle) + "\" x2=\"" + mm(x + 1.8) + "\" y2=\"" + mm(middle) + "\"/>";
+        out += circle(x, middle, kPinDot, std::string("class=\"pin\" fill=\"") + kInk +
+                                              "\" stroke=\"none\"");
     }
     out += "</g>\n";
-    out += "<text class=\"notes\" x=\"" + mm(cx) + "\" y=\"" + mm(y + kHeight + 5) +
-           "\" font-size=\"3\" text-anchor=\"middle\" fill=\"" + kInk +
-           "\">REFUERZO DEL POLO: recórtalo, dóblalo por la línea de trazos y ponlo bajo la "
-           "rueda</text>\n";
+    out += "<text class=\"notes\" x=\"" + mm(cx) + "\" y=\"" + mm(y + kReinforcementHeight + 4) +
+           "\" font-size=\"2.6\" text-anchor=\"middle\" fill=\"" + kInk +
+           "\">REFUERZO DEL POLO</text>\n";
     return out;
+}
+
+// The key to the kit's lines, each drawn as the kit draws it beside what
+// to do with it; the first line's baseline at y.
+constexpr double kKeyStep = 4.8;
+
+std::string lineKey(double x, double y) {
+    struct Kind {
+        const char* name;
+        std::string stroke;
+        const char* text;
+    };
+    const Kind kinds[] = {
+        {"cut", " stroke-width=\"" + mm(kCutWidth) + "\"", "línea negra continua: recorta por ella"},
+        {"fold", kDashed, "línea de trazos: dóblala"},
+        {"uncut", kDotted, "línea de puntos: ni la cortes ni la dobles"},
+    };
+    std::string out = "<g class=\"line-key\">\n";
+    for (const Kind& k : kinds) {
+        out += "<line class=\"" + std::string(k.name) + "\" x1=\"" + mm(x) + "\" y1=\"" +
+               mm(y - 1.1) + "\" x2=\"" + mm(x + 12) + "\" y2=\"" + mm(y - 1.1) + "\" stroke=\"" +
+               kInk + "\"" + k.stroke + "/>";
+        out += "<text x=\"" + mm(x + 15) + "\" y=\"" + mm(y) + "\" font-size=\"3.2\" fill=\"" +
+               kInk + "\">" + svgEscaped(k.text) + "</text>\n";
+        y += kKeyStep;
+    }
+    return out + "</g>\n";
+}
+
+// How the kit is made and used, step by step, for the hemisphere's sky.
+std::vector<std::string> kitSteps(bool south) {
+    const std::string facing = south ? "sur" : "norte";
+    return {
+        "1. Recorta por las líneas negras continuas la rueda de estrellas, el soporte, la ventana del",
+        "   soporte y el refuerzo. El puente que va del borde de la ventana al polo queda unido al soporte.",
+        "2. Dobla el refuerzo por su línea de trazos.",
+        "3. Pon el soporte encima de la rueda y el refuerzo doblado debajo, polo sobre polo. Pincha",
+        "   los puntos negros con un encuadernador y ábrelo por detrás: la rueda ya gira.",
+        "4. Gira la rueda hasta que la fecha de hoy quede frente a la hora solar de ahora.",
+        "5. De noche, mira hacia el " + facing +
+            " y sostenlo sobre la cabeza, con las estrellas hacia ti y la N",
+        "   apuntando al norte: por la ventana ves el cielo de ese momento; su borde es el horizonte.",
+    };
 }
 
 struct KitLayout {
@@ -516,10 +695,14 @@ std::string textLines(double x, double y, double step, double size,
     std::string out = std::string("<g class=\"notes\" font-size=\"") + mm(size) + "\" fill=\"" +
                       kInk + "\">\n";
     for (const std::string& line : lines) {
+        // "#" makes a heading; leading blanks indent the line (SVG would
+        // fold them away) by a step's number's width.
         const bool heading = !line.empty() && line[0] == '#';
-        out += "<text x=\"" + mm(x) + "\" y=\"" + mm(y) + "\"" +
+        const std::size_t blanks = std::min(line.find_first_not_of(' '), line.size());
+        const double indent = blanks > 0 ? 1.2 * size : 0;
+        out += "<text x=\"" + mm(x + indent) + "\" y=\"" + mm(y) + "\"" +
                (heading ? " font-weight=\"bold\"" : "") + ">" +
-               svgEscaped(heading ? line.substr(1) : line) + "</text>\n";
+               svgEscaped(heading ? line.substr(1) : line.substr(blanks)) + "</text>\n";
         y += step;
     }
     return out + "</g>\n";
@@ -544,41 +727,38 @@ std::vector<std::string> planisphereKitSvg(const Tables& tables, const KitSettin
     const KitLayout l = kitLayout(kit);
     const PlanisphereGeometry& g = l.geometry;
     const double outer = g.starRadius + kHourBand + kDateBand;
-    const bool south = g.south;
-    const std::string facing = south ? "norte" : "sur";
+    const double left = kKitMargin + 2;
     std::vector<std::string> pages;
 
     std::string wheel = pageStart(l.paper, "NOCTIVISORA \xC2\xB7 PLANISFERIO PARA " +
                                                kit.latitudeText + " \xC2\xB7 RUEDA DE ESTRELLAS");
     wheel += drawWheel(tables, g, l.centreX, l.centreY);
-    const std::vector<std::string> notes = {
-        "#Cómo se monta",
-        "1. Recorta la rueda por su borde exterior, y el soporte (la otra hoja) por su círculo.",
-        "2. Recorta la ventana del soporte por su línea continua; deja entera la tira del",
-        "   meridiano, entre las dos líneas de puntos: sujeta el polo y marca el cenit.",
-        "3. Pon el soporte sobre la rueda, polo sobre polo (las cruces), y debajo el refuerzo",
-        "   doblado; atraviesa las capas con un encuadernador para que la rueda gire entre ellas.",
-        "#Cómo se usa",
-        "4. Gira la rueda hasta que la fecha quede frente a la hora solar local del soporte.",
-        "5. Sostenlo sobre la cabeza mirando al " + facing +
-            ", con la N hacia el norte: la ventana es el cielo",
-        "   de ese momento, su borde el horizonte, la tira el meridiano.",
-    };
-    wheel += textLines(kKitMargin + 2, l.centreY + outer + 7, 4.6, 3.2, notes);
+    std::vector<std::string> notes = {"#Cómo se usa (la clave de las líneas está en la hoja del soporte)"};
+    for (const std::string& step : kitSteps(g.south)) notes.push_back(step);
+    wheel += textLines(left, l.centreY + outer + 7, 4.6, 3.0, notes);
     wheel += "</svg>\n";
     pages.push_back(wheel);
 
+    // The holder, then below it the key to its lines with the reinforcement
+    // beside it, the steps and what its hours are.
     std::string holder = pageStart(l.paper, "NOCTIVISORA \xC2\xB7 PLANISFERIO PARA " +
                                                 kit.latitudeText + " \xC2\xB7 SOPORTE");
-    holder += drawHolder(g, l.centreX, l.centreY - kDateBand, false);
-    const std::vector<std::string> holderNotes = {
-        "Recorta el círculo y la ventana por las líneas continuas; no cortes las de puntos.",
-        "Las horas son de hora solar local media, la que se escribe en noctivisora: el mediodía",
-        "es el paso del Sol por el meridiano del lugar.",
+    const double holderY = l.centreY - kDateBand;
+    holder += drawHolder(g, l.centreX, holderY, false);
+    const double notesTop = holderY + g.starRadius + kHourBand + 8;
+    holder += textLines(left, notesTop, 4.6, 3.2, {"#Cómo se usa"});
+    holder += lineKey(left, notesTop + 5.2);
+    holder += reinforcement(l.paper.width - kKitMargin - 1 - kReinforcementHalfWidth,
+                            notesTop - 3);
+    const double stepsTop = notesTop + 5.2 + 3 * kKeyStep + 5.6;
+    std::vector<std::string> steps = kitSteps(g.south);
+    const std::vector<std::string> hours = {
+        "Las horas del soporte son de hora solar local media, la que se escribe en noctivisora: el",
+        "mediodía es el paso del Sol por el meridiano del lugar.",
     };
-    const double notesTop = l.centreY - kDateBand + g.starRadius + kHourBand + 9;
-    holder += textLines(kKitMargin + 2, notesTop, 4.6, 3.2, holderNotes);
-    holder += reinforcement(l.centreX, notesTop + 3 * 4.6 + 6);
+    holder += textLines(left, stepsTop, 4.2, 3.0, steps);
+    holder += textLines(left, stepsTop + 4.2 * static_cast<double>(steps.size()) + 1.8, 4.2, 3.0,
+                        hours);
     holder += "</svg>\n";
     pages.push_back(holder);
     return pages;

@@ -61,6 +61,23 @@ bool insideWindow(const std::vector<KitPoint>& window, const KitPoint& p);
 // The holder point of an azimuth (rad from north through east) on the horizon.
 KitPoint horizonPoint(const PlanisphereGeometry& g, double azimuth);
 
+// The bridge the pin goes through: a band of card kBridgeHalfWidth either
+// side of the meridian, left uncut from the window's polar edge to the pole
+// and rounded about it, so that the zenith and the rest of the window are
+// open. The pole is always inside the window: the bridge's root lies on the
+// window's edge, between the two points where the band's sides meet it.
+inline constexpr double kBridgeHalfWidth = 2.5;  // mm
+// The bridge as a closed polygon: its root along the window's edge, then
+// its sides and its round end about the pole.
+std::vector<KitPoint> holderBridge(const PlanisphereGeometry& g,
+                                   const std::vector<KitPoint>& window);
+// What is cut out of the holder: the window less the bridge, one closed
+// polygon whose edge is the window's but for the bridge's sides and end.
+std::vector<KitPoint> holderOpening(const PlanisphereGeometry& g,
+                                    const std::vector<KitPoint>& window);
+// The distance from a point to the edge of a closed polygon, mm.
+double distanceToEdge(const std::vector<KitPoint>& polygon, const KitPoint& p);
+
 // The wheel's direction for a date and the holder's for a solar time: the
 // date's mark sits at the right ascension on the meridian at midnight, the
 // Sun's right ascension (one turn in 365 days from 0 at 21 March) plus half

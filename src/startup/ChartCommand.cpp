@@ -21,6 +21,7 @@
 #include "chart/Tonight.h"
 #include "entry/ObservationEntry.h"
 #include "image/Png.h"
+#include "platform/DataDigests.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
@@ -87,11 +88,16 @@ int writeSvg(const Drawn& drawn, const std::string& file, std::vector<OutputFile
     return 0;
 }
 
+// Said when --pdf is asked of a build without a PDF writer, before anything
+// is drawn or written.
+std::string noPdfWriter(const std::string& file) {
+    return "--pdf " + file + ": this build writes no PDF (it was built without librsvg and cairo)";
+}
+
 int writePdf(const Drawn& drawn, const std::string& file, std::vector<OutputFile>& files,
              std::string& problem) {
     if (!drawn.pdf) {
-        problem = "--pdf " + file +
-                  ": this build writes no PDF (it was built without librsvg and cairo)";
+        problem = noPdfWriter(file);
         return 2;
     }
     const std::vector<std::string> pages =
@@ -299,8 +305,11 @@ bool holderBeside(const ChartRequest& request, const ChartOutput& o) {
 std::string sameOutputTwice(const ChartRequest& request) {
     auto resolved = [](const std::string& name) {
         if (name == "-") return std::filesystem::path("-");
+        // Made absolute first: a relative name none of whose folders exist
+        // would otherwise stay relative and not meet "./" its own name.
         std::error_code ec;
-        std::filesystem::path path = std::filesystem::weakly_canonical(name, ec);
+        std::filesystem::path path =
+            std::filesystem::weakly_canonical(std::filesystem::absolute(name, ec), ec);
         if (ec) path = std::filesystem::absolute(name, ec).lexically_normal();
         if (ec) path = std::filesystem::path(name).lexically_normal();
         return path;
@@ -391,9 +400,14 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
         }
     }
     if (paper) {
-        if (*paper == "a4") {
+        // Paper sizes are written either way: A4, Letter.
+        std::string size = *paper;
+        std::transform(size.begin(), size.end(), size.begin(), [](unsigned char c) {
+            return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        });
+        if (size == "a4") {
             request.paper = Paper::A4;
-        } else if (*paper == "letter") {
+        } else if (size == "letter") {
             request.paper = Paper::Letter;
         } else {
             error = quoted("--paper", *paper) + ": give a4 or letter";
@@ -634,6 +648,45 @@ int toStandardOutput(const std::string& text, std::ostream& out, std::ostream& e
     return 1;
 }
 
+// An output onto one of the program's own data files would damage the
+// program: a file of a shipped data file's name in a data folder of the
+// build or the installation, or the very file the program reads for that
+// name (in the current directory or the user's folder).
+std::string dataFileOutput(const ChartRequest& request,
+                           const std::vector<std::filesystem::path>& folders) {
+    namespace fs = std::filesystem;
+    const FileService files(folders, userConfigFolder());
+    for (const NamedOutput& o : requestOutputs(request)) {
+        if (o.name == "-") continue;
+        const fs::path path(o.name);
+        const std::string name = path.filename().string();
+        if (installedDigest(name).empty()) continue;
+        std::error_code ec;
+        fs::path folder = fs::absolute(path, ec).parent_path();
+        if (!ec) folder = fs::weakly_canonical(folder, ec);
+        bool data = false;
+        for (std::size_t i = 1; i < folders.size() && !ec; ++i) {
+            std::error_code same;
+            data = data || fs::equivalent(folder, folders[i], same);
+        }
+        if (!data) {
+            try {
+                const fs::path read = files.locate(name);
+                std::error_code same;
+                data = !read.empty() && fs::equivalent(read, path, same);
+            } catch (const ProgramError&) {
+                // Something other than a file stands at the name: nothing
+                // is read from there.
+            }
+        }
+        if (data) {
+            return o.option + " " + printableText(o.name) + ": that is the program's own data file " +
+                   name + "; give another name";
+        }
+    }
+    return {};
+}
+
 int listPlaces(const std::string& query, const std::vector<std::filesystem::path>& folders,
                std::ostream& out, std::ostream& err) {
     std::vector<Place> places;
@@ -679,6 +732,15 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     const std::vector<std::filesystem::path> folders =
         defaultDataFolders(argc > 0 ? argv[0] : nullptr);
     if (request->placesQuery) return listPlaces(*request->placesQuery, folders, out, err);
+    // What the arguments ask that this build or this installation cannot
+    // give is refused with them, before anything is drawn or written.
+    std::string refused;
+    if (!pdf && !request->pdfFile.empty()) refused = noPdfWriter(request->pdfFile);
+    if (refused.empty()) refused = dataFileOutput(*request, folders);
+    if (!refused.empty()) {
+        err << "noctivisora-chart: " << refused << "\n(noctivisora-chart --help shows the usage)\n";
+        return 2;
+    }
     Drawn drawn{*request, pdf, nullptr, nullptr, {}, {}};
     // Nothing is typed and nothing is shown.
     NullInput noKeys;

@@ -4,7 +4,9 @@
 // corners, the paper, and the arguments the command refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <numbers>
 #include <random>
@@ -210,6 +212,77 @@ TEST(PlanisphereShape, WindowCornersAndRim) {
     }
 }
 
+// The bridge that holds the pin, for latitudes 10 to 85 in both
+// hemispheres: it runs from the window's polar edge to the pole, 2
+// kBridgeHalfWidth wide, and what is cut out is the window less the bridge,
+// so that the zenith and every point of the window farther than 5 mm from
+// the bridge are open sky.
+TEST(PlanisphereHolder, BridgeFromTheEdgeToThePoleAndTheSkyOpen) {
+    for (int degrees = 10; degrees <= 85; degrees += 5) {
+        for (const int sign : {1, -1}) {
+            const int lat = sign * degrees;
+            const PlanisphereGeometry g = planisphereGeometry(lat * kDegree, kitStarRadius(Paper::A4));
+            const std::vector<KitPoint> window = horizonWindow(g);
+            const std::vector<KitPoint> bridge = holderBridge(g, window);
+            const std::vector<KitPoint> opening = holderOpening(g, window);
+            const KitPoint pole{0, 0};
+            // The pole on the bridge, with kBridgeHalfWidth of card all round it.
+            EXPECT_TRUE(insideWindow(bridge, pole)) << lat;
+            EXPECT_FALSE(insideWindow(opening, pole)) << lat;
+            // (its round end is 24 chords: 5 micrometres inside the circle)
+            EXPECT_NEAR(distanceToEdge(bridge, pole), kBridgeHalfWidth, 0.006) << lat;
+            // Its root on the window's polar edge: the edge's point on the
+            // meridian is on the bridge's edge, and just inside it is bridge.
+            const KitPoint edge = horizonPoint(g, lat > 0 ? 0 : kPi);
+            const double toPole = lat > 0 ? 1 : -1;  // +y is towards the pole from the edge
+            EXPECT_NEAR(std::hypot(edge.x, edge.y), g.millimetresPerRadian * degrees * kDegree, 1e-9);
+            EXPECT_LT(distanceToEdge(bridge, edge), 1e-9) << lat;
+            EXPECT_TRUE(insideWindow(bridge, KitPoint{0, edge.y + 0.3 * toPole})) << lat;
+            // Every corner of the bridge in the window or on its edge.
+            for (const KitPoint& c : bridge) {
+                EXPECT_TRUE(insideWindow(window, c) || distanceToEdge(window, c) < 1e-9)
+                    << lat << ": corner " << c.x << " " << c.y;
+            }
+            // Its width, halfway from the edge to the pole.
+            const double middle = edge.y / 2;
+            for (const double side : {-1.0, 1.0}) {
+                EXPECT_TRUE(insideWindow(bridge, KitPoint{side * (kBridgeHalfWidth - 0.05), middle}));
+                EXPECT_FALSE(insideWindow(bridge, KitPoint{side * (kBridgeHalfWidth + 0.05), middle}));
+                EXPECT_TRUE(insideWindow(opening, KitPoint{side * (kBridgeHalfWidth + 0.05), middle}));
+            }
+            // The zenith open, clear of the bridge by more than a millimetre
+            // (1.29 mm at 85 degrees, where it is 3.8 mm from the pole).
+            const KitPoint zenith = zenithPoint(g);
+            EXPECT_TRUE(insideWindow(opening, zenith)) << lat;
+            EXPECT_FALSE(insideWindow(bridge, zenith)) << lat;
+            EXPECT_GT(distanceToEdge(bridge, zenith), 1.0) << lat;
+            // Every point of a 1.5 mm grid over the stars: the opening and
+            // the bridge share out the window, and what lies more than 5 mm
+            // from the bridge is open.
+            int open = 0;
+            int far = 0;
+            const double rs = g.starRadius;
+            for (double y = -rs; y <= rs; y += 1.5) {
+                for (double x = -rs + 0.37; x <= rs; x += 1.5) {
+                    const KitPoint p{x, y + 0.21};
+                    const bool inWindow = insideWindow(window, p);
+                    const bool inBridge = insideWindow(bridge, p);
+                    const bool inOpening = insideWindow(opening, p);
+                    if (inOpening) ++open;
+                    ASSERT_FALSE(inBridge && inOpening) << lat << ": " << x << " " << p.y;
+                    ASSERT_EQ(inWindow, inBridge || inOpening) << lat << ": " << x << " " << p.y;
+                    if (inWindow && distanceToEdge(bridge, p) > 5) {
+                        ++far;
+                        ASSERT_TRUE(inOpening) << lat << ": " << x << " " << p.y;
+                    }
+                }
+            }
+            EXPECT_GT(far, 1000) << lat;
+            EXPECT_GE(open, far) << lat;
+        }
+    }
+}
+
 TEST(PlanisphereShape, PaperSizes) {
     EXPECT_DOUBLE_EQ(paperSize(Paper::A4).width, 210);
     EXPECT_DOUBLE_EQ(paperSize(Paper::A4).height, 297);
@@ -362,7 +435,10 @@ TEST(PlanisphereCommand, KitPagesAreSheetsInMillimetres) {
     TemporaryFolder folder;
     for (const auto& [paper, size] :
          {std::pair{"a4", "width=\"210.00mm\" height=\"297.00mm\""},
-          std::pair{"letter", "width=\"215.90mm\" height=\"279.40mm\""}}) {
+          std::pair{"letter", "width=\"215.90mm\" height=\"279.40mm\""},
+          std::pair{"A4", "width=\"210.00mm\" height=\"297.00mm\""},
+          std::pair{"Letter", "width=\"215.90mm\" height=\"279.40mm\""},
+          std::pair{"LETTER", "width=\"215.90mm\" height=\"279.40mm\""}}) {
         const std::string file = (folder.path() / "kit.svg").string();
         const CommandRun run =
             chartCommand({"--planisphere", "--lat", "-33:52", "--paper", paper, "--svg", file});
@@ -372,12 +448,156 @@ TEST(PlanisphereCommand, KitPagesAreSheetsInMillimetres) {
         EXPECT_NE(wheel.find(size), std::string::npos) << paper;
         EXPECT_NE(holder.find(size), std::string::npos) << paper;
         EXPECT_NE(wheel.find("RUEDA DE ESTRELLAS"), std::string::npos);
-        EXPECT_NE(wheel.find("mirando al norte"), std::string::npos);
+        // In the south one faces the south pole the wheel turns about.
+        EXPECT_NE(wheel.find("mira hacia el sur"), std::string::npos);
+        EXPECT_NE(holder.find("mira hacia el sur"), std::string::npos);
         EXPECT_NE(holder.find("<path id=\"window\""), std::string::npos);
         EXPECT_NE(holder.find("<line class=\"fold\""), std::string::npos);
         EXPECT_NE(wheel.find(">SEPTIEMBRE</text>"), std::string::npos);
         EXPECT_NE(wheel.find(">CRUZ DEL SUR</text>"), std::string::npos);
         EXPECT_EQ(wheel.find(">OSA MENOR</text>"), std::string::npos);  // never rises at 34 S
+    }
+}
+
+// The holder page read back as the one who cuts it reads it: the bridge
+// holds the pole's dot, the zenith's ring is on what is cut out, the only
+// dotted piece of the window's edge is the bridge's root between the
+// opening's two sides, and every line is of the three kinds the printed key
+// shows, drawn as the key draws it.
+std::vector<Point> pathPolygon(const std::string& d) {
+    std::vector<Point> out;
+    std::istringstream in(d);
+    std::string command;
+    while (in >> command && command != "Z") {
+        Point p{};
+        in >> p.x >> p.y;
+        out.push_back(p);
+    }
+    return out;
+}
+
+double distanceToPolygonEdge(const std::vector<Point>& poly, Point p) {
+    double best = 1e9;
+    for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const double dx = poly[i].x - poly[j].x;
+        const double dy = poly[i].y - poly[j].y;
+        const double t = std::clamp(((p.x - poly[j].x) * dx + (p.y - poly[j].y) * dy) /
+                                        (dx * dx + dy * dy), 0.0, 1.0);
+        best = std::min(best, std::hypot(p.x - poly[j].x - t * dx, p.y - poly[j].y - t * dy));
+    }
+    return best;
+}
+
+TEST(PlanisphereCommand, TheHolderIsCutAsItIsDrawn) {
+    TemporaryFolder folder;
+    for (const char* lat : {"40:25", "-33:52", "85", "-10"}) {
+        const std::string file = (folder.path() / "kit.svg").string();
+        const CommandRun run = chartCommand({"--planisphere", "--lat", lat, "--svg", file});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string wheel = folder.read("kit.svg");
+        const std::string holder = folder.read("kit-soporte.svg");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(holder, m, std::regex("<path id=\"bridge\" d=\"([^\"]+)\"")));
+        const std::vector<Point> bridge = pathPolygon(m[1]);
+        // The opening follows the disc's edge in the one cut path.
+        ASSERT_TRUE(std::regex_search(holder, m, std::regex("<path id=\"opening\" class=\"cut\" d=\"[^\"]*? Z (M [^\"]+)\"")));
+        const std::vector<Point> opening = pathPolygon(m[1]);
+        ASSERT_GT(opening.size(), 100u) << lat;
+        ASSERT_TRUE(std::regex_search(holder, m, std::regex("<g class=\"pole\"><circle cx=\"([0-9.]+)\" cy=\"([0-9.]+)\" r=\"0.60\" fill=\"#000000\"")));
+        const Point pole{std::stod(m[1]), std::stod(m[2])};
+        EXPECT_TRUE(insidePolygon(bridge, pole)) << lat;
+        EXPECT_FALSE(insidePolygon(opening, pole)) << lat;
+        ASSERT_TRUE(std::regex_search(holder, m, std::regex("<g class=\"zenith\"><circle cx=\"([0-9.]+)\" cy=\"([0-9.]+)\" r=\"1.00\" class=\"uncut\"")));
+        const Point zenith{std::stod(m[1]), std::stod(m[2])};
+        EXPECT_TRUE(insidePolygon(opening, zenith)) << lat;
+        EXPECT_FALSE(insidePolygon(bridge, zenith)) << lat;
+        EXPECT_GT(distanceToPolygonEdge(opening, zenith), 1.0) << lat << ": the ring is on the sky";
+        // The dotted root: across the bridge, its ends where the opening's
+        // sides meet the window's edge.
+        ASSERT_TRUE(std::regex_search(holder, m, std::regex("<path class=\"uncut\" d=\"([^\"]+)\"")));
+        const std::vector<Point> root = pathPolygon(m[1].str() + " Z");
+        ASSERT_GT(root.size(), 2u);
+        for (const Point& end : {root.front(), root.back()}) {
+            EXPECT_LT(distanceToPolygonEdge(opening, end), 0.002) << lat;
+            EXPECT_NEAR(std::fabs(end.x - pole.x), kBridgeHalfWidth, 0.002) << lat;
+        }
+        for (const Point& p : root) {
+            EXPECT_LE(std::fabs(p.x - pole.x), kBridgeHalfWidth + 0.002) << lat;
+            EXPECT_LT(distanceToPolygonEdge(bridge, p), 0.002) << lat;
+        }
+
+        // Every dashed or dotted line is a fold or a line left alone, with
+        // the key's own pattern; continuous black lines are the cuts.
+        struct Kind {
+            const char* cls;
+            const char* dashes;  // "" for a continuous line
+            const char* said;
+        };
+        const Kind kinds[] = {{"cut", "", "línea negra continua: recorta por ella"},
+                              {"fold", "2.5 1.5", "línea de trazos: dóblala"},
+                              {"uncut", "0.01 0.7", "línea de puntos: ni la cortes ni la dobles"}};
+        const std::regex element("<(path|line|circle|rect)[^>]*>");
+        const std::regex dashes("stroke-dasharray=\"([^\"]+)\"");
+        const std::regex cls("class=\"([a-z -]+)\"");
+        std::map<std::string, int> counted;
+        for (const std::string* page : {&wheel, &holder}) {
+            for (auto it = std::sregex_iterator(page->begin(), page->end(), element);
+                 it != std::sregex_iterator(); ++it) {
+                const std::string tag = (*it)[0];
+                std::smatch d;
+                std::smatch c;
+                const bool dashed = std::regex_search(tag, d, dashes);
+                const std::string kind = std::regex_search(tag, c, cls) ? c[1].str() : "";
+                if (!dashed && kind != "cut" && kind != "fold") continue;
+                bool known = false;
+                for (const Kind& k : kinds) {
+                    if (dashed && d[1] == k.dashes) {
+                        known = true;
+                        // A dashed line is only ever the fold.
+                        if (std::string(k.cls) == "fold") {
+                            EXPECT_EQ(kind, "fold") << tag;
+                        }
+                    }
+                    if (!dashed && kind == k.cls) known = std::string(k.dashes).empty();
+                }
+                EXPECT_TRUE(known) << lat << ": " << tag;
+                ++counted[dashed ? d[1].str() : kind];
+            }
+        }
+        EXPECT_GE(counted["cut"], 3) << lat << ": the wheel's rim, the holder, the reinforcement";
+        EXPECT_EQ(counted["2.5 1.5"], 2) << lat << ": the fold and its key";
+        EXPECT_GE(counted["0.01 0.7"], 3) << lat << ": the root, the zenith and the key";
+        // The key on the holder page: each kind's sample drawn as its lines.
+        for (const Kind& k : kinds) {
+            std::string text = ">";  // appended: GCC 12 misreads ">" + std::string as overlapping
+            text += k.said;
+            text += "</text>";
+            EXPECT_NE(holder.find(text), std::string::npos) << k.said;
+            const std::regex sample(std::string("<line class=\"") + k.cls + "\" x1=\"12.00\"[^>]*>");
+            ASSERT_TRUE(std::regex_search(holder, m, sample)) << k.cls;
+            std::smatch d;
+            const bool dashed = std::regex_search(m[0].first, m[0].second, d, dashes);
+            EXPECT_EQ(dashed ? d[1].str() : "", k.dashes) << k.cls;
+        }
+        // The steps on both pages, in the key's words.
+        for (const std::string* page : {&wheel, &holder}) {
+            EXPECT_NE(page->find("Recorta por las líneas negras continuas"), std::string::npos);
+            EXPECT_NE(page->find("El puente que va del borde de la ventana al polo queda unido"),
+                      std::string::npos);
+        }
+        EXPECT_NE(holder.find("Pincha"), std::string::npos);
+        EXPECT_NE(holder.find("Dobla el refuerzo por su línea de trazos"), std::string::npos);
+        EXPECT_NE(holder.find("frente a la hora solar"), std::string::npos);
+        EXPECT_NE(holder.find(lat[0] == '-' ? "mira hacia el sur" : "mira hacia el norte"),
+                  std::string::npos);
+        // No text smaller than 2.1 mm on either page.
+        for (const std::string* page : {&wheel, &holder}) {
+            const std::regex size("font-size=\"([0-9.]+)\"");
+            for (auto it = std::sregex_iterator(page->begin(), page->end(), size);
+                 it != std::sregex_iterator(); ++it) {
+                EXPECT_GE(std::stod((*it)[1]), 2.1) << lat;
+            }
+        }
     }
 }
 
@@ -392,6 +612,14 @@ TEST(PlanisphereCommand, RefusedArgumentsAreNamed) {
         {{"--planisphere", "--lat", "85:01", "--svg", "k.svg"}, "--lat 85:01: within 5 degrees"},
         {{"--planisphere", "--lat", "-90", "--svg", "k.svg"}, "--lat -90"},
         {{"--planisphere", "--lat", "40", "--svg", "k.svg", "--paper", "a3"}, "--paper a3"},
+        {{"--planisphere", "--lat", "40", "--svg", "k.svg", "--paper", "A3"}, "--paper A3: give a4 or letter"},
+        // The holder's page is one of the kit's outputs.
+        {{"--planisphere", "--lat", "40", "--svg", "k.svg", "--pdf", "k-soporte.svg"},
+         "the holder page of --svg and --pdf name the same file k-soporte.svg"},
+        {{"--planisphere", "--lat", "40", "--pdf", "./k-soporte.svg", "--svg", "k.svg"},
+         "the holder page of --svg and --pdf name the same file ./k-soporte.svg"},
+        {{"--planisphere", "--lat", "40", "--svg", "k", "--pdf", "k-soporte.svg"},
+         "the holder page of --svg and --pdf name the same file k-soporte.svg"},
         {{"--lat", "40", "--lon", "0", "--date", "2000-1-1", "--time", "1:00", "--svg", "k.svg",
           "--paper", "a4"},
          "--paper goes with --planisphere"},
@@ -419,6 +647,64 @@ TEST(PlanisphereCommand, RefusedArgumentsAreNamed) {
         const CommandRun run = chartCommand(
             {"--planisphere", "--lat", lat, "--svg", (folder.path() / "k.svg").string()});
         EXPECT_EQ(run.status, 0) << lat << ": " << run.err;
+    }
+}
+
+// A build without a PDF writer refuses --pdf with the arguments, before any
+// other output of the run is written; with a writer the same arguments
+// write every file, the PDF the writer's bytes.
+TEST(PlanisphereCommand, PdfWithoutAWriterIsRefusedBeforeAnythingIsWritten) {
+    const PdfWriter fake = [](const std::vector<std::string>& pages, std::string& pdf,
+                              std::string&) {
+        pdf = "%PDF fake of " + std::to_string(pages.size()) + " pages";
+        return true;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> files;  // written with a writer
+        const char* pdfBytes;
+    };
+    const Case cases[] = {
+        {{"--planisphere", "--lat", "40", "--svg", "k.svg", "--pdf", "k.pdf"},
+         {"k-soporte.svg", "k.pdf", "k.svg"}, "%PDF fake of 2 pages"},
+        {{"--date", "1988-03-05", "--time", "21:30", "--lat", "40:25", "--lon", "-3:41", "--png",
+          "a.png", "--svg", "b.svg", "--csv", "c.csv", "--pdf", "k.pdf"},
+         {"a.png", "b.svg", "c.csv", "k.pdf"}, "%PDF fake of 1 pages"},
+    };
+    for (const Case& c : cases) {
+        for (const bool writer : {false, true}) {
+            TemporaryFolder folder;
+            std::vector<std::string> args{"noctivisora-chart"};
+            for (const std::string& a : c.args) {
+                const bool file = a.find('.') != std::string::npos && a.find(':') == std::string::npos &&
+                                  a.find('-') == std::string::npos;
+                args.push_back(file ? (folder.path() / a).string() : a);
+            }
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            std::ostringstream out;
+            std::ostringstream err;
+            const int status = runChartCommand(static_cast<int>(argv.size()), argv.data(), out, err,
+                                               writer ? fake : PdfWriter{});
+            std::vector<std::string> written;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+                written.push_back(entry.path().filename().string());
+            }
+            std::sort(written.begin(), written.end());
+            if (writer) {
+                EXPECT_EQ(status, 0) << err.str();
+                EXPECT_EQ(written, c.files);
+                EXPECT_EQ(folder.read("k.pdf"), c.pdfBytes);
+            } else {
+                EXPECT_EQ(status, 2);
+                EXPECT_NE(err.str().find("--pdf " + (folder.path() / "k.pdf").string() +
+                                         ": this build writes no PDF"),
+                          std::string::npos)
+                    << err.str();
+                EXPECT_TRUE(written.empty()) << written.size() << " files written";
+                EXPECT_EQ(out.str(), "");
+            }
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 # Where the exporter's outputs go: "-" is standard output for every output
 # (the same bytes as the file), a FIFO is written through and stays a FIFO, a
 # full standard output fails the run with a message, the kit's two pages are
-# replaced together or not at all. In a private mount namespace, where a test
+# replaced together or not at all, on a disk that fills up between them too.
+# In a private mount namespace, where a test
 # folder stands for /dev: /dev/null and /dev/full are written through and stay
 # devices, /dev/stdout reaches standard output and stays a link, a block
 # device is refused.
@@ -121,6 +122,39 @@ else
   said="$(unshare --mount bash -c 'madrid=($madrid_text); devices')"; rc=$?
   if [ $rc -eq 3 ]; then
     echo "a folder cannot be mounted on /dev here: the devices not tried"
+  else
+    [ -z "$said" ] || fail "$said"
+  fi
+fi
+
+# The kit's pages on a disk that fills up between them, in a mount namespace
+# of this test's own: a 256 KiB tmpfs with room for the wheel's page (about
+# 90 KB) but not for the holder's after it. Both old pages stay, and no
+# temporary file is left.
+kit_full_disk() {
+  mount --make-rprivate / && mount -t tmpfs -o size=256k tmpfs "$work/small" || exit 3
+  echo "old wheel" >"$work/small/kit.svg"
+  echo "old holder" >"$work/small/kit-soporte.svg"
+  local avail
+  avail="$(df -B1 --output=avail "$work/small" | tail -n 1)"
+  head -c $((avail - 110 * 1024)) /dev/zero >"$work/small/filler"
+  "$chart" --planisphere --lat 40:25 --svg "$work/small/kit.svg" 2>"$work/err"
+  local rc=$?
+  [ $rc -eq 1 ] && grep -q "cannot write $work/small/kit-soporte.svg: No space left on device (any file there before is left as it was)" "$work/err" ||
+    echo "FAIL: the kit on a full disk: status $rc, $(cat "$work/err")"
+  [ "$(cat "$work/small/kit.svg")" = "old wheel" ] || echo "FAIL: the wheel was replaced without its holder"
+  [ "$(cat "$work/small/kit-soporte.svg")" = "old holder" ] || echo "FAIL: the old holder page was lost"
+  [ "$(ls -A "$work/small")" = "$(printf 'filler\nkit-soporte.svg\nkit.svg')" ] ||
+    echo "FAIL: left on the full disk: $(ls -A "$work/small")"
+}
+mkdir "$work/small"
+if ! unshare --mount true 2>/dev/null; then
+  echo "unshare --mount is not permitted here: the kit on a full disk not tried"
+else
+  export -f kit_full_disk
+  said="$(unshare --mount bash -c kit_full_disk)"; rc=$?
+  if [ $rc -eq 3 ]; then
+    echo "a tmpfs cannot be mounted here: the kit on a full disk not tried"
   else
     [ -z "$said" ] || fail "$said"
   fi

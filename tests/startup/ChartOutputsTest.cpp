@@ -146,6 +146,9 @@ TEST(ChartArguments, RefusedBeforeAnythingIsWritten) {
         {{"--svg", (folder.path() / "." / "a").string(), "--png", a},
          "--png and --svg name the same file"},
         {{"--png", "-", "--csv", "-"}, "--png and --csv name the same file -"},
+        // Relative names in folders that do not exist, one through "./".
+        {{"--png", "nv-none/a.png", "--csv", "./nv-none/a.png"},
+         "--png and --csv name the same file ./nv-none/a.png"},
         {{"--png", a, "--png", a + "2"}, "--png is given twice"},
         // Years past the data entry's range, the least integer among them.
         {{"--date", "100000-01-01", "--csv", "-"}, "--date 100000-01-01" + year},
@@ -170,6 +173,54 @@ TEST(ChartArguments, RefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(run.out, "") << c.said;
     }
     EXPECT_EQ(sortedNames(folder.path()), (std::vector<std::string>{"here", "sub"}));
+}
+
+// An output onto a data file of the program is refused with its arguments:
+// in the data folder of the build, however the name is written, for the
+// chart and the kit, and nothing of the run is written; a file of such a name
+// anywhere else is the user's own.
+TEST(ChartArguments, TheProgramsOwnDataFilesAreNotOutputs) {
+    const std::vector<fs::path> folders = defaultDataFolders(nullptr);
+    ASSERT_GE(folders.size(), 2u) << "no data folder beside the test program";
+    const fs::path data = folders[1];
+    ASSERT_TRUE(fs::exists(data / "ASTBRIL")) << data;
+    TemporaryFolder folder;
+    const std::string png = (folder.path() / "chart.png").string();
+    const std::vector<std::string> kit = {"--planisphere", "--lat", "40:25"};
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+        const char* file;
+    };
+    const std::string own = ": that is the program's own data file ";
+    const Case cases[] = {
+        {madridWith({"--png", png, "--csv", (data / "ASTBRIL").string()}),
+         "--csv " + (data / "ASTBRIL").string() + own + "ASTBRIL", "ASTBRIL"},
+        {madridWith({"--svg", (data / "sub" / ".." / "TEXTO1").string(), "--png", png}),
+         "--svg " + (data / "sub" / ".." / "TEXTO1").string() + own + "TEXTO1", "TEXTO1"},
+        {madridWith({"--tonight", (data / "." / "LUGARES").string()}), own + "LUGARES", "LUGARES"},
+        {replacing(kit, {"--svg", (data / "ANAG").string()}), "--svg " + (data / "ANAG").string() + own + "ANAG",
+         "ANAG"},
+        {replacing(kit, {"--svg", (folder.path() / "kit.svg").string(), "--date", "1988-03-05",
+                         "--time", "21:30", "--csv", (data / "ESCL").string()}),
+         own + "ESCL", "ESCL"},
+    };
+    for (const Case& c : cases) {
+        const std::string before = fileBytes(data / c.file);
+        const ExportRun run = exporter(c.args);
+        EXPECT_EQ(run.status, 2) << c.said;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << "wanted: " << c.said << "\ngot: " << run.err;
+        EXPECT_EQ(fileBytes(data / c.file), before) << c.file;
+        // Should the check ever fail, the build's data file is put back.
+        if (fileBytes(data / c.file) != before) {
+            std::ofstream(data / c.file, std::ios::binary | std::ios::trunc) << before;
+        }
+    }
+    EXPECT_TRUE(sortedNames(folder.path()).empty()) << "written: " << sortedNames(folder.path()).size();
+    // Elsewhere the name is free.
+    const ExportRun mine = exporter(madridWith({"--csv", (folder.path() / "ASTBRIL").string()}));
+    EXPECT_EQ(mine.status, 0) << mine.err;
+    EXPECT_EQ(fileBytes(folder.path() / "ASTBRIL").rfind("index,", 0), 0u);
 }
 
 TEST(ChartArguments, TheEdgesOfTheRangeAndSignedAnglesStillPass) {
