@@ -161,9 +161,10 @@ constexpr ChartOutput kChartOutputs[] = {
      "the 640 x 200 screen as the program shows it; with --scale N\n"
      "(1 to 8) enlarged to 640N x 480N, the screen's 4:3 shape\n"},
     {"--svg", &ChartRequest::svgFile, KitUse::Pages, nullptr, false, writeSvg,
-     "--svg FILE [--background white|black]",
+     "--svg FILE [--background white|black] [--paper a4|letter]",
      "the chart as vector graphics for printing, on a white\n"
-     "(default) or black background\n"},
+     "(default) or black background, on an A4 (default) or Letter\n"
+     "sheet in landscape with 10 mm margins\n"},
     {"--csv", &ChartRequest::csvFile, KitUse::WithMoment, nullptr, false, writeCsv,
      "--csv FILE",
      "the objects of the chart above the horizon, the Sun, the Moon\n"
@@ -327,6 +328,23 @@ std::string sameOutputTwice(const ChartRequest& request) {
     return {};
 }
 
+// The sheet of --paper: A4 or Letter, written either way.
+bool paperArgument(const std::string& value, Paper& paper, std::string& error) {
+    std::string size = value;
+    std::transform(size.begin(), size.end(), size.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    if (size == "a4") {
+        paper = Paper::A4;
+    } else if (size == "letter") {
+        paper = Paper::Letter;
+    } else {
+        error = quoted("--paper", value) + ": give a4 or letter";
+        return false;
+    }
+    return true;
+}
+
 // The planisphere's combinations. The kit alone needs only the latitude; the
 // rest of the checks then run on a stand-in moment that nothing uses.
 bool planisphereArguments(ChartRequest& request, const std::optional<std::string>& scale,
@@ -399,22 +417,7 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
             return false;
         }
     }
-    if (paper) {
-        // Paper sizes are written either way: A4, Letter.
-        std::string size = *paper;
-        std::transform(size.begin(), size.end(), size.begin(), [](unsigned char c) {
-            return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        });
-        if (size == "a4") {
-            request.paper = Paper::A4;
-        } else if (size == "letter") {
-            request.paper = Paper::Letter;
-        } else {
-            error = quoted("--paper", *paper) + ": give a4 or letter";
-            return false;
-        }
-    }
-    return true;
+    return !paper || paperArgument(*paper, request.paper, error);
 }
 
 // A one-pole card serves from 10 to 85 degrees north or south.
@@ -540,8 +543,12 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
             return std::nullopt;
         }
     } else if (paper) {
-        error = "--paper goes with --planisphere";
-        return std::nullopt;
+        // The printed chart's sheet.
+        if (request.svgFile.empty() && request.pdfFile.empty()) {
+            error = "--paper goes with --svg, --pdf or --planisphere";
+            return std::nullopt;
+        }
+        if (!paperArgument(*paper, request.paper, error)) return std::nullopt;
     }
     // The night alone needs a date and a place: it starts at the solar noon
     // of that date whatever the time.

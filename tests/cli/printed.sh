@@ -73,6 +73,11 @@ done
 [ "$(pdfinfo "$work/chart.pdf" | sed -n 's/^Pages: *//p')" = 1 ] || fail "chart.pdf: pages"
 [ "$(page_size "$work/chart.pdf")" = "841.89 595.276" ] || fail "chart.pdf: $(page_size "$work/chart.pdf")"
 margins_blank "$work/chart.svg"
+"$chart" --date 1988-03-05 --time 21:30 --lat 40:25 --lon -3:41 --svg "$work/chart-letter.svg" \
+  --pdf "$work/chart-letter.pdf" --paper Letter || fail "chart pdf on letter"
+[ "$(page_size "$work/chart-letter.pdf")" = "792 612" ] ||
+  fail "chart-letter.pdf: $(page_size "$work/chart-letter.pdf")"
+margins_blank "$work/chart-letter.svg"
 
 # The labels are placed by boxes 0.72 em a character wide and 1 em high:
 # the longest names of the chart, drawn as the SVG draws them, fit theirs.
