@@ -142,8 +142,11 @@ ChartSheet chartSheet(Paper paper) {
     ChartSheet sheet;
     sheet.widthMm = std::max(portrait.width, portrait.height);
     sheet.heightMm = std::min(portrait.width, portrait.height);
-    const double mmPerUnit = std::min((sheet.widthMm - 2 * kKitMargin) / kPageWidth,
-                                      (sheet.heightMm - 2 * kKitMargin) / kPageHeight);
+    // The drawing's own edge holds ink (the panel's last column, the
+    // legend): a millimetre more keeps its strokes off the margins.
+    const double margin = kKitMargin + 1;
+    const double mmPerUnit = std::min((sheet.widthMm - 2 * margin) / kPageWidth,
+                                      (sheet.heightMm - 2 * margin) / kPageHeight);
     sheet.width = sheet.widthMm / mmPerUnit;
     sheet.height = sheet.heightMm / mmPerUnit;
     sheet.left = (sheet.width - kPageWidth) / 2;

@@ -161,10 +161,10 @@ constexpr ChartOutput kChartOutputs[] = {
      "the 640 x 200 screen as the program shows it; with --scale N\n"
      "(1 to 8) enlarged to 640N x 480N, the screen's 4:3 shape\n"},
     {"--svg", &ChartRequest::svgFile, KitUse::Pages, nullptr, false, writeSvg,
-     "--svg FILE [--background white|black] [--paper a4|letter]",
+     "--svg FILE [--background white|black]",
      "the chart as vector graphics for printing, on a white\n"
-     "(default) or black background, on an A4 (default) or Letter\n"
-     "sheet in landscape with 10 mm margins\n"},
+     "(default) or black background, on an A4 (default) or\n"
+     "Letter sheet in landscape with 10 mm margins\n"},
     {"--csv", &ChartRequest::csvFile, KitUse::WithMoment, nullptr, false, writeCsv,
      "--csv FILE",
      "the objects of the chart above the horizon, the Sun, the Moon\n"
@@ -210,7 +210,7 @@ std::string buildUsage() {
         if (line.size() > indent.size()) line += ' ';
         line += item;
     }
-    text += line + "\n" + indent + "[--night] [--precise [--refraction]]\n";
+    text += line + "\n" + indent + "[--paper a4|letter] [--night] [--precise [--refraction]]\n";
     std::string pages, beside;
     for (const ChartOutput& o : kChartOutputs) {
         std::string& to = o.kit == KitUse::Pages ? pages : beside;

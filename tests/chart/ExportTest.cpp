@@ -145,9 +145,9 @@ TEST_F(ExportAgainstTheProgram, NightSvgIsRedOnBlackAndTheCsvTheSame) {
     EXPECT_GT(colours["#ff0000"], 3);  // the horizon, the compass, the panel, the objects
     // The background fills the whole sheet, margins and all: A4 in
     // landscape, the 960 x 720 drawing as large as 10 mm margins allow.
-    EXPECT_NE(svg.find("width=\"297.00mm\" height=\"210.00mm\" viewBox=\"-82.74 -37.89 1125.47 795.79\""),
+    EXPECT_NE(svg.find("width=\"297.00mm\" height=\"210.00mm\" viewBox=\"-88.72 -42.13 1137.45 804.26\""),
               std::string::npos);
-    EXPECT_NE(svg.find("<rect x=\"-82.74\" y=\"-37.89\" width=\"1125.47\" height=\"795.79\" "
+    EXPECT_NE(svg.find("<rect x=\"-88.72\" y=\"-42.13\" width=\"1137.45\" height=\"804.26\" "
                        "fill=\"#000000\"/>"),
               std::string::npos);
     // The same drawing as by day, only in other colours.
