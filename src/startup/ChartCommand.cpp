@@ -201,8 +201,10 @@ std::string buildUsage() {
     const std::size_t width = 80;  // a terminal's
     std::string text = "usage: noctivisora-chart --date YYYY-MM-DD --time HH:MM --lat D:M --lon D:M\n";
     std::string line = indent;
-    for (const ChartOutput& o : kChartOutputs) {
-        const std::string item = std::string("[") + o.synopsis + "]";
+    std::vector<std::string> items;
+    for (const ChartOutput& o : kChartOutputs) items.push_back(std::string("[") + o.synopsis + "]");
+    items.insert(items.end(), {"[--paper a4|letter]", "[--night]", "[--precise [--refraction]]"});
+    for (const std::string& item : items) {
         if (line.size() > indent.size() && line.size() + 1 + item.size() > width) {
             text += line + "\n";
             line = indent;
@@ -210,7 +212,7 @@ std::string buildUsage() {
         if (line.size() > indent.size()) line += ' ';
         line += item;
     }
-    text += line + "\n" + indent + "[--paper a4|letter] [--night] [--precise [--refraction]]\n";
+    text += line + "\n";
     std::string pages, beside;
     for (const ChartOutput& o : kChartOutputs) {
         std::string& to = o.kit == KitUse::Pages ? pages : beside;
