@@ -119,7 +119,7 @@ TEST(SkyAidsFile, AChangedCopyInADataFolderIsDamaged) {
     const std::size_t kindTab = text.rfind('\t');
     const std::size_t magnitudeTab = text.rfind('\t', kindTab - 1);
     ASSERT_GT(magnitudeTab, last);
-    text.insert(magnitudeTab + 1, "0");
+    text = text.substr(0, magnitudeTab + 1) + "0" + text.substr(magnitudeTab + 1);
     SkyAids own;
     expectChangedCopyOnlyTakenAsOwn("GUIAS", text, [&](const FileService& files) { own = loadSkyAids(files); });
     EXPECT_EQ(own.messier.size(), 110u);
