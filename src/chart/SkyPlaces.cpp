@@ -46,6 +46,7 @@ void placeBodies(const Tables& catalogue, const Observation& obs, TimeBase& time
 int placeChartObjects(const Tables& catalogue, const Observation& obs, TimeBase& time,
                       const SkyChoice& sky, bool lapsing, ChartState& chart) {
     placeBodies(catalogue, obs, time, sky, chart);
+    if (sky.precise) startPreciseChart(obs, time.solarHours, chart);
     return moveChartObjects(catalogue, obs, time, sky, lapsing, chart);
 }
 

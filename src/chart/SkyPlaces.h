@@ -10,7 +10,8 @@ namespace nv {
 // The places of a whole chart: the Sun, the Moon and the planets at the
 // time base's instant, the stars from the catalogue, and the sidereal angle
 // (in the precise sky the local apparent sidereal time and every place
-// apparent of date seen from the place). Sets time.centuries and
+// apparent of date seen from the place, at the moment to the second the
+// observation came with when it is the chart's, chart.exactMoment). Sets time.centuries and
 // time.siderealAngle; returns the Moon's phase (computeMoonPhase). lapsing:
 // a time-lapse is running, so the classic Moon is worked out again at the end.
 int placeChartObjects(const Tables& catalogue, const Observation& obs, TimeBase& time,

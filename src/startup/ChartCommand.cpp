@@ -531,6 +531,7 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
     if (!typed) return std::nullopt;
     request.observation = typed->observation;
     request.wallClock = typed->wallClock;
+    request.exactMoment = exactMomentOf(typed->observation, typed->universal);
     if (!anyOutput(request, false)) {
         error = nothingToWrite(false);
         return std::nullopt;
@@ -676,6 +677,7 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     program->sky.precise = request->precise;
     program->sky.refraction = request->refraction;
     program->wallClock = request->wallClock;
+    program->chart.exactMoment = request->exactMoment;
     try {
         if (request->planisphere) {
             drawKit(*request, argv0, drawn.pages, drawn.windowCsv);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "chart/Chart.h"
 #include "chart/PreciseChart.h"
@@ -12,6 +13,7 @@
 #include "ephemeris/Horizontal.h"
 #include "ephemeris/Projection.h"
 #include "ephemeris/TimeBase.h"
+#include "options/TimeLapse.h"
 #include "support/Harness.h"
 
 namespace nv::test {
@@ -205,6 +207,48 @@ TEST(PreciseChart, theWholeRangeOfYearsGivesNumbersOnTheChart) {
             EXPECT_EQ(night.find("nan"), std::string::npos) << year << " " << latitude;
             EXPECT_EQ(night.find("inf"), std::string::npos) << year << " " << latitude;
         }
+    }
+}
+
+// A chart of the observation that came with a moment is drawn at that moment
+// to the second, and its time-lapse steps count their hours from it; across
+// midnight too, where the step has moved the date as well as the solar time.
+// Without one (or for another observation) the instant is the solar time's.
+TEST(PreciseChart, theChartsInstantIsTheGivenMomentThroughATimeLapse) {
+    // 2024-03-20 23:05:29 UT at 3 41 W: 22 h 50 m 45 s of solar time, typed as 22 h 51 m.
+    const Observation obs = madridAt(20, 3, 2024, 22, 51);
+    const double moment = 2460389.5 + (23 * 3600 + 5 * 60 + 29) / 86400.0;
+    const double solar = universalFromSolar(julianDayOfDate(2024, 3, 20), 22 + 51.0 / 60, obs.longitude);
+    const struct {
+        const char* name;
+        std::optional<CivilMoment> given;
+        Observation chart;
+        double expected;
+    } cases[] = {
+        {"the given moment", CivilMoment{2024, 3, 20, 23, 5, 29}, obs, moment},
+        {"no moment given", std::nullopt, obs, solar},
+        {"another observation", CivilMoment{2024, 3, 20, 23, 5, 29}, madridAt(20, 3, 2024, 22, 52),
+         solar + 60 / 86400.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h("");
+        h.loadTables();
+        Program& p = h.program();
+        p.sky.precise = true;
+        p.chart.exactMoment = exactMomentOf(obs, c.given);
+        h.chart(c.chart);
+        EXPECT_NEAR(p.chart.preciseSite.julianDayUt, c.expected, 1e-9);
+        EXPECT_DOUBLE_EQ(p.time.siderealAngle, p.chart.preciseSite.localSidereal);
+        // Two hours on, past midnight: the date has rolled to the 21st.
+        p.shared.lapseInterval = 2;
+        lapseStep(p);
+        EXPECT_EQ(p.observation.day, c.chart.day + 1);
+        EXPECT_NEAR(p.chart.preciseSite.julianDayUt, c.expected + 2 / 24.0, 1e-9);
+        const Site later = makeSite(c.expected + 2 / 24.0, p.chart.preciseSite.geodeticLatitude,
+                                    obs.longitude);
+        EXPECT_NEAR(p.time.siderealAngle, later.localSidereal, 1e-9);
+        EXPECT_NEAR(p.chart.objects[1].rightAscension, bodyPlace(later, 1).rightAscension, 1e-9);
     }
 }
 

@@ -16,9 +16,11 @@
 
 #include "chart/Tonight.h"
 #include "ephemeris/PreciseFrames.h"
+#include "ephemeris/PreciseSky.h"
 #include "ephemeris/SolarTime.h"
 #include "startup/ChartCommand.h"
 #include "support/ChartCommandRun.h"
+#include "text/PrintfNumbers.h"
 
 namespace nv::test {
 namespace {
@@ -264,6 +266,31 @@ TEST(PreciseExport, tonightInTheClocksOfTheZone) {
     }
     EXPECT_EQ(isoClock({2027, 1, 3, 18, 12, 4, -3 * 3600, false}), "2027-01-03T18:12:04-03:00");
     EXPECT_EQ(isoClock({1890, 1, 3, 0, 5, 0, -(14 * 60 + 44), false}), "1890-01-03T00:05:00-00:14:44");
+}
+
+// A moment of Universal Time with its seconds is the precise chart's instant
+// to the second, where the solar time of the data entry holds the minute:
+// 2024-03-20 12:00 UT is JD 2460390.0, and 29 seconds later the Sun at
+// Madrid has moved some 0.18 degrees in azimuth.
+TEST(PreciseExport, aMomentWithSecondsIsTheChartsInstant) {
+    const double latitude = (40 + 25.0 / 60) * precise::kDegree;
+    const double longitudeWest = 3 + 41.0 / 60;
+    std::vector<double> azimuths;
+    for (const auto& [utc, julianDay] : {std::pair{"2024-03-20T12:00:00Z", 2460390.0},
+                                         std::pair{"2024-03-20T12:00:29Z", 2460390.0 + 29.0 / 86400}}) {
+        const CommandRun out = run({"--utc", utc, "--lat", "40:25", "--lon", "-3:41", "--precise",
+                                    "--csv", "-"});
+        ASSERT_EQ(out.status, 0) << out.err;
+        const auto rows = csvRows(out.out);
+        ASSERT_FALSE(rows.empty());
+        ASSERT_EQ(rows[0][1], "SOL");
+        const precise::AltAz sun =
+            precise::bodyPlace(precise::makeSite(julianDay, latitude, longitudeWest), 2).horizontal;
+        EXPECT_EQ(rows[0][5], fixedDecimals(sun.altitude / precise::kDegree, 3)) << utc;
+        EXPECT_EQ(rows[0][6], fixedDecimals(sun.azimuth / precise::kDegree, 3)) << utc;
+        azimuths.push_back(std::stod(rows[0][6]));
+    }
+    EXPECT_NEAR(azimuths[1] - azimuths[0], 0.185, 0.0015);
 }
 
 TEST(PreciseExport, argumentsItRefuses) {
