@@ -212,6 +212,21 @@ TEST(PreciseExport, tonightAtThePoles) {
     EXPECT_NE(winter.out.find("\nSOL,never_up,,,,,,,\n"), std::string::npos) << winter.out;
 }
 
+// Venus up for four minutes at 76 S on 19 July 2005 (130 E): a rise, its
+// transit and a set, not a night when it never rises.
+TEST(PreciseExport, tonightKeepsABriefRising) {
+    const CommandRun out = run({"--date", "2005-07-19", "--lat", "-76:00", "--lon", "130:00",
+                                "--tonight", "-"});
+    ASSERT_EQ(out.status, 0) << out.err;
+    std::vector<std::string> venus;
+    for (const auto& row : csvRows(out.out)) {
+        if (row[0] == "VENUS") venus.push_back(row[1] + " " + row[2]);
+    }
+    EXPECT_EQ(venus, (std::vector<std::string>{"rise 2005-07-19T05:22:45Z",
+                                               "transit 2005-07-19T05:24:28Z",
+                                               "set 2005-07-19T05:28:28Z"}));
+}
+
 // With a zone, each event's time on its clocks: Buenos Aires at -03:00 all
 // year, Madrid through the night its clocks go from 02:00 to 03:00 (28 March
 // 2027, 01:00 UT). A date and a place are enough for the night.
