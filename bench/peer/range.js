@@ -3,7 +3,8 @@
 // `noctivisora-chart --precise --csv -` and every listed body's and bright
 // star's altitude and azimuth x cos(altitude) are compared with Astronomy
 // Engine's topocentric apparent place of date (no refraction). Prints the
-// largest error per year and kind of object, in degrees.
+// largest error per year and kind of object, in degrees, or that the
+// exporter refuses the precise sky for that year.
 //   node range.js CHART [INSTANTS_PER_YEAR] [FIRST_YEAR LAST_YEAR STEP]
 'use strict';
 
@@ -41,15 +42,24 @@ console.log('year   largest error, degrees (altitude or azimuth x cos(alt)): ' +
 const random = generator(2027);
 for (let year = first; year <= last; year += step) {
     const worst = Object.fromEntries(kinds.map((k) => [k, 0]));
+    let refused = false;
     for (let n = 0; n < perYear; ++n) {
         const c = { ...drawCase(random), year };
         const { month, day, hour, minute, latMinutes, lonMinutes } = c;
         const time = Astronomy.MakeTime(instantOf(c, hour + minute / 60));
         const observer = new Astronomy.Observer(latMinutes / 60, lonMinutes / 60, 0);
         const date = `${year < 0 ? '-' : ''}${pad(Math.abs(year), 4)}-${pad(month, 2)}-${pad(day, 2)}`;
-        const out = execFileSync(chart, ['--date', date, '--time', `${hour}:${minute}`,
-                                         '--lat', angle(latMinutes), '--lon', angle(lonMinutes),
-                                         '--precise', '--csv', '-'], { encoding: 'utf8' });
+        let out;
+        try {
+            out = execFileSync(chart, ['--date', date, '--time', `${hour}:${minute}`,
+                                       '--lat', angle(latMinutes), '--lon', angle(lonMinutes),
+                                       '--precise', '--csv', '-'],
+                               { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+        } catch (e) {
+            if (e.status !== 2) throw e;
+            refused = true;  // a year the exporter's precise sky does not serve
+            break;
+        }
         for (const line of out.trim().split('\n').slice(1)) {
             const f = line.split(',');
             const index = Number(f[0]);
@@ -71,5 +81,7 @@ for (let year = first; year <= last; year += step) {
             worst[kind] = Math.max(worst[kind], error);
         }
     }
-    console.log(`${String(year).padStart(6)} ` + kinds.map((k) => worst[k].toFixed(4).padStart(9)).join(' '));
+    console.log(`${String(year).padStart(6)} ` +
+                (refused ? '  refused (--precise exits 2)'
+                         : kinds.map((k) => worst[k].toFixed(4).padStart(9)).join(' ')));
 }

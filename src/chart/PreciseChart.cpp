@@ -114,4 +114,17 @@ void projectPreciseStars(const ChartState& chart, int firstStar, ProjectionJob* 
 
 void printPreciseMark(Platform& io) { io.printLineAt(16, 63, "CIELO PRECISO"); }
 
+std::string classicForTheYearNote() {
+    return "CIELO PRECISO SOLO DE " + std::to_string(static_cast<int>(precise::kPreciseFirstYear)) +
+           " A " + std::to_string(static_cast<int>(precise::kPreciseLastYear)) +
+           ": ESTA CARTA ES LA CLASICA. PULSA M: MENU";
+}
+
+void printClassicForTheYear(Platform& io) {
+    io.printLineAt(16, 63, std::string(13, ' '));
+    std::string note = classicForTheYearNote();
+    note.resize(79, ' ');  // over the whole idle prompt
+    io.printAt(25, 1, note);
+}
+
 }  // namespace nv

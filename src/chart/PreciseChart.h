@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "ephemeris/PreciseStars.h"
 #include "ephemeris/SolarTime.h"
@@ -53,5 +54,12 @@ void projectPreciseStars(const ChartState& chart, int firstStar, ProjectionJob* 
 
 // The mark of the precise sky on the panel's free row.
 void printPreciseMark(Platform& io);
+
+// Under a chart drawn in the classic sky because the precise one does not
+// serve its year: the panel without the precise sky's mark, and on the
+// message row, in the idle prompt's place, why and the key of the menu.
+void printClassicForTheYear(Platform& io);
+// "CIELO PRECISO SOLO DE 1100 A 3000: ESTA CARTA ES LA CLASICA. PULSA M: MENU"
+std::string classicForTheYearNote();
 
 }  // namespace nv

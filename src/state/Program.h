@@ -69,6 +69,14 @@ struct ExactMoment {
     std::optional<double> julianDayUt;  // its moment (UTC taken as UT1); none came
 };
 
+// The sky a chart was drawn in: the precise sky only in the years it serves
+// (precise::preciseSkyServes).
+enum class DrawnSky {
+    classic,
+    precise,
+    classicForTheYear,  // the precise sky asked for, in a year it does not serve
+};
+
 // The chart on the screen: every object's place and chart position, worked
 // out from the catalogue, the instant and place, and the sky chosen. Each
 // chart step writes it again. It belongs to one loaded catalogue: what it
@@ -81,6 +89,8 @@ struct ChartState {
     SunState sun;
     // Each object's declination with its sine and cosine, for the chart pass.
     std::array<DeclinationTrig, kObjectCount + 1> declinationTrig{};
+    // The sky the last whole chart was drawn in; its time-lapse steps stay in it.
+    DrawnSky drawnSky = DrawnSky::classic;
     // The instant and place of the last precise chart.
     precise::Site preciseSite;
     // The moment of the last whole precise chart (JD UT1) and its solar

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <optional>
 
 #include "chart/Chart.h"
@@ -13,6 +14,7 @@
 #include "ephemeris/Horizontal.h"
 #include "ephemeris/Projection.h"
 #include "ephemeris/TimeBase.h"
+#include "options/MainMenu.h"
 #include "options/TimeLapse.h"
 #include "support/Harness.h"
 
@@ -249,6 +251,54 @@ TEST(PreciseChart, theChartsInstantIsTheGivenMomentThroughATimeLapse) {
                                     obs.longitude);
         EXPECT_NEAR(p.time.siderealAngle, later.localSidereal, 1e-9);
         EXPECT_NEAR(p.chart.objects[1].rightAscension, bodyPlace(later, 1).rightAscension, 1e-9);
+    }
+}
+
+// The precise sky serves 1100 to 3000. A chart of a year outside, asked for
+// in the precise sky, is the classic chart of that observation, its time-lapse
+// steps too; under it the message row says so in the idle prompt's place,
+// and the panel has no precise sky's mark.
+TEST(PreciseChart, aYearThePreciseSkyDoesNotServeIsDrawnInTheClassicSkyAndSaysSo) {
+    const std::string idle = "      PULSA LA TECLA M PARA VER EL MENU DE OPCIONES";
+    const std::string note = "CIELO PRECISO SOLO DE 1100 A 3000: ESTA CARTA ES LA CLASICA. PULSA M: MENU";
+    EXPECT_EQ(classicForTheYearNote(), note);
+    const struct {
+        double year;
+        DrawnSky drawn;
+    } cases[] = {{1099, DrawnSky::classicForTheYear}, {1100, DrawnSky::precise},
+                 {3000, DrawnSky::precise}, {3001, DrawnSky::classicForTheYear}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        const Observation obs = madridAt(5, 3, c.year, 21, 30);
+        Harness h("");
+        h.loadTables();
+        Program& p = h.program();
+        p.sky.precise = true;
+        h.chart(obs);
+        EXPECT_EQ(p.chart.drawnSky, c.drawn);
+        const bool classic = c.drawn == DrawnSky::classicForTheYear;
+        EXPECT_EQ(p.chart.stars == StarPlaces::catalogue, classic);
+        EXPECT_FALSE(h.run([](Program& program) { mainMenu(program); }));  // waits for M
+        EXPECT_EQ(h.row(25), classic ? note : idle);
+        EXPECT_EQ(h.row(16).size() > 62 ? h.row(16).substr(62) : "", classic ? "" : "CIELO PRECISO");
+        if (!classic) continue;
+        Harness plain("");
+        plain.loadTables();
+        plain.chart(obs);
+        EXPECT_EQ(plain.program().chart.drawnSky, DrawnSky::classic);
+        const Table asked = tableOf(p);
+        const Table drawn = tableOf(plain.program());
+        EXPECT_EQ(asked.ra, drawn.ra);
+        EXPECT_EQ(asked.dec, drawn.dec);
+        EXPECT_EQ(asked.x, drawn.x);
+        EXPECT_EQ(asked.y, drawn.y);
+        for (Program* q : {&p, &plain.program()}) {
+            q->shared.lapseInterval = 2;
+            q->shared.lapseHours = 0;
+            lapseStep(*q);
+        }
+        EXPECT_EQ(tableOf(p).ra, tableOf(plain.program()).ra);
+        EXPECT_EQ(tableOf(p).x, tableOf(plain.program()).x);
     }
 }
 

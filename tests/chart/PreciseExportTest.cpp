@@ -318,6 +318,16 @@ TEST(PreciseExport, argumentsItRefuses) {
         {madridWith({"--csv", "-", "--precise=yes"}), "--precise takes no value"},
         {madridWith({"--csv", "-", "--tonight", "-"}), "cannot both write to standard output"},
         {madridWith({"--tonight"}), "--tonight needs a value"},
+        // The precise sky and the night's list it makes serve 1100 to 3000.
+        {replacing(madridWith({"--precise", "--csv", "-"}), {"--date", "1099-12-31"}),
+         "--precise with --date 1099-12-31: the precise sky is measured within 0.05 degrees "
+         "from 1100 to 3000 only, and outside those years its series part from the sky by more "
+         "each century; the classic sky takes any year (leave out --precise)"},
+        {replacing(madridWith({"--tonight", "-"}), {"--date", "3001-01-01"}),
+         "--tonight with --date 3001-01-01: the night's events are found in the precise sky"},
+        {{"--utc", "0900-03-05T12:00Z", "--lat", "40:25", "--lon", "-3:41", "--precise", "--csv",
+          "-"},
+         "--precise with --utc 0900-03-05T12:00Z: the precise sky is measured"},
     };
     for (const Case& c : cases) {
         const CommandRun out = run(c.args);
@@ -326,6 +336,12 @@ TEST(PreciseExport, argumentsItRefuses) {
     }
     // --tonight alone is enough to write.
     EXPECT_EQ(run(madridWith({"--tonight", "-"})).status, 0);
+    // The first and the last year served; the classic sky outside them.
+    for (const char* date : {"1100-01-01", "3000-12-31"}) {
+        EXPECT_EQ(run(replacing(madridWith({"--precise", "--csv", "-"}), {"--date", date})).status, 0)
+            << date;
+    }
+    EXPECT_EQ(run(replacing(madridWith({"--csv", "-"}), {"--date", "0900-03-05"})).status, 0);
 }
 
 }  // namespace
