@@ -44,7 +44,8 @@ ExactMoment exactMomentOf(const Observation& obs, const std::optional<CivilMomen
     if (universal) {
         const CivilMoment& u = *universal;
         const double seconds = u.hour * 3600.0 + u.minute * 60.0 + u.second;
-        moment.julianDayUt = 2440587.5 + static_cast<double>(daysFromCivil(u.year, u.month, u.day)) +
+        moment.julianDayUt = 2440587.5 +
+                             static_cast<double>(daysFromCivil(u.year, u.month, u.day)) +
                              seconds / 86400;
     }
     return moment;

@@ -30,8 +30,8 @@ void placeCatalogueStars(const Tables& catalogue, ChartState& chart) {
 
 // The Sun (whose state the Moon and the planets use) at the time base's
 // instant; in the classic sky also the Moon and the planets.
-void placeBodies(const Tables& catalogue, const Observation& obs, TimeBase& time,
-                 bool precise, ChartState& chart) {
+void placeBodies(const Tables& catalogue, const Observation& obs, TimeBase& time, bool precise,
+                 ChartState& chart) {
     time.centuries = computeCenturies(obs, time.solarHours, catalogue.monthTable);
     setPlace(chart, 2, computeSun(time.centuries, chart.sun));
     // The precise sky replaces the Moon and the planets; the Sun's state stays.
@@ -46,7 +46,7 @@ void placeBodies(const Tables& catalogue, const Observation& obs, TimeBase& time
 int placeChartObjects(const Tables& catalogue, const Observation& obs, TimeBase& time,
                       const SkyChoice& sky, bool lapsing, ChartState& chart) {
     // A year the precise sky does not serve is drawn in the classic sky.
-    chart.drawnSky = !sky.precise                           ? DrawnSky::classic
+    chart.drawnSky = !sky.precise                          ? DrawnSky::classic
                      : precise::preciseSkyServes(obs.year) ? DrawnSky::precise
                                                            : DrawnSky::classicForTheYear;
     const bool precise = chart.drawnSky == DrawnSky::precise;

@@ -139,7 +139,8 @@ std::vector<double> monotonicPieces(const Sampler& s, double start,
     for (std::size_t i = 0; i < around.size(); ++i) {
         const Culmination& c = around[i];
         const double before = i > 0 ? around[i - 1].julianDayUt : c.julianDayUt - 0.25;
-        const double after = i + 1 < around.size() ? around[i + 1].julianDayUt : c.julianDayUt + 0.25;
+        const double after =
+            i + 1 < around.size() ? around[i + 1].julianDayUt : c.julianDayUt + 0.25;
         const double a = std::max((before + c.julianDayUt) / 2, start);
         const double b = std::min((c.julianDayUt + after) / 2, end);
         if (!(a < b)) continue;
