@@ -19,6 +19,7 @@
 #include "ephemeris/PreciseSky.h"
 #include "ephemeris/SolarTime.h"
 #include "startup/ChartCommand.h"
+#include "startup/Startup.h"
 #include "support/ChartCommandRun.h"
 #include "text/PrintfNumbers.h"
 
@@ -306,6 +307,30 @@ TEST(PreciseExport, aMomentWithSecondsIsTheChartsInstant) {
         azimuths.push_back(std::stod(rows[0][6]));
     }
     EXPECT_NEAR(azimuths[1] - azimuths[0], 0.185, 0.0015);
+}
+
+// The window and the replay take the observation's moment from the same
+// command line: to the second with --utc, none with a solar time.
+TEST(PreciseExport, theWindowAndTheReplayGetTheMomentToo) {
+    ObservationOptions utc;
+    utc.utc = "2024-03-20T12:00:29Z";
+    utc.lat = "40:25";
+    utc.lon = "-3:41";
+    ObservationOptions solar;
+    solar.date = "2024-03-20";
+    solar.time = "11:46";
+    solar.lat = "40:25";
+    solar.lon = "-3:41";
+    std::string error;
+    const auto given = keysForObservation(utc, nullptr, error);
+    ASSERT_TRUE(given) << error;
+    ASSERT_TRUE(given->exactMoment.julianDayUt.has_value());
+    EXPECT_NEAR(*given->exactMoment.julianDayUt, 2460390.0 + 29.0 / 86400, 1e-9);
+    EXPECT_EQ(given->exactMoment.observation.hour, 11);
+    EXPECT_EQ(given->exactMoment.observation.minute, 46);
+    const auto typed = keysForObservation(solar, nullptr, error);
+    ASSERT_TRUE(typed) << error;
+    EXPECT_FALSE(typed->exactMoment.julianDayUt.has_value());
 }
 
 TEST(PreciseExport, argumentsItRefuses) {
