@@ -11,6 +11,7 @@
 #include "catalogue/Catalogue.h"
 #include "chart/Chart.h"
 #include "chart/PreciseChart.h"
+#include "ephemeris/Events.h"
 #include "ephemeris/PreciseStars.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "startup/Startup.h"
@@ -150,5 +151,24 @@ void preciseStarsOnChart(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(preciseStarsOnChart)->Unit(benchmark::kMicrosecond);
+
+// The typical run's night (from the solar noon of 5 March 1988 at Madrid):
+// every event of the seven bodies, as the tonight list finds them.
+void tonightAtMadrid(benchmark::State& state) {
+    const nv::Observation obs = madrid();
+    const double latitude = (obs.latitudeDegrees + obs.latitudeMinutes / 60) * nv::precise::kDegree;
+    const double start = nv::precise::universalFromSolar(
+        nv::precise::julianDayOfDate(obs.year, obs.month, obs.day), 12, obs.longitude);
+    for (auto _ : state) {
+        std::size_t events = 0;
+        for (int body = nv::precise::kFirstBody; body <= nv::precise::kLastBody; ++body) {
+            events += nv::precise::bodyEvents(body, start, latitude, obs.longitude).size();
+        }
+        benchmark::DoNotOptimize(events);
+    }
+}
+BENCHMARK(tonightAtMadrid)->Unit(benchmark::kMillisecond);
+// A fixed number of nights, for counting instructions under callgrind.
+BENCHMARK(tonightAtMadrid)->Name("tonightAtMadridCounted")->Iterations(10);
 
 }  // namespace

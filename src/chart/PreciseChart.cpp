@@ -38,10 +38,37 @@ precise::Site preciseSiteOf(const Observation& obs, double solarHours) {
                              obs.longitude);
 }
 
+ExactMoment exactMomentOf(const Observation& obs, const std::optional<CivilMoment>& universal) {
+    ExactMoment moment;
+    moment.observation = obs;
+    if (universal) {
+        const CivilMoment& u = *universal;
+        const double seconds = u.hour * 3600.0 + u.minute * 60.0 + u.second;
+        moment.julianDayUt = 2440587.5 +
+                             static_cast<double>(daysFromCivil(u.year, u.month, u.day)) +
+                             seconds / 86400;
+    }
+    return moment;
+}
+
+double preciseChartUniversal(const Observation& obs, double solarHours, const ExactMoment& given) {
+    if (given.julianDayUt && sameObservation(obs, given.observation)) return *given.julianDayUt;
+    const double day0 = precise::julianDayOfDate(obs.year, obs.month, obs.day);
+    return precise::universalFromSolar(day0, solarHours, obs.longitude);
+}
+
+void startPreciseChart(const Observation& obs, double solarHours, ChartState& chart) {
+    chart.preciseStartUt = preciseChartUniversal(obs, solarHours, chart.exactMoment);
+    chart.preciseStartSolarHours = solarHours;
+}
+
 int placePreciseObjects(const Tables& catalogue, const Observation& obs, TimeBase& time,
                         bool refraction, ChartState& chart) {
     catalogueDirections(catalogue, chart);
-    const precise::Site site = preciseSiteOf(obs, time.solarHours);
+    const double latitude = (obs.latitudeDegrees + obs.latitudeMinutes / 60) * precise::kDegree;
+    const precise::Site site = precise::makeSite(
+        chart.preciseStartUt + (time.solarHours - chart.preciseStartSolarHours) / 24, latitude,
+        obs.longitude);
     auto& objects = chart.objects;
     for (int body = precise::kFirstBody; body <= precise::kLastBody; ++body) {
         ChartObject& object = objects[static_cast<std::size_t>(body)];
@@ -87,5 +114,18 @@ void projectPreciseStars(const ChartState& chart, int firstStar, ProjectionJob* 
 }
 
 void printPreciseMark(Platform& io) { io.printLineAt(16, 63, "CIELO PRECISO"); }
+
+std::string classicForTheYearNote() {
+    return "CIELO PRECISO SOLO DE " + std::to_string(static_cast<int>(precise::kPreciseFirstYear)) +
+           " A " + std::to_string(static_cast<int>(precise::kPreciseLastYear)) +
+           ": ESTA CARTA ES LA CLASICA. PULSA M: MENU";
+}
+
+void printClassicForTheYear(Platform& io) {
+    io.printLineAt(16, 63, std::string(13, ' '));
+    std::string note = classicForTheYearNote();
+    note.resize(79, ' ');  // over the whole idle prompt
+    io.printAt(25, 1, note);
+}
 
 }  // namespace nv

@@ -30,12 +30,12 @@ void placeCatalogueStars(const Tables& catalogue, ChartState& chart) {
 
 // The Sun (whose state the Moon and the planets use) at the time base's
 // instant; in the classic sky also the Moon and the planets.
-void placeBodies(const Tables& catalogue, const Observation& obs, TimeBase& time,
-                 const SkyChoice& sky, ChartState& chart) {
+void placeBodies(const Tables& catalogue, const Observation& obs, TimeBase& time, bool precise,
+                 ChartState& chart) {
     time.centuries = computeCenturies(obs, time.solarHours, catalogue.monthTable);
     setPlace(chart, 2, computeSun(time.centuries, chart.sun));
     // The precise sky replaces the Moon and the planets; the Sun's state stays.
-    if (sky.precise) return;
+    if (precise) return;
     setPlace(chart, 1, computeMoon(time.centuries, chart.sun));
     const auto planets = computePlanets(time.centuries, chart.sun);
     for (int i = 0; i < 5; ++i) setPlace(chart, 3 + i, planets[static_cast<std::size_t>(i)]);
@@ -45,13 +45,19 @@ void placeBodies(const Tables& catalogue, const Observation& obs, TimeBase& time
 
 int placeChartObjects(const Tables& catalogue, const Observation& obs, TimeBase& time,
                       const SkyChoice& sky, bool lapsing, ChartState& chart) {
-    placeBodies(catalogue, obs, time, sky, chart);
+    // A year the precise sky does not serve is drawn in the classic sky.
+    chart.drawnSky = !sky.precise                          ? DrawnSky::classic
+                     : precise::preciseSkyServes(obs.year) ? DrawnSky::precise
+                                                           : DrawnSky::classicForTheYear;
+    const bool precise = chart.drawnSky == DrawnSky::precise;
+    placeBodies(catalogue, obs, time, precise, chart);
+    if (precise) startPreciseChart(obs, time.solarHours, chart);
     return moveChartObjects(catalogue, obs, time, sky, lapsing, chart);
 }
 
 int moveChartObjects(const Tables& catalogue, const Observation& obs, TimeBase& time,
                      const SkyChoice& sky, bool lapsing, ChartState& chart) {
-    if (sky.precise) {
+    if (chart.drawnSky == DrawnSky::precise) {
         return placePreciseObjects(catalogue, obs, time, sky.refraction, chart);
     }
     if (lapsing) setPlace(chart, 1, computeMoon(time.centuries, chart.sun));

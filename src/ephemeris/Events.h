@@ -47,8 +47,12 @@ double horizonAltitude(int body, double distanceAu);
 // rises nor sets in the window gets one alwaysUp or neverUp event instead.
 // In: the window's start (JD UT1), geodetic latitude (radians), longitude
 // in degrees west positive. Result: the events in time order, to a second.
-// Reference: Meeus ch. 15 (the conventions); found by sampling every ten
-// minutes and bisection.
+// Every crossing is found however brief (a Sun that dips under the horizon
+// for three minutes sets and rises): the culminations bracket the altitude's
+// extrema, between which it crosses each line at most once; alwaysUp and
+// neverUp only when every extremum lies on one side of the horizon.
+// Reference: Meeus ch. 15 (the conventions); the culminations and crossings
+// by bisection, the extrema by golden-section search.
 std::vector<SkyEvent> bodyEvents(int body, double startJulianDayUt, double geodeticLatitude,
                                  double longitudeWestDegrees);
 

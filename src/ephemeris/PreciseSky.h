@@ -8,6 +8,19 @@
 
 namespace nv::precise {
 
+// The years the precise sky is held to: within them every body and star
+// stays within 0.05 degrees of Astronomy Engine 2.1.19 (measured, the Moon
+// the first to leave it: 0.048 deg in 1100, 0.045 in 3000, 0.052 in 3025;
+// bench/peer/range.js). Outside, its series' secular terms part from the
+// sky by more each century, and charts are drawn in the classic sky.
+inline constexpr double kPreciseFirstYear = 1100;
+inline constexpr double kPreciseLastYear = 3000;
+// Whether the precise sky serves a date of this year (of the Gregorian
+// calendar, as the data entry takes it).
+inline bool preciseSkyServes(double year) {
+    return year >= kPreciseFirstYear && year <= kPreciseLastYear;
+}
+
 // atan2(y, x): -pi..pi, within 4e-15 of the library's, 0 for (0, 0). The
 // batch's polynomial of the angle of a unit vector in the first quadrant
 // (FastTrig.h), then the quadrant: two or three times quicker than the

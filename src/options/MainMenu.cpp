@@ -12,8 +12,13 @@ namespace {
 constexpr const char* kIdlePrompt =
     "      PULSA LA TECLA M PARA VER EL MENU DE OPCIONES                            ";
 
-void waitForMenuKey(Platform& io) {
-    printIdlePrompt(io);
+void waitForMenuKey(Program& program) {
+    Platform& io = program.io;
+    if (program.chart.drawnSky == DrawnSky::classicForTheYear) {
+        printClassicForTheYear(io);
+    } else {
+        printIdlePrompt(io);
+    }
     for (;;) {
         const std::string k = io.waitKey();
         if (k == "M" || k == "m") return;
@@ -69,7 +74,7 @@ void printIdlePrompt(Platform& io) {
 MenuExit mainMenu(Program& program) {
     Platform& io = program.io;
     for (;;) {
-        waitForMenuKey(io);
+        waitForMenuKey(program);
         io.getBlock(0, 0, 639, 190, program.shared.savedChart);
         io.cls();
         printMenu(program);

@@ -19,6 +19,7 @@
 #include "chart/PreciseChart.h"
 #include "chart/SkyDescription.h"
 #include "chart/Tonight.h"
+#include "ephemeris/PreciseSky.h"
 #include "entry/ObservationEntry.h"
 #include "image/Png.h"
 #include "platform/DataDigests.h"
@@ -442,6 +443,25 @@ bool kitLatitude(const Observation& obs, const std::string& latitudeArgument, st
     return true;
 }
 
+// Why the precise sky (or the night's list, which it makes) is refused for
+// the observation's year, naming the options that ask for both.
+std::string preciseYearRefused(const ChartRequest& request, const ObservationOptions& given) {
+    const std::string date = given.date  ? quoted("--date", *given.date)
+                             : given.utc ? quoted("--utc", *given.utc)
+                             : given.now ? std::string("--now")
+                                         : std::string("--date");
+    const std::string years = std::to_string(static_cast<int>(precise::kPreciseFirstYear)) +
+                              " to " + std::to_string(static_cast<int>(precise::kPreciseLastYear));
+    const std::string held = "the precise sky is measured within 0.05 degrees from " + years +
+                             " only, and outside those years its series part from the sky by "
+                             "more each century";
+    if (request.precise) {
+        return "--precise with " + date + ": " + held +
+               "; the classic sky takes any year (leave out --precise)";
+    }
+    return "--tonight with " + date + ": the night's events are found in the precise sky; " + held;
+}
+
 }  // namespace
 
 const std::string& chartUsage() {
@@ -567,12 +587,18 @@ std::optional<ChartRequest> parseChartArguments(const std::vector<std::string>& 
     if (!typed) return std::nullopt;
     request.observation = typed->observation;
     request.wallClock = typed->wallClock;
+    request.exactMoment = exactMomentOf(typed->observation, typed->universal);
     if (!anyOutput(request, false)) {
         error = nothingToWrite(false);
         return std::nullopt;
     }
     if (request.refraction && !request.precise) {
         error = "--refraction goes with --precise";
+        return std::nullopt;
+    }
+    if ((request.precise || !request.tonightFile.empty()) &&
+        !precise::preciseSkyServes(request.observation.year)) {
+        error = preciseYearRefused(request, given);
         return std::nullopt;
     }
     if (const std::string clash = sameOutputTwice(request); !clash.empty()) {
@@ -760,6 +786,7 @@ int runChartCommand(int argc, char** argv, std::ostream& out, std::ostream& err,
     program->sky.precise = request->precise;
     program->sky.refraction = request->refraction;
     program->wallClock = request->wallClock;
+    program->chart.exactMoment = request->exactMoment;
     try {
         if (request->planisphere) {
             drawKit(*request, argv0, drawn.pages, drawn.windowCsv);

@@ -18,6 +18,7 @@ namespace nv {
 struct ChartRequest {
     Observation observation;  // as the data entry leaves it
     WallClock wallClock;      // the zone it came with, if any
+    ExactMoment exactMoment;  // its moment to the second, if it came with one
     std::string pngFile;
     int pngScale = 0;  // 0: the 640 x 200 screen; N: 640 N x 480 N at 4:3
     std::string svgFile;

@@ -11,6 +11,7 @@
 
 #include "catalogue/Catalogue.h"
 #include "chart/Chart.h"
+#include "chart/PreciseChart.h"
 #include "chart/Symbols.h"
 #include "entry/ObservationEntry.h"
 #include "startup/Calibration.h"
@@ -176,7 +177,8 @@ std::optional<GivenObservation> keysForObservation(const ObservationOptions& giv
     if (!given.given()) return GivenObservation{};
     const auto typed = resolveObservation(given, programSources(programPath), error);
     if (!typed) return std::nullopt;
-    return GivenObservation{entryKeys(*typed), typed->wallClock};
+    return GivenObservation{entryKeys(*typed), typed->wallClock,
+                            exactMomentOf(typed->observation, typed->universal)};
 }
 
 int runPlanisphere(Platform& platform, const std::function<void(Program&)>& onStart) {

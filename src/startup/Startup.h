@@ -54,10 +54,12 @@ int usageError(const char* program, std::string_view ownUsage, const std::string
 // The keys that type the observation given on the command line at the data
 // entry (none when none is given), its place found in the data beside the
 // program; nothing, with error saying why, when it cannot be resolved.
-// With the keys, the zone the observation came with, for the panel.
+// With the keys, the zone the observation came with, for the panel, and its
+// moment to the second, for the precise sky.
 struct GivenObservation {
     std::vector<std::string> keys;
     WallClock wallClock;
+    ExactMoment exactMoment;
 };
 std::optional<GivenObservation> keysForObservation(const ObservationOptions& given,
                                                    const char* programPath, std::string& error);

@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
         int status = nv::runPlanisphere(platform, [&backend, precise, &typedKeys](nv::Program& program) {
             program.sky.precise = precise;
             program.wallClock = typedKeys->wallClock;
+            program.chart.exactMoment = typedKeys->exactMoment;
             backend.setSnapshotHook([&program, &backend](const std::filesystem::path& base) {
                 nv::settlePreciseStars(program);
                 writeObjects(base, program, backend);

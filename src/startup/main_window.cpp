@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
         return nv::runPlanisphere(platform, [precise, &typedKeys](nv::Program& program) {
             program.sky.precise = precise;
             program.wallClock = typedKeys->wallClock;
+            program.chart.exactMoment = typedKeys->exactMoment;
         });
     } catch (const std::exception& error) {
         std::cerr << "noctivisora: " << error.what() << '\n';

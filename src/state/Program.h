@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,23 @@ enum class StarPlaces {
     ofDate,       // their apparent places of date in the precise sky
 };
 
+// The moment to the second that an observation came with (a moment of
+// Universal Time, the system clock, a clock's reading with its seconds): the
+// precise sky's site takes it rather than the solar time, which the data
+// entry holds to the minute.
+struct ExactMoment {
+    Observation observation;            // the observation it came with, as the data entry leaves it
+    std::optional<double> julianDayUt;  // its moment (UTC taken as UT1); none came
+};
+
+// The sky a chart was drawn in: the precise sky only in the years it serves
+// (precise::preciseSkyServes).
+enum class DrawnSky {
+    classic,
+    precise,
+    classicForTheYear,  // the precise sky asked for, in a year it does not serve
+};
+
 // The chart on the screen: every object's place and chart position, worked
 // out from the catalogue, the instant and place, and the sky chosen. Each
 // chart step writes it again. It belongs to one loaded catalogue: what it
@@ -71,8 +89,16 @@ struct ChartState {
     SunState sun;
     // Each object's declination with its sine and cosine, for the chart pass.
     std::array<DeclinationTrig, kObjectCount + 1> declinationTrig{};
+    // The sky the last whole chart was drawn in; its time-lapse steps stay in it.
+    DrawnSky drawnSky = DrawnSky::classic;
     // The instant and place of the last precise chart.
     precise::Site preciseSite;
+    // The moment of the last whole precise chart (JD UT1) and its solar
+    // time, from which its time-lapse steps count their hours.
+    double preciseStartUt = 0;
+    double preciseStartSolarHours = 0;
+    // The moment given with the observation, if any; set at the start.
+    ExactMoment exactMoment;
     // The catalogue places of the stars as unit vectors (8..), worked out by
     // the first precise chart; they hold as long as the catalogue.
     std::vector<precise::Vector3> catalogueDirections;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <optional>
 
 #include "chart/Chart.h"
 #include "chart/PreciseChart.h"
@@ -12,6 +14,8 @@
 #include "ephemeris/Horizontal.h"
 #include "ephemeris/Projection.h"
 #include "ephemeris/TimeBase.h"
+#include "options/MainMenu.h"
+#include "options/TimeLapse.h"
 #include "support/Harness.h"
 
 namespace nv::test {
@@ -205,6 +209,96 @@ TEST(PreciseChart, theWholeRangeOfYearsGivesNumbersOnTheChart) {
             EXPECT_EQ(night.find("nan"), std::string::npos) << year << " " << latitude;
             EXPECT_EQ(night.find("inf"), std::string::npos) << year << " " << latitude;
         }
+    }
+}
+
+// A chart of the observation that came with a moment is drawn at that moment
+// to the second, and its time-lapse steps count their hours from it; across
+// midnight too, where the step has moved the date as well as the solar time.
+// Without one (or for another observation) the instant is the solar time's.
+TEST(PreciseChart, theChartsInstantIsTheGivenMomentThroughATimeLapse) {
+    // 2024-03-20 23:05:29 UT at 3 41 W: 22 h 50 m 45 s of solar time, typed as 22 h 51 m.
+    const Observation obs = madridAt(20, 3, 2024, 22, 51);
+    const double moment = 2460389.5 + (23 * 3600 + 5 * 60 + 29) / 86400.0;
+    const double solar = universalFromSolar(julianDayOfDate(2024, 3, 20), 22 + 51.0 / 60, obs.longitude);
+    const struct {
+        const char* name;
+        std::optional<CivilMoment> given;
+        Observation chart;
+        double expected;
+    } cases[] = {
+        {"the given moment", CivilMoment{2024, 3, 20, 23, 5, 29}, obs, moment},
+        {"no moment given", std::nullopt, obs, solar},
+        {"another observation", CivilMoment{2024, 3, 20, 23, 5, 29}, madridAt(20, 3, 2024, 22, 52),
+         solar + 60 / 86400.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h("");
+        h.loadTables();
+        Program& p = h.program();
+        p.sky.precise = true;
+        p.chart.exactMoment = exactMomentOf(obs, c.given);
+        h.chart(c.chart);
+        EXPECT_NEAR(p.chart.preciseSite.julianDayUt, c.expected, 1e-9);
+        EXPECT_DOUBLE_EQ(p.time.siderealAngle, p.chart.preciseSite.localSidereal);
+        // Two hours on, past midnight: the date has rolled to the 21st.
+        p.shared.lapseInterval = 2;
+        lapseStep(p);
+        EXPECT_EQ(p.observation.day, c.chart.day + 1);
+        EXPECT_NEAR(p.chart.preciseSite.julianDayUt, c.expected + 2 / 24.0, 1e-9);
+        const Site later = makeSite(c.expected + 2 / 24.0, p.chart.preciseSite.geodeticLatitude,
+                                    obs.longitude);
+        EXPECT_NEAR(p.time.siderealAngle, later.localSidereal, 1e-9);
+        EXPECT_NEAR(p.chart.objects[1].rightAscension, bodyPlace(later, 1).rightAscension, 1e-9);
+    }
+}
+
+// The precise sky serves 1100 to 3000. A chart of a year outside, asked for
+// in the precise sky, is the classic chart of that observation, its time-lapse
+// steps too; under it the message row says so in the idle prompt's place,
+// and the panel has no precise sky's mark.
+TEST(PreciseChart, aYearThePreciseSkyDoesNotServeIsDrawnInTheClassicSkyAndSaysSo) {
+    const std::string idle = "      PULSA LA TECLA M PARA VER EL MENU DE OPCIONES";
+    const std::string note = "CIELO PRECISO SOLO DE 1100 A 3000: ESTA CARTA ES LA CLASICA. PULSA M: MENU";
+    EXPECT_EQ(classicForTheYearNote(), note);
+    const struct {
+        double year;
+        DrawnSky drawn;
+    } cases[] = {{1099, DrawnSky::classicForTheYear}, {1100, DrawnSky::precise},
+                 {3000, DrawnSky::precise}, {3001, DrawnSky::classicForTheYear}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.year);
+        const Observation obs = madridAt(5, 3, c.year, 21, 30);
+        Harness h("");
+        h.loadTables();
+        Program& p = h.program();
+        p.sky.precise = true;
+        h.chart(obs);
+        EXPECT_EQ(p.chart.drawnSky, c.drawn);
+        const bool classic = c.drawn == DrawnSky::classicForTheYear;
+        EXPECT_EQ(p.chart.stars == StarPlaces::catalogue, classic);
+        EXPECT_FALSE(h.run([](Program& program) { mainMenu(program); }));  // waits for M
+        EXPECT_EQ(h.row(25), classic ? note : idle);
+        EXPECT_EQ(h.row(16).size() > 62 ? h.row(16).substr(62) : "", classic ? "" : "CIELO PRECISO");
+        if (!classic) continue;
+        Harness plain("");
+        plain.loadTables();
+        plain.chart(obs);
+        EXPECT_EQ(plain.program().chart.drawnSky, DrawnSky::classic);
+        const Table asked = tableOf(p);
+        const Table drawn = tableOf(plain.program());
+        EXPECT_EQ(asked.ra, drawn.ra);
+        EXPECT_EQ(asked.dec, drawn.dec);
+        EXPECT_EQ(asked.x, drawn.x);
+        EXPECT_EQ(asked.y, drawn.y);
+        for (Program* q : {&p, &plain.program()}) {
+            q->shared.lapseInterval = 2;
+            q->shared.lapseHours = 0;
+            lapseStep(*q);
+        }
+        EXPECT_EQ(tableOf(p).ra, tableOf(plain.program()).ra);
+        EXPECT_EQ(tableOf(p).x, tableOf(plain.program()).x);
     }
 }
 

@@ -16,9 +16,12 @@
 
 #include "chart/Tonight.h"
 #include "ephemeris/PreciseFrames.h"
+#include "ephemeris/PreciseSky.h"
 #include "ephemeris/SolarTime.h"
 #include "startup/ChartCommand.h"
+#include "startup/Startup.h"
 #include "support/ChartCommandRun.h"
+#include "text/PrintfNumbers.h"
 
 namespace nv::test {
 namespace {
@@ -210,6 +213,21 @@ TEST(PreciseExport, tonightAtThePoles) {
     EXPECT_NE(winter.out.find("\nSOL,never_up,,,,,,,\n"), std::string::npos) << winter.out;
 }
 
+// Venus up for four minutes at 76 S on 19 July 2005 (130 E): a rise, its
+// transit and a set, not a night when it never rises.
+TEST(PreciseExport, tonightKeepsABriefRising) {
+    const CommandRun out = run({"--date", "2005-07-19", "--lat", "-76:00", "--lon", "130:00",
+                                "--tonight", "-"});
+    ASSERT_EQ(out.status, 0) << out.err;
+    std::vector<std::string> venus;
+    for (const auto& row : csvRows(out.out)) {
+        if (row[0] == "VENUS") venus.push_back(row[1] + " " + row[2]);
+    }
+    EXPECT_EQ(venus, (std::vector<std::string>{"rise 2005-07-19T05:22:45Z",
+                                               "transit 2005-07-19T05:24:28Z",
+                                               "set 2005-07-19T05:28:28Z"}));
+}
+
 // With a zone, each event's time on its clocks: Buenos Aires at -03:00 all
 // year, Madrid through the night its clocks go from 02:00 to 03:00 (28 March
 // 2027, 01:00 UT). A date and a place are enough for the night.
@@ -266,6 +284,55 @@ TEST(PreciseExport, tonightInTheClocksOfTheZone) {
     EXPECT_EQ(isoClock({1890, 1, 3, 0, 5, 0, -(14 * 60 + 44), false}), "1890-01-03T00:05:00-00:14:44");
 }
 
+// A moment of Universal Time with its seconds is the precise chart's instant
+// to the second, where the solar time of the data entry holds the minute:
+// 2024-03-20 12:00 UT is JD 2460390.0, and 29 seconds later the Sun at
+// Madrid has moved some 0.18 degrees in azimuth.
+TEST(PreciseExport, aMomentWithSecondsIsTheChartsInstant) {
+    const double latitude = (40 + 25.0 / 60) * precise::kDegree;
+    const double longitudeWest = 3 + 41.0 / 60;
+    std::vector<double> azimuths;
+    for (const auto& [utc, julianDay] : {std::pair{"2024-03-20T12:00:00Z", 2460390.0},
+                                         std::pair{"2024-03-20T12:00:29Z", 2460390.0 + 29.0 / 86400}}) {
+        const CommandRun out = run({"--utc", utc, "--lat", "40:25", "--lon", "-3:41", "--precise",
+                                    "--csv", "-"});
+        ASSERT_EQ(out.status, 0) << out.err;
+        const auto rows = csvRows(out.out);
+        ASSERT_FALSE(rows.empty());
+        ASSERT_EQ(rows[0][1], "SOL");
+        const precise::AltAz sun =
+            precise::bodyPlace(precise::makeSite(julianDay, latitude, longitudeWest), 2).horizontal;
+        EXPECT_EQ(rows[0][5], fixedDecimals(sun.altitude / precise::kDegree, 3)) << utc;
+        EXPECT_EQ(rows[0][6], fixedDecimals(sun.azimuth / precise::kDegree, 3)) << utc;
+        azimuths.push_back(std::stod(rows[0][6]));
+    }
+    EXPECT_NEAR(azimuths[1] - azimuths[0], 0.185, 0.0015);
+}
+
+// The window and the replay take the observation's moment from the same
+// command line: to the second with --utc, none with a solar time.
+TEST(PreciseExport, theWindowAndTheReplayGetTheMomentToo) {
+    ObservationOptions utc;
+    utc.utc = "2024-03-20T12:00:29Z";
+    utc.lat = "40:25";
+    utc.lon = "-3:41";
+    ObservationOptions solar;
+    solar.date = "2024-03-20";
+    solar.time = "11:46";
+    solar.lat = "40:25";
+    solar.lon = "-3:41";
+    std::string error;
+    const auto given = keysForObservation(utc, nullptr, error);
+    ASSERT_TRUE(given) << error;
+    ASSERT_TRUE(given->exactMoment.julianDayUt.has_value());
+    EXPECT_NEAR(*given->exactMoment.julianDayUt, 2460390.0 + 29.0 / 86400, 1e-9);
+    EXPECT_EQ(given->exactMoment.observation.hour, 11);
+    EXPECT_EQ(given->exactMoment.observation.minute, 46);
+    const auto typed = keysForObservation(solar, nullptr, error);
+    ASSERT_TRUE(typed) << error;
+    EXPECT_FALSE(typed->exactMoment.julianDayUt.has_value());
+}
+
 TEST(PreciseExport, argumentsItRefuses) {
     struct Case {
         std::vector<std::string> args;
@@ -276,6 +343,16 @@ TEST(PreciseExport, argumentsItRefuses) {
         {madridWith({"--csv", "-", "--precise=yes"}), "--precise takes no value"},
         {madridWith({"--csv", "-", "--tonight", "-"}), "cannot both write to standard output"},
         {madridWith({"--tonight"}), "--tonight needs a value"},
+        // The precise sky and the night's list it makes serve 1100 to 3000.
+        {replacing(madridWith({"--precise", "--csv", "-"}), {"--date", "1099-12-31"}),
+         "--precise with --date 1099-12-31: the precise sky is measured within 0.05 degrees "
+         "from 1100 to 3000 only, and outside those years its series part from the sky by more "
+         "each century; the classic sky takes any year (leave out --precise)"},
+        {replacing(madridWith({"--tonight", "-"}), {"--date", "3001-01-01"}),
+         "--tonight with --date 3001-01-01: the night's events are found in the precise sky"},
+        {{"--utc", "0900-03-05T12:00Z", "--lat", "40:25", "--lon", "-3:41", "--precise", "--csv",
+          "-"},
+         "--precise with --utc 0900-03-05T12:00Z: the precise sky is measured"},
     };
     for (const Case& c : cases) {
         const CommandRun out = run(c.args);
@@ -284,6 +361,12 @@ TEST(PreciseExport, argumentsItRefuses) {
     }
     // --tonight alone is enough to write.
     EXPECT_EQ(run(madridWith({"--tonight", "-"})).status, 0);
+    // The first and the last year served; the classic sky outside them.
+    for (const char* date : {"1100-01-01", "3000-12-31"}) {
+        EXPECT_EQ(run(replacing(madridWith({"--precise", "--csv", "-"}), {"--date", date})).status, 0)
+            << date;
+    }
+    EXPECT_EQ(run(replacing(madridWith({"--csv", "-"}), {"--date", "0900-03-05"})).status, 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ephemeris/Events.h"
+#include "ephemeris/PreciseSky.h"
 #include "ephemeris/PreciseTime.h"
 
 namespace nv::test {
@@ -114,6 +115,46 @@ TEST(PreciseEvents, polarDayAndNightAreOneEvent) {
         EXPECT_GT(e.illuminated, 0.95);  // full Moon on 25 March 2024
     }
     for (const SkyEvent& e : bodyEvents(4, start, 40.4 * kDegree, 3.7)) EXPECT_EQ(e.illuminated, -1);
+}
+
+// However briefly a body crosses the line, it sets and rises (or rises and
+// sets) at the moments Astronomy Engine 2.1.19's altitudes give, sampled
+// every second (the reference times below): a midsummer Sun under the
+// horizon for three minutes at 65.739 N, and Venus above it for four minutes
+// at 76 S, its transit between the two. Neither is always_up nor never_up.
+TEST(PreciseEvents, aBriefDipOrRiseIsASetAndARise) {
+    const struct {
+        const char* name;
+        int body;
+        double year, month, day, latitude, longitudeWest;
+        EventKind kinds[3];
+        double first, second;  // the reference's crossings, JD UT
+    } cases[] = {
+        {"the Sun at 65.739 N", 2, 2024, 6, 21, 65.739, 0,
+         {EventKind::transit, EventKind::set, EventKind::rise}, 2460483.500324, 2460483.502523},
+        {"Venus at 76 S", 4, 2005, 7, 19, -76, -130,
+         {EventKind::rise, EventKind::transit, EventKind::set}, 2453570.724132, 2453570.728113},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double start =
+            universalFromSolar(julianDayOfDate(c.year, c.month, c.day), 12, c.longitudeWest);
+        const auto events = bodyEvents(c.body, start, c.latitude * kDegree, c.longitudeWest);
+        ASSERT_EQ(events.size(), 3u);
+        std::vector<double> crossings;
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(events[i].kind, c.kinds[i]) << i;
+            if (events[i].kind != EventKind::transit) crossings.push_back(events[i].julianDayUt);
+        }
+        ASSERT_EQ(crossings.size(), 2u);
+        EXPECT_NEAR(crossings[0], c.first, 3.0 / 86400);
+        EXPECT_NEAR(crossings[1], c.second, 3.0 / 86400);
+        // Between the two the upper limb is on the other side of the horizon.
+        const double middle = (crossings[0] + crossings[1]) / 2;
+        const Place place = bodyPlace(makeSite(middle, c.latitude * kDegree, c.longitudeWest), c.body);
+        const double limb = place.horizontal.altitude - horizonAltitude(c.body, place.distanceAu);
+        EXPECT_EQ(limb > 0, c.body == 4) << limb;
+    }
 }
 
 }  // namespace
