@@ -90,5 +90,43 @@ TEST(PreciseReference, everyObjectWithinAHundredthOfADegree) {
                 stars.worstAzimuth);
 }
 
+// Against JPL's DE405 through casacore (tools/jpl-reference), which shares
+// no series or frame code with the precise sky: 200 seeded instants from
+// 1960 to 2059 and places from 80 S to 80 N, the seven bodies above the
+// horizon seen from the place, no refraction. The Sun and the planets within
+// 0.01 degree. casacore's topocentric Moon stands 0.009 to 0.015 degree
+// higher than both this sky's and Astronomy Engine's (its azimuth agrees
+// within 0.007): a difference of the topocentric models, not of the orbits,
+// so the Moon is held to 0.02 here and to 0.01 against Astronomy Engine.
+TEST(PreciseReference, theBodiesAgainstJplDe405) {
+    const auto rows = readCsv("jpl-sky.csv");
+    ASSERT_EQ(rows.size(), 1400u);
+    Errors bodies[8];
+    for (const auto& r : rows) {
+        ASSERT_EQ(r.size(), 10u);
+        const double altitude = std::stod(r[8]);
+        if (altitude < 0) continue;  // not on a chart
+        const double jd0 = julianDayOfDate(std::stod(r[1]), std::stod(r[2]), std::stod(r[3]));
+        const double latitude = std::stod(r[5]) * kDegree;
+        const Site site = makeSite(universalFromSolar(jd0, std::stod(r[4]), std::stod(r[6])),
+                                   latitude, std::stod(r[6]));
+        const int body = bodyNumber(r[7]);
+        ASSERT_NE(body, 0) << r[7];
+        const AltAz ours = bodyPlace(site, body).horizontal;
+        const double dAlt = std::fabs(ours.altitude / kDegree - altitude);
+        const double dAz = std::fabs(wrapped(ours.azimuth / kDegree - std::stod(r[9]))) *
+                           std::cos(altitude * kDegree);
+        bodies[body].add(dAlt, dAz, "case " + r[0] + " " + r[7]);
+    }
+    for (int b = 1; b <= 7; ++b) {
+        const double bound = b == 1 ? 0.02 : 0.01;
+        EXPECT_LT(bodies[b].worstAltitude, bound) << "body " << b << " at " << bodies[b].worstWhere;
+        EXPECT_LT(bodies[b].worstAzimuth, bound) << "body " << b << " at " << bodies[b].worstWhere;
+        EXPECT_GT(bodies[b].count, 60);
+        std::printf("against DE405, body %d: altitude %.5f, azimuth x cos(alt) %.5f deg at most (%d cases)\n",
+                    b, bodies[b].worstAltitude, bodies[b].worstAzimuth, bodies[b].count);
+    }
+}
+
 }  // namespace
 }  // namespace nv::test
