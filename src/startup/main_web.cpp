@@ -337,12 +337,18 @@ std::string clockQuery(const nv::Program& program) {
 // The query of the link to the observation last entered ("" before one),
 // with precise=1 when the chart on the screen is the precise sky's: the link
 // draws the same chart in any browser, whatever the sky chosen there. A chart
-// a link gave by a clock is written by the clock.
+// a link gave by a clock is written by the clock; any link keeps the zone
+// of the chart's panel.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_link() {
     gLink.clear();
     if (running != nullptr) {
         gLink = clockQuery(*running);
+        const nv::WallClock& clock = running->wallClock;
         if (gLink.empty()) gLink = nv::observationQuery(running->observation);
+        // A solar time with the zone it came with, for the same panel.
+        if (!gLink.empty() && !gLinkByClock && clock.onChart && clock.read) {
+            gLink += "&zona=" + inQuery(clock.zone);
+        }
     }
     if (!gLink.empty()) {
         const nv::StarPlaces stars = running->chart.stars;

@@ -243,17 +243,20 @@ test('now, here: the device clock and position; refused, the place search', asyn
   const native = runNativeReplay('madrid', madridKeys);
   const page = await newPage({ clock, permissions: ['geolocation'],
                                position: { latitude: 40.4167, longitude: -3.6833 } });
+  // The device's zone goes with its clock: Spain's, whose official time the panel gives.
+  await page.emulateTimezone('Europe/Madrid');
   await page.goto(url);
   await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading',
                              { polling: 20 });
   await Promise.all([page.waitForNavigation(), page.click('[data-action="now"]')]);
-  assert.match(page.url(), /\?utc=1988-03-05T21:45:\d\dZ&lat=40:25&lon=-3:41$/);
+  assert.match(page.url(), /\?utc=1988-03-05T21:45:\d\dZ&lat=40:25&lon=-3:41&zona=Europe\/Madrid$/);
   await chartShown(page);
   assert.deepEqual(await differences(page, native, 'chart'), []);
   assert.ok(!page.requests.includes('/LUGARES'), 'the gazetteer was fetched');
 
   // No permission: the search opens; the gazetteer comes with its first use.
   const refused = await newPage({ clock, permissions: [], device: KnownDevices['Pixel 5'] });
+  await refused.emulateTimezone('Europe/Madrid');
   await refused.goto(url);
   await refused.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading',
                                 { polling: 20 });
@@ -276,7 +279,7 @@ test('now, here: the device clock and position; refused, the place search', asyn
   await Promise.all([refused.waitForNavigation(),
                      refused.evaluate((i) => document.querySelectorAll('#place-suggestions button')[i].click(), index)]);
   // Cádiz: 36 32' N, 6 17' W; 21:45 UT there is 21:20 solar.
-  assert.match(refused.url(), /\?utc=1988-03-05T21:45:\d\dZ&lat=36:32&lon=-6:17$/);
+  assert.match(refused.url(), /\?utc=1988-03-05T21:45:\d\dZ&lat=36:32&lon=-6:17&zona=Europe\/Madrid$/);
   await chartShown(refused);
   const cadiz = runNativeReplay('cadiz', 'SNAP chart', '',
                                 ['--date', '1988-03-05', '--time', '21:20', '--lat', '36:32', '--lon', '-6:17']);
