@@ -115,6 +115,8 @@ test('clock links: a time the clocks skip or read twice, a zone not known, a clo
   const cases = [
     ['?fecha=2027-03-28&reloj=02:30&lugar=Madrid',
      'reloj=02:30: las 02:30 no existen en Europe/Madrid el 2027-03-28: los relojes pasan de las 02:00 a las 03:00'],
+    ['?fecha=2027-03-28&reloj=01:30&lat=38:43&lon=-9:8&zona=Europe/Lisbon',
+     'reloj=01:30: la 01:30 no existe en Europe/Lisbon el 2027-03-28: los relojes pasan de la 01:00 a las 02:00'],
     ['?fecha=2027-10-31&reloj=02:30&lugar=Madrid',
      'reloj=02:30: las 02:30 pasan dos veces en Europe/Madrid el 2027-10-31: a +02:00 y a +01:00 de UTC; ' +
      'da reloj=02:30+02:00 o reloj=02:30+01:00'],

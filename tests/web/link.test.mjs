@@ -289,44 +289,49 @@ test('now, here: the device clock and position; refused, the place search', asyn
 
 test('phone: the controls fit beside the key bar, upright and sideways, big enough to tap', async () => {
   const device = KnownDevices['Pixel 5'];
+  // Then with the place search in use: its date and time fields show too.
+  const states = [['shared', []], ['searching', ['#clock-date', '#clock-time']]];
   for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
     const page = await newPage({ device });
     await page.setViewport({ ...device.viewport, ...viewport, isLandscape: viewport.width > viewport.height });
     await page.goto(url + '?fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41');
     await chartShown(page);
     await page.click('[data-action="share"]');
-    const layout = await page.evaluate(() => {
-      const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
-      const controls = ['[data-action="now"]', '[data-action="share"]', '#place-search']
-        .map((s) => [s, box(document.querySelector(s))]);
-      const others = [...document.querySelectorAll('#keybar button, #tools button, h1')]
-        .map((e) => [e.textContent, box(e)]);
-      return {
-        controls,
-        others,
-        screen: box(document.getElementById('screen')),
-        keybar: document.getElementById('keybar').hidden,
-        link: box(document.getElementById('share-link')),
-        fits: document.scrollingElement.scrollHeight <= innerHeight &&
-              document.scrollingElement.scrollWidth <= innerWidth,
-        height: innerHeight, width: innerWidth,
-      };
-    });
-    const name = `${viewport.width}x${viewport.height}`;
-    assert.equal(layout.keybar, false, `${name}: no key bar`);
-    assert.ok(layout.fits, `${name}: the page scrolls`);
-    const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-    for (const [selector, r] of [...layout.controls, ['#share-link', layout.link]]) {
-      assert.ok(!overlaps(r, layout.screen), `${name}: ${selector} covers the screen`);
-      assert.ok(r.y + r.h <= layout.height && r.x + r.w <= layout.width, `${name}: ${selector} is off the page`);
+    for (const [state, fields] of states) {
+      if (state === 'searching') await page.focus('#place-search');
+      const layout = await page.evaluate((fields) => {
+        const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
+        const controls = ['[data-action="now"]', '[data-action="share"]', '#place-search', ...fields]
+          .map((s) => [s, box(document.querySelector(s))]);
+        const others = [...document.querySelectorAll('#keybar button, #tools button, h1')]
+          .map((e) => [e.textContent, box(e)]);
+        return {
+          controls,
+          others,
+          screen: box(document.getElementById('screen')),
+          keybar: document.getElementById('keybar').hidden,
+          link: box(document.getElementById('share-link')),
+          fits: document.scrollingElement.scrollHeight <= innerHeight &&
+                document.scrollingElement.scrollWidth <= innerWidth,
+          height: innerHeight, width: innerWidth,
+        };
+      }, fields);
+      const name = `${viewport.width}x${viewport.height} ${state}`;
+      assert.equal(layout.keybar, false, `${name}: no key bar`);
+      assert.ok(layout.fits, `${name}: the page scrolls`);
+      const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+      for (const [selector, r] of [...layout.controls, ['#share-link', layout.link]]) {
+        assert.ok(!overlaps(r, layout.screen), `${name}: ${selector} covers the screen`);
+        assert.ok(r.y + r.h <= layout.height && r.x + r.w <= layout.width, `${name}: ${selector} is off the page`);
+      }
+      for (const [what, r] of layout.others) {
+        assert.ok(!overlaps(r, layout.screen), `${name}: the screen covers ${what}`);
+      }
+      for (const [selector, r] of layout.controls) {
+        assert.ok(r.w >= 44 && r.h >= 44, `${name}: ${selector} is ${r.w} x ${r.h}`);
+      }
+      assert.ok(layout.screen.w >= 280, `${name}: the screen shrank to ${layout.screen.w}`);
     }
-    for (const [what, r] of layout.others) {
-      assert.ok(!overlaps(r, layout.screen), `${name}: the screen covers ${what}`);
-    }
-    for (const [selector, r] of layout.controls) {
-      assert.ok(r.w >= 44 && r.h >= 44, `${name}: ${selector} is ${r.w} x ${r.h}`);
-    }
-    assert.ok(layout.screen.w >= 280, `${name}: the screen shrank to ${layout.screen.w}`);
     await page.browserContext().close();
   }
 });

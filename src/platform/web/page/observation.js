@@ -399,7 +399,10 @@
   function firstUse() {
     gazetteer().then(showSuggestions, () => say('No se ha podido cargar la lista de lugares.'));
   }
-  field.addEventListener('focus', firstUse);
+  field.addEventListener('focus', () => {
+    panel.classList.add('searching');
+    firstUse();
+  });
   // A click in the field keeps the focus there (elsewhere a click gives it to the screen).
   field.addEventListener('click', (event) => event.stopPropagation());
   field.addEventListener('input', () => (places ? showSuggestions() : firstUse()));
@@ -549,12 +552,14 @@
       'diferencia con UTC cuando haga falta, así: 21:00 o 02:30+02:00'],
     [/give the day on the clock with --date/, 'da el día del reloj con fecha='],
     [/(\S+) does not exist in (\S+) on (\S+): the clocks go from (\S+) to (\S+)/,
-     'las $1 no existen en $2 el $3: los relojes pasan de las $4 a las $5'],
+     (all, time, zone, date, from, to) => `${the(time)} ${time} no ${one(time) ? 'existe' : 'existen'} en ${zone} ` +
+       `el ${date}: los relojes pasan de ${the(from)} ${from} a ${the(to)} ${to}`],
     [/(\S+) happens twice in (\S+) on (\S+): at (\S+) and at ([^;\s]+); give --clock (\S+) or (\S+)/,
-     'las $1 pasan dos veces en $2 el $3: a $4 y a $5 de UTC; da reloj=$6 o reloj=$7'],
+     (all, time, zone, date, first, second, a, b) => `${the(time)} ${time} ${one(time) ? 'pasa' : 'pasan'} dos ` +
+       `veces en ${zone} el ${date}: a ${first} y a ${second} de UTC; da reloj=${a} o reloj=${b}`],
     [/(\S+) is no reading of (\S+) on (\S+): (\S+) there is (.*)/,
      (all, clock, zone, date, time, readings) => `${clock} no es una hora de los relojes de ${zone} el ${date}: ` +
-       `allí las ${time} son ${readings.replace(/at /g, 'a ').replace(/ or /g, ' o ')} de UTC`],
+       `allí ${the(time)} ${time} ${one(time) ? 'es' : 'son'} ${readings.replace(/at /g, 'a ').replace(/ or /g, ' o ')} de UTC`],
     [/no zone of that name in the tz database/, 'no hay ninguna zona horaria con ese nombre'],
     [/no time zone is known for (.*) \(north and east positive\).*/s,
      'no se conoce la zona horaria de $1 (norte y este positivos): da la del reloj con zona=, así: zona=Europe/Madrid'],
@@ -570,6 +575,13 @@
     [/^--(\w+) needs a value \((.*) is an option\)$/s,
      (all, o, v) => `falta el valor de ${PARAMS[o] || o}= («${v}» es una opción del programa)`],
   ];
+  // "la 01:30", "las 02:30".
+  function one(time) {
+    return time.startsWith('01:');
+  }
+  function the(time) {
+    return one(time) ? 'la' : 'las';
+  }
   // A value longer than a line is cut where it is shown.
   const LONGEST_SHOWN = 40;
   function shortened(text) {
