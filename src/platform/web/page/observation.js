@@ -1,11 +1,11 @@
 // The page's ways to a chart without typing: a link that names the
 // observation (index.html?fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41,
 // north and east positive; lugar=NAME for lat/lon, utc=YYYY-MM-DDTHH:MMZ for
-// fecha/hora, reloj=HH:MM for hora to give the time on the clock of the
+// fecha/hora, reloj=HH:MM instead of hora for the time on the clock of the
 // place's zone or of zona=NAME), the share button that makes the link of the
-// chart on screen, "now, here" from the device's clock and position, and a
-// search of the gazetteer (fetched on first use) with a date and a clock
-// time. The observation always reaches the program as options, which it types
+// chart on screen, "now, here" from the device's clock, zone and position,
+// and a search of the gazetteer (fetched on first use) with a date and a
+// clock time. The observation always reaches the program as options, which it types
 // at its own data entry. Clock times follow the browser's own zone rules.
 'use strict';
 
