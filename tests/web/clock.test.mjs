@@ -344,3 +344,19 @@ test('now, here: the device\'s clock, position and zone, its official time on th
   assert.deepEqual(await panelRows(page), ['HORA OFICIAL DEL LUGAR', 'UTC-3', '21 h. , 0 m.']);
   await page.browserContext().close();
 });
+
+test('clock links: without the zone grid a position\'s clock time is refused, saying so', { skip: chromiumOnly }, async () => {
+  const page = await newPage();
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (new URL(request.url()).pathname === '/ZONAS') request.abort();
+    else request.continue();
+  });
+  await page.goto(url + '?fecha=2027-01-15&reloj=21:00&lat=-34:36&lon=-58:23');
+  await page.waitForFunction(() => !document.getElementById('link-problem').hidden, { polling: 20 });
+  assert.equal(await page.$eval('#link-problem', (e) => e.textContent),
+               'El enlace no vale y el programa empieza como siempre: reloj=21:00: ' +
+               'no se ha podido cargar el mapa de zonas horarias');
+  await page.waitForFunction(() => noctivisora.text.includes('PULSA LA TECLA ESCAPE'), { polling: 20 });
+  await page.browserContext().close();
+});
