@@ -133,33 +133,39 @@ test('offline: after one visit the page starts and runs with the server stopped'
   await context.close();
 });
 
-test('offline: a first visit by a place\'s link keeps the gazetteer for the same link offline', async () => {
-  const native = runNativeReplay('offline-place', 'SNAP chart', '',
-                                 ['--date', '1988-03-05', '--time', '21:30', '--lat', '40:25', '--lon', '-3:42']);
-  const own = await startServer(path.join(webBuild, 'site'));
-  const context = await browser.createBrowserContext();
-  const page = await newTab(context);
-  const link = own.url + '?fecha=1988-03-05&hora=21:30&lugar=' + encodeURIComponent('Madrid, ES');
-  const chart = () => page.waitForFunction(() => window.noctivisora && noctivisora.state === 'waiting' &&
-    noctivisora.text.includes('PULSA LA TECLA M PARA VER EL MENU DE OPCIONES'), { polling: 20 });
-  await page.goto(link);
-  await chart();
-  await page.waitForFunction(() => noctivisora.offlineReady && navigator.serviceWorker.controller);
-  // The gazetteer was fetched before the worker answered the page: kept all the same.
-  await page.waitForFunction(async () => {
-    for (const name of await caches.keys()) {
-      if (await (await caches.open(name)).match('LUGARES')) return true;
-    }
-    return false;
-  }, { polling: 100 });
-  await new Promise((resolve) => {
-    own.server.close(resolve);
-    own.server.closeAllConnections();
-  });
-  await page.reload();
-  await chart();
-  assert.deepEqual(await differences(page, native, 'chart'), []);
-  await context.close();
+test('offline: a first visit by a place\'s link keeps the gazetteer, by a clock time at a position the zone grid, for the same link offline', async () => {
+  const cases = [
+    ['LUGARES', '?fecha=1988-03-05&hora=21:30&lugar=' + encodeURIComponent('Madrid, ES'),
+     ['--date', '1988-03-05', '--time', '21:30', '--lat', '40:25', '--lon', '-3:42']],
+    ['ZONAS', '?fecha=2027-01-15&reloj=21:00&lat=-34:36&lon=-58:23',
+     ['--date', '2027-01-15', '--clock', '21:00', '--lat', '-34:36', '--lon', '-58:23']],
+  ];
+  for (const [file, query, options] of cases) {
+    const native = runNativeReplay(`offline-${file}`, 'SNAP chart', '', options);
+    const own = await startServer(path.join(webBuild, 'site'));
+    const context = await browser.createBrowserContext();
+    const page = await newTab(context);
+    const chart = () => page.waitForFunction(() => window.noctivisora && noctivisora.state === 'waiting' &&
+      noctivisora.text.includes('PULSA LA TECLA M PARA VER EL MENU DE OPCIONES'), { polling: 20 });
+    await page.goto(own.url + query);
+    await chart();
+    await page.waitForFunction(() => noctivisora.offlineReady && navigator.serviceWorker.controller);
+    // The file was fetched before the worker answered the page: kept all the same.
+    await page.waitForFunction(async (name) => {
+      for (const cache of await caches.keys()) {
+        if (await (await caches.open(cache)).match(name)) return true;
+      }
+      return false;
+    }, { polling: 100 }, file);
+    await new Promise((resolve) => {
+      own.server.close(resolve);
+      own.server.closeAllConnections();
+    });
+    await page.reload();
+    await chart();
+    assert.deepEqual(await differences(page, native, 'chart'), [], query);
+    await context.close();
+  }
 });
 
 test('night: every colour a red of its brightness, in the canvas; remembered', async () => {

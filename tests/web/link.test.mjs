@@ -243,17 +243,20 @@ test('now, here: the device clock and position; refused, the place search', asyn
   const native = runNativeReplay('madrid', madridKeys);
   const page = await newPage({ clock, permissions: ['geolocation'],
                                position: { latitude: 40.4167, longitude: -3.6833 } });
+  // The device's zone goes with its clock: Spain's, whose official time the panel gives.
+  await page.emulateTimezone('Europe/Madrid');
   await page.goto(url);
   await page.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading',
                              { polling: 20 });
   await Promise.all([page.waitForNavigation(), page.click('[data-action="now"]')]);
-  assert.match(page.url(), /\?utc=1988-03-05T21:45:\d\dZ&lat=40:25&lon=-3:41$/);
+  assert.match(page.url(), /\?utc=1988-03-05T21:45:\d\dZ&lat=40:25&lon=-3:41&zona=Europe\/Madrid$/);
   await chartShown(page);
   assert.deepEqual(await differences(page, native, 'chart'), []);
   assert.ok(!page.requests.includes('/LUGARES'), 'the gazetteer was fetched');
 
   // No permission: the search opens; the gazetteer comes with its first use.
   const refused = await newPage({ clock, permissions: [], device: KnownDevices['Pixel 5'] });
+  await refused.emulateTimezone('Europe/Madrid');
   await refused.goto(url);
   await refused.waitForFunction(() => window.noctivisora && noctivisora.state !== 'loading',
                                 { polling: 20 });
@@ -276,7 +279,7 @@ test('now, here: the device clock and position; refused, the place search', asyn
   await Promise.all([refused.waitForNavigation(),
                      refused.evaluate((i) => document.querySelectorAll('#place-suggestions button')[i].click(), index)]);
   // Cádiz: 36 32' N, 6 17' W; 21:45 UT there is 21:20 solar.
-  assert.match(refused.url(), /\?utc=1988-03-05T21:45:\d\dZ&lat=36:32&lon=-6:17$/);
+  assert.match(refused.url(), /\?utc=1988-03-05T21:45:\d\dZ&lat=36:32&lon=-6:17&zona=Europe\/Madrid$/);
   await chartShown(refused);
   const cadiz = runNativeReplay('cadiz', 'SNAP chart', '',
                                 ['--date', '1988-03-05', '--time', '21:20', '--lat', '36:32', '--lon', '-6:17']);
@@ -286,44 +289,49 @@ test('now, here: the device clock and position; refused, the place search', asyn
 
 test('phone: the controls fit beside the key bar, upright and sideways, big enough to tap', async () => {
   const device = KnownDevices['Pixel 5'];
+  // Then with the place search in use: its date and time fields show too.
+  const states = [['shared', []], ['searching', ['#clock-date', '#clock-time']]];
   for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
     const page = await newPage({ device });
     await page.setViewport({ ...device.viewport, ...viewport, isLandscape: viewport.width > viewport.height });
     await page.goto(url + '?fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41');
     await chartShown(page);
     await page.click('[data-action="share"]');
-    const layout = await page.evaluate(() => {
-      const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
-      const controls = ['[data-action="now"]', '[data-action="share"]', '#place-search']
-        .map((s) => [s, box(document.querySelector(s))]);
-      const others = [...document.querySelectorAll('#keybar button, #tools button, h1')]
-        .map((e) => [e.textContent, box(e)]);
-      return {
-        controls,
-        others,
-        screen: box(document.getElementById('screen')),
-        keybar: document.getElementById('keybar').hidden,
-        link: box(document.getElementById('share-link')),
-        fits: document.scrollingElement.scrollHeight <= innerHeight &&
-              document.scrollingElement.scrollWidth <= innerWidth,
-        height: innerHeight, width: innerWidth,
-      };
-    });
-    const name = `${viewport.width}x${viewport.height}`;
-    assert.equal(layout.keybar, false, `${name}: no key bar`);
-    assert.ok(layout.fits, `${name}: the page scrolls`);
-    const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-    for (const [selector, r] of [...layout.controls, ['#share-link', layout.link]]) {
-      assert.ok(!overlaps(r, layout.screen), `${name}: ${selector} covers the screen`);
-      assert.ok(r.y + r.h <= layout.height && r.x + r.w <= layout.width, `${name}: ${selector} is off the page`);
+    for (const [state, fields] of states) {
+      if (state === 'searching') await page.focus('#place-search');
+      const layout = await page.evaluate((fields) => {
+        const box = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
+        const controls = ['[data-action="now"]', '[data-action="share"]', '#place-search', ...fields]
+          .map((s) => [s, box(document.querySelector(s))]);
+        const others = [...document.querySelectorAll('#keybar button, #tools button, h1')]
+          .map((e) => [e.textContent, box(e)]);
+        return {
+          controls,
+          others,
+          screen: box(document.getElementById('screen')),
+          keybar: document.getElementById('keybar').hidden,
+          link: box(document.getElementById('share-link')),
+          fits: document.scrollingElement.scrollHeight <= innerHeight &&
+                document.scrollingElement.scrollWidth <= innerWidth,
+          height: innerHeight, width: innerWidth,
+        };
+      }, fields);
+      const name = `${viewport.width}x${viewport.height} ${state}`;
+      assert.equal(layout.keybar, false, `${name}: no key bar`);
+      assert.ok(layout.fits, `${name}: the page scrolls`);
+      const overlaps = (a, b) => a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+      for (const [selector, r] of [...layout.controls, ['#share-link', layout.link]]) {
+        assert.ok(!overlaps(r, layout.screen), `${name}: ${selector} covers the screen`);
+        assert.ok(r.y + r.h <= layout.height && r.x + r.w <= layout.width, `${name}: ${selector} is off the page`);
+      }
+      for (const [what, r] of layout.others) {
+        assert.ok(!overlaps(r, layout.screen), `${name}: the screen covers ${what}`);
+      }
+      for (const [selector, r] of layout.controls) {
+        assert.ok(r.w >= 44 && r.h >= 44, `${name}: ${selector} is ${r.w} x ${r.h}`);
+      }
+      assert.ok(layout.screen.w >= 280, `${name}: the screen shrank to ${layout.screen.w}`);
     }
-    for (const [what, r] of layout.others) {
-      assert.ok(!overlaps(r, layout.screen), `${name}: the screen covers ${what}`);
-    }
-    for (const [selector, r] of layout.controls) {
-      assert.ok(r.w >= 44 && r.h >= 44, `${name}: ${selector} is ${r.w} x ${r.h}`);
-    }
-    assert.ok(layout.screen.w >= 280, `${name}: the screen shrank to ${layout.screen.w}`);
     await page.browserContext().close();
   }
 });

@@ -20,9 +20,9 @@ foreach(name ${names})
     string(APPEND NV_SITE_FILES ",")
   endif()
   string(APPEND NV_SITE_FILES "\n  ['${name}', '${digest}']")
-  # Fetched on first use: the gazetteer and the kit's module by the page, the
+  # Fetched on first use: the gazetteer, the zone grid and the kit's module by the page, the
   # large icon by the browser only to install the page as an app.
-  if(name MATCHES "^(LUGARES|noctivisora-kit\\.|icon-512)")
+  if(name MATCHES "^(LUGARES|ZONAS|noctivisora-kit\\.|icon-512)")
     if(NV_SITE_LAZY)
       string(APPEND NV_SITE_LAZY ", ")
     endif()

@@ -1,17 +1,19 @@
 // The page's ways to a chart without typing: a link that names the
 // observation (index.html?fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41,
 // north and east positive; lugar=NAME for lat/lon, utc=YYYY-MM-DDTHH:MMZ for
-// fecha/hora), the share button that makes the link of the chart on screen,
-// "now, here" from the device's clock and position, and a search of the
-// gazetteer (fetched on first use). The observation always reaches the program
-// as options, which it types at its own data entry.
+// fecha/hora, reloj=HH:MM instead of hora for the time on the clock of the
+// place's zone or of zona=NAME), the share button that makes the link of the
+// chart on screen, "now, here" from the device's clock, zone and position,
+// and a search of the gazetteer (fetched on first use) with a date and a
+// clock time. The observation always reaches the program as options, which it types
+// at its own data entry. Clock times follow the browser's own zone rules.
 'use strict';
 
 (function () {
   const params = new URLSearchParams(location.search);
   const $ = (id) => document.getElementById(id);
   const OPTIONS = { fecha: '--date', hora: '--time', lat: '--lat', lon: '--lon', lugar: '--place',
-                    utc: '--utc' };
+                    utc: '--utc', reloj: '--clock', zona: '--zone' };
   const PARAMS = Object.fromEntries(Object.entries(OPTIONS).map(([p, o]) => [o.slice(2), p]));
   const CHART_PROMPT = 'PULSA LA TECLA M PARA VER EL MENU DE OPCIONES';
   const SUGGESTIONS = 5;
@@ -32,6 +34,10 @@
   function utcNow() {
     return new Date().toISOString().slice(0, 19) + 'Z';
   }
+  // A value in a link's query: "+" (of an offset, of Etc/GMT+3) is no blank.
+  function inQuery(value) {
+    return encodeURIComponent(value).replace(/%2F/g, '/').replace(/%3A/g, ':').replace(/%2C/g, ',');
+  }
   function linkTo(query) {
     return location.origin + location.pathname + '?' + query;
   }
@@ -42,22 +48,27 @@
     location.assign(linkTo(page && page.precise ? `${query}&precise=1` : query));
   }
 
+  // --- the files fetched on first use, kept offline from then on --------------------
+  function fetchKept(name) {
+    return fetch(name).then((response) => {
+      if (!response.ok) throw new Error(`${name}: ${response.status}`);
+      // Kept offline from now on, however the page came to fetch it (the
+      // worker keeps what passes through it, and is asked for the rest).
+      if (navigator.serviceWorker && location.protocol !== 'file:') {
+        navigator.serviceWorker.ready.then((r) => r.active && r.active.postMessage({ keep: name }))
+          .catch(() => {});
+      }
+      return response.text();
+    });
+  }
+
   // --- the gazetteer: name, country, latitude, longitude, population, zone -------
   let places = null;
   let loading = null;
   function gazetteer() {
     if (places) return Promise.resolve(places);
     if (!loading) {
-      loading = fetch('LUGARES').then((response) => {
-        if (!response.ok) throw new Error(`LUGARES: ${response.status}`);
-        // Kept offline from now on, however the page came to fetch it (the
-        // worker keeps what passes through it, and is asked for the rest).
-        if (navigator.serviceWorker && location.protocol !== 'file:') {
-          navigator.serviceWorker.ready.then((r) => r.active && r.active.postMessage({ keep: 'LUGARES' }))
-            .catch(() => {});
-        }
-        return response.text();
-      }).then((text) => {
+      loading = fetchKept('LUGARES').then((text) => {
         places = text.split('\n').filter((line) => line).map((line) => {
           const [name, country, lat, lon, population, zone] = line.split('\t');
           return { name, country, lat: Number(lat), lon: Number(lon), population: Number(population),
@@ -71,6 +82,179 @@
     }
     return loading;
   }
+
+  // --- the zone grid (ZONAS), for a clock time at a bare position ----------------
+  // "ZONAS<TAB>COLUMNS<TAB>ROWS<TAB>ZONES", the zones' names, then a row of
+  // cells per line from the north, each run "ZONE" or "ZONE*COUNT" from
+  // longitude -180 eastward (ZONE a name's number from 1, 0 for none).
+  let zoneGrid = null;
+  function fetchZoneGrid() {
+    return fetchKept('ZONAS').then((text) => {
+      const lines = text.split('\n');
+      const [magic, columns, rows, count] = lines[0].split('\t');
+      const grid = { columns: Number(columns), rows: Number(rows), zones: lines.slice(1, 1 + Number(count)),
+                     cells: lines.slice(1 + Number(count)) };
+      if (magic !== 'ZONAS' || !(grid.columns > 0) || !(grid.rows > 0) || grid.cells.length < grid.rows) {
+        throw new Error('ZONAS: not a zone grid');
+      }
+      zoneGrid = grid;
+    });
+  }
+  // The zone of a position (degrees, north and east positive): its name, ''
+  // for none known (at sea), or why not.
+  function zoneAt(north, east) {
+    if (!zoneGrid) return { why: 'the zone grid could not be fetched' };
+    const { columns, rows, zones, cells } = zoneGrid;
+    if (!Number.isFinite(north) || !Number.isFinite(east) || Math.abs(north) > 90) return { zone: '' };
+    const row = Math.min(rows - 1, Math.max(0, Math.floor((90 - north) / 180 * rows)));
+    let around = (east + 180) % 360;
+    if (around < 0) around += 360;
+    const column = Math.min(columns - 1, Math.max(0, Math.floor(around / 360 * columns)));
+    let end = 0;
+    for (const run of cells[row].split(' ')) {
+      const [zone, count] = run.split('*');
+      end += count === undefined ? 1 : Number(count);
+      if (column < end) return { zone: Number(zone) > 0 ? (zones[Number(zone) - 1] || '') : '' };
+    }
+    return { zone: '' };
+  }
+
+  // --- time zones by the browser's rules (Intl) ---------------------------------------
+  const ZONE_NAME = /^[A-Za-z][A-Za-z0-9_+-]*(\/[A-Za-z0-9_+-]+)*$/;
+  const formats = new Map();
+  // A zone's clock as the browser reads it, or null for a zone it does not
+  // know. Names are told apart by their case, as in the tz database.
+  function zoneFormat(zone) {
+    if (!formats.has(zone)) {
+      let format = null;
+      if (zone.length <= 64 && ZONE_NAME.test(zone)) {
+        try {
+          format = new Intl.DateTimeFormat('en-US', {
+            timeZone: zone, calendar: 'gregory', numberingSystem: 'latn', hourCycle: 'h23', era: 'short',
+            year: 'numeric', month: 'numeric', day: 'numeric', hour: 'numeric', minute: 'numeric',
+            second: 'numeric' });
+          const known = format.resolvedOptions().timeZone;
+          if (known !== zone && known.toLowerCase() === zone.toLowerCase()) format = null;
+        } catch (error) {
+          if (!(error instanceof RangeError)) throw error;
+          format = null;
+        }
+      }
+      formats.set(zone, format);
+    }
+    return formats.get(zone);
+  }
+  // Seconds since 1970 of a date and time of the proleptic Gregorian
+  // calendar read as Universal Time (NaN beyond the browser's dates).
+  function civilSeconds(year, month, day, hour, minute, second) {
+    const date = new Date(0);
+    date.setUTCFullYear(year, month - 1, day);
+    date.setUTCHours(hour, minute, second, 0);
+    return date.getTime() / 1000;
+  }
+  // What a zone's clocks read at a moment (seconds since 1970), with the
+  // offset in force (seconds east); null beyond the browser's dates.
+  function wallTime(format, seconds) {
+    const date = new Date(seconds * 1000);
+    if (!Number.isFinite(date.getTime())) return null;
+    const parts = {};
+    for (const { type, value } of format.formatToParts(date)) parts[type] = value;
+    const number = (text) => Number(String(text).replace(/[^0-9]/g, ''));
+    let year = number(parts.year);
+    if (/^B/i.test(parts.era || '')) year = 1 - year;
+    const read = { year, month: number(parts.month), day: number(parts.day), hour: number(parts.hour) % 24,
+                   minute: number(parts.minute), second: number(parts.second) };
+    read.offset = civilSeconds(read.year, read.month, read.day, read.hour, read.minute, read.second) - seconds;
+    return Number.isFinite(read.offset) ? read : null;
+  }
+  // The reading of a zone at a moment, summer time when its offset is more
+  // than the smaller of the year's January and July offsets.
+  function zoneReading(zone, seconds) {
+    const format = zoneFormat(zone);
+    const read = format && wallTime(format, seconds);
+    if (!read) return null;
+    const january = wallTime(format, civilSeconds(read.year, 1, 1, 0, 0, 0));
+    const july = wallTime(format, civilSeconds(read.year, 7, 1, 0, 0, 0));
+    read.summer = Boolean(january && july) && read.offset > Math.min(january.offset, july.offset);
+    return read;
+  }
+  // Texts as the programs write them: 02:30 (02:30:15), +02:00 (-00:14:44), 2027-03-28.
+  const two = (n) => String(n).padStart(2, '0');
+  function clockText(hour, minute, second) {
+    return `${two(hour)}:${two(minute)}` + (second ? `:${two(second)}` : '');
+  }
+  function offsetText(offset) {
+    const size = Math.abs(offset);
+    return (offset < 0 ? '-' : '+') + clockText(Math.floor(size / 3600), Math.floor(size % 3600 / 60), 0) +
+           (size % 60 ? `:${two(size % 60)}` : '');
+  }
+  function dateText(year, month, day) {
+    return (year < 0 ? '-' : '') + String(Math.abs(year)).padStart(4, '0') + `-${two(month)}-${two(day)}`;
+  }
+  function timeOfDay(seconds) {
+    const rest = ((seconds % 86400) + 86400) % 86400;
+    return clockText(Math.floor(rest / 3600), Math.floor(rest % 3600 / 60), rest % 60);
+  }
+  // The moment (seconds since 1970) a zone's clocks read a date and time: of
+  // the offsets in force within a day of it, those whose moment has them in
+  // force are its readings; none, the clocks jumped over it; two, it happens
+  // twice and the offset given (east, seconds) must pick one. Else what is
+  // to blame (1 the zone, 2 the date, 3 the time, 4 the time read twice)
+  // and why, in the programs' words.
+  function clockMoment(zone, year, month, day, hour, minute, second, offset) {
+    const format = zoneFormat(zone);
+    if (!format) return { blame: 1, why: 'no zone of that name in the tz database' };
+    const local = civilSeconds(year, month, day, hour, minute, second);
+    const check = new Date(local * 1000);
+    if (!Number.isFinite(local) || check.getUTCDate() !== day || check.getUTCMonth() !== month - 1 ||
+        hour > 23 || minute > 59 || second > 59 || (offset !== null && Math.abs(offset) >= 86400)) {
+      return { blame: 2, why: 'not a date and time of a clock' };
+    }
+    const offsetAt = (seconds) => {
+      const read = wallTime(format, seconds);
+      return read ? read.offset : null;
+    };
+    const around = [offsetAt(local - 86400), offsetAt(local), offsetAt(local + 86400)];
+    if (around.includes(null)) return { blame: 2, why: 'the browser\'s zone rules do not reach that date' };
+    const readings = [...new Set(around)].filter((o) => offsetAt(local - o) === o).sort((a, b) => b - a);
+    const reading = clockText(hour, minute, second);
+    const where = ` in ${zone} on ${dateText(year, month, day)}`;
+    if (readings.length === 0) {
+      // The change of the clocks: the last second of the offset before.
+      const before = around[0];
+      let early = local - 86400, late = local + 86400;
+      while (late - early > 1) {
+        const middle = Math.floor((early + late) / 2);
+        if (offsetAt(middle) === before) early = middle;
+        else late = middle;
+      }
+      return { blame: 3, why: `${reading} does not exist${where}: the clocks go from ` +
+                              `${timeOfDay(late + before)} to ${timeOfDay(late + offsetAt(late))}` };
+    }
+    if (offset !== null) {
+      if (!readings.includes(offset)) {
+        return { blame: 3, why: `${reading}${offsetText(offset)} is no reading of ${zone} on ` +
+                                `${dateText(year, month, day)}: ${reading} there is ` +
+                                readings.map((o) => `at ${offsetText(o)}`).join(' or ') };
+      }
+      return { unixSeconds: local - offset };
+    }
+    if (readings.length > 1) {
+      return { blame: 4, twice: readings.slice(0, 2),
+               why: `${reading} happens twice${where}: at ${offsetText(readings[0])} and at ${offsetText(readings[1])}` };
+    }
+    return { unixSeconds: local - readings[0] };
+  }
+  // The device's own zone, when the browser tells it.
+  function deviceZone() {
+    try {
+      const zone = Intl.DateTimeFormat().resolvedOptions().timeZone;
+      return zone && zoneFormat(zone) ? zone : '';
+    } catch (error) {
+      return '';
+    }
+  }
+
   // Lower case without accents, as the program compares names; the letters
   // that carry no separable accent are given their plain letter.
   const PLAIN = { 'ł': 'l', 'đ': 'd', 'ø': 'o', 'æ': 'a', 'ß': 's', 'þ': 't', 'ð': 'd', 'ı': 'i',
@@ -149,7 +333,7 @@
     }
     if (!first) return { why: 'no place of that name' };
     if (!second || (first.population >= 10 * second.population && first.population > second.population)) {
-      return { lat: first.lat, lon: first.lon };
+      return { lat: first.lat, lon: first.lon, zone: first.zone || '', place: first };
     }
     // Namesakes in one country are told apart by their position only.
     const hint = first.country === second.country && fold(first.name) === fold(second.name)
@@ -162,6 +346,8 @@
   const panel = $('observation');
   const field = $('place-search');
   const list = $('place-suggestions');
+  const dateField = $('clock-date');
+  const timeField = $('clock-time');
   const shareButton = document.querySelector('[data-action="share"]');
   const nowButton = document.querySelector('[data-action="now"]');
   const shareLink = $('share-link');
@@ -193,10 +379,30 @@
     }
     relayout();
   }
+  // The date and the clock time start at today and now on the device's clock.
+  function setToNow() {
+    const now = new Date();
+    dateField.value = `${String(now.getFullYear()).padStart(4, '0')}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+    timeField.value = `${two(now.getHours())}:${two(now.getMinutes())}`;
+  }
+  setToNow();
+  for (const input of [dateField, timeField]) {
+    input.addEventListener('click', (event) => event.stopPropagation());
+    input.addEventListener('keydown', (event) => {
+      event.stopPropagation();
+      if (event.key === 'Enter' && places && trimBlanks(field.value)) {
+        const found = search(field.value);
+        if (found.length) choose(found[0]);
+      }
+    });
+  }
   function firstUse() {
     gazetteer().then(showSuggestions, () => say('No se ha podido cargar la lista de lugares.'));
   }
-  field.addEventListener('focus', firstUse);
+  field.addEventListener('focus', () => {
+    panel.classList.add('searching');
+    firstUse();
+  });
   // A click in the field keeps the focus there (elsewhere a click gives it to the screen).
   field.addEventListener('click', (event) => event.stopPropagation());
   field.addEventListener('input', () => (places ? showSuggestions() : firstUse()));
@@ -219,18 +425,27 @@
     }
   }
 
-  // A place: its position with the clock (after "now", or with no chart on
-  // screen), else with the date and time of the chart on screen.
+  // A place: after "now", its position at the device's clock; else the date
+  // and time of the fields on the place's own clock. By its name when the
+  // name finds it again, else by its position and zone.
   function choose(place) {
     field.value = `${place.name}, ${place.country}`;
     list.replaceChildren();
     const position = `lat=${degreesMinutes(place.lat)}&lon=${degreesMinutes(place.lon)}`;
-    const shown = new URLSearchParams(currentQuery());
-    if (!withNow && shown.has('fecha')) {
-      open(`fecha=${shown.get('fecha')}&hora=${shown.get('hora')}&${position}`);
-    } else {
-      open(`utc=${utcNow()}&${position}`);
+    if (withNow) {
+      const zone = deviceZone();
+      open(`utc=${utcNow()}&${position}` + (zone ? `&zona=${inQuery(zone)}` : ''));
+      return;
     }
+    if (!dateField.value || !timeField.value) {
+      say('Escribe la fecha y la hora del reloj del lugar.');
+      (dateField.value ? timeField : dateField).focus();
+      return;
+    }
+    const named = findPlace(field.value).place === place;
+    const where = named ? `lugar=${inQuery(field.value)}`
+                        : `${position}` + (place.zone ? `&zona=${inQuery(place.zone)}` : '');
+    open(`fecha=${dateField.value}&reloj=${timeField.value}&${where}`);
   }
 
   function openSearch(why) {
@@ -246,8 +461,12 @@
       return;
     }
     navigator.geolocation.getCurrentPosition(
-      (position) => open(`utc=${utcNow()}&lat=${degreesMinutes(position.coords.latitude)}` +
-                         `&lon=${degreesMinutes(position.coords.longitude)}`),
+      (position) => {
+        // The device's zone too: the panel gives its official time.
+        const zone = deviceZone();
+        open(`utc=${utcNow()}&lat=${degreesMinutes(position.coords.latitude)}` +
+             `&lon=${degreesMinutes(position.coords.longitude)}` + (zone ? `&zona=${inQuery(zone)}` : ''));
+      },
       () => openSearch('Sin permiso para conocer tu posición: busca tu lugar.'),
       { timeout: 15000, maximumAge: 600000 });
   });
@@ -274,14 +493,25 @@
   window.noctivisoraLink = {
     programArguments,
     // Before the program starts: the gazetteer when the link names a place,
-    // which the program then asks for (findPlace).
+    // which the program then asks for (findPlace); the zone grid when it
+    // gives a clock time at a position without its zone (zoneAt).
     preRun() {
-      if (!params.has('lugar')) return;
-      Module.addRunDependency('places');
-      gazetteer().catch((error) => console.warn('noctivisora: no gazetteer', error))
-        .finally(() => Module.removeRunDependency('places'));
+      if (params.has('lugar')) {
+        Module.addRunDependency('places');
+        gazetteer().catch((error) => console.warn('noctivisora: no gazetteer', error))
+          .finally(() => Module.removeRunDependency('places'));
+      }
+      if (params.has('reloj') && !params.has('zona') && !params.has('lugar')) {
+        Module.addRunDependency('zones');
+        fetchZoneGrid().catch((error) => console.warn('noctivisora: no zone grid', error))
+          .finally(() => Module.removeRunDependency('zones'));
+      }
     },
     findPlace,
+    zoneAt,
+    zoneKnown: (zone) => zoneFormat(zone) !== null,
+    zoneReading,
+    clockMoment,
     // The program's word that the link's observation is wrong: named here,
     // with the option's name turned back into the link's.
     refused(text) {
@@ -318,14 +548,40 @@
     [/more than one place matches equally well; give --lat and --lon instead.*/s,
      'hay varios lugares con ese nombre en el mismo país: da lat y lon'],
     [/the gazetteer could not be fetched/, 'no se ha podido cargar la lista de lugares'],
+    [/write the time on the clock as HH:MM.*/, 'escribe la hora del reloj como HH:MM o HH:MM:SS, con su ' +
+      'diferencia con UTC cuando haga falta, así: 21:00 o 02:30+02:00'],
+    [/give the day on the clock with --date/, 'da el día del reloj con fecha='],
+    [/(\S+) does not exist in (\S+) on (\S+): the clocks go from (\S+) to (\S+)/,
+     (all, time, zone, date, from, to) => `${the(time)} ${time} no ${one(time) ? 'existe' : 'existen'} en ${zone} ` +
+       `el ${date}: los relojes pasan de ${the(from)} ${from} a ${the(to)} ${to}`],
+    [/(\S+) happens twice in (\S+) on (\S+): at (\S+) and at ([^;\s]+); give --clock (\S+) or (\S+)/,
+     (all, time, zone, date, first, second, a, b) => `${the(time)} ${time} ${one(time) ? 'pasa' : 'pasan'} dos ` +
+       `veces en ${zone} el ${date}: a ${first} y a ${second} de UTC; da reloj=${a} o reloj=${b}`],
+    [/(\S+) is no reading of (\S+) on (\S+): (\S+) there is (.*)/,
+     (all, clock, zone, date, time, readings) => `${clock} no es una hora de los relojes de ${zone} el ${date}: ` +
+       `allí ${the(time)} ${time} ${one(time) ? 'es' : 'son'} ${readings.replace(/at /g, 'a ').replace(/ or /g, ' o ')} de UTC`],
+    [/no zone of that name in the tz database/, 'no hay ninguna zona horaria con ese nombre'],
+    [/no time zone is known for (.*) \(north and east positive\).*/s,
+     'no se conoce la zona horaria de $1 (norte y este positivos): da la del reloj con zona=, así: zona=Europe/Madrid'],
+    [/the zone grid could not be fetched/, 'no se ha podido cargar el mapa de zonas horarias'],
+    [/the browser's zone rules do not reach that date/, 'las reglas de zonas horarias del navegador no llegan a esa fecha'],
+    [/not a date and time of a clock/, 'no es una fecha y hora de un reloj'],
+    [/ \(zone ([^)]*)\)/, ' (zona $1)'],
     [/^--(\w+) is missing$/, (all, o) => `falta ${PARAMS[o] || o}=`],
     [/^--(\w+) goes without (.*)$/, (all, o, rest) => `${PARAMS[o] || o}= no va con ` +
-      rest.split(/, | and /).map((x) => (PARAMS[x.slice(2)] || x.slice(2)) + '=').join(' ni ')],
+      rest.split(/, | and /).filter((x) => PARAMS[x.slice(2)]).map((x) => PARAMS[x.slice(2)] + '=').join(' ni ')],
     [/^--(\w+) needs a value$/, (all, o) => `falta el valor de ${PARAMS[o] || o}=`],
     [/^--(\w+) is given twice$/, (all, o) => `${PARAMS[o] || o}= está dos veces en el enlace`],
     [/^--(\w+) needs a value \((.*) is an option\)$/s,
      (all, o, v) => `falta el valor de ${PARAMS[o] || o}= («${v}» es una opción del programa)`],
   ];
+  // "la 01:30", "las 02:30".
+  function one(time) {
+    return time.startsWith('01:');
+  }
+  function the(time) {
+    return one(time) ? 'la' : 'las';
+  }
   // A value longer than a line is cut where it is shown.
   const LONGEST_SHOWN = 40;
   function shortened(text) {
@@ -333,7 +589,7 @@
   }
   function inSpanish(text) {
     // "--date 1988-02-30: ..." names the link's "fecha=1988-02-30".
-    let out = text.replace(/^--(date|time|lat|lon|place|utc) (\S.*?)(?=: | \(solar date)/s,
+    let out = text.replace(/^--(date|time|lat|lon|place|utc|clock|zone) (\S.*?)(?=: | \(solar date| \(zone )/s,
                            (all, o, v) => `${PARAMS[o]}=${v}`);
     for (const [pattern, spanish] of REASONS) out = out.replace(pattern, spanish);
     return shortened(out);

@@ -250,6 +250,21 @@
       return window.noctivisoraLink ? window.noctivisoraLink.findPlace(query)
                                     : { why: 'the gazetteer could not be fetched' };
     },
+    // A zone's clocks by the browser's rules, for a link's clock time and
+    // the panel's official time (observation.js).
+    zoneAt(north, east) {
+      return window.noctivisoraLink ? window.noctivisoraLink.zoneAt(north, east)
+                                    : { why: 'the zone grid could not be fetched' };
+    },
+    zoneKnown(zone) { return Boolean(window.noctivisoraLink) && window.noctivisoraLink.zoneKnown(zone); },
+    zoneReading(zone, seconds) {
+      return window.noctivisoraLink ? window.noctivisoraLink.zoneReading(zone, seconds) : null;
+    },
+    clockMoment(zone, year, month, day, hour, minute, second, offset) {
+      return window.noctivisoraLink
+        ? window.noctivisoraLink.clockMoment(zone, year, month, day, hour, minute, second, offset)
+        : { blame: 1, why: 'no zone of that name in the tz database' };
+    },
     programEnded(status) {
       this.state = 'ended';
       this.endStatus = status;
@@ -517,7 +532,7 @@
   if (recall('night') === '1') page.setNight(true);
   // A link to a chart draws that chart: its own sky (precise=1, or the
   // classic one) for this visit, whatever is remembered, and nothing kept.
-  const linkedChart = ['fecha', 'hora', 'utc', 'lat', 'lon', 'lugar'].some((p) => params.has(p));
+  const linkedChart = ['fecha', 'hora', 'utc', 'reloj', 'zona', 'lat', 'lon', 'lugar'].some((p) => params.has(p));
   if (params.get('precise') === '1') page.setPrecise(true, false);
   else if (!linkedChart && recall('precise') === '1') page.setPrecise(true);
   $('again').addEventListener('click', () => page.restart());
