@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "chart/PreciseChart.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/web/WebBackend.h"
@@ -199,6 +200,8 @@ nv::Program* running = nullptr;
 // The zone the link's observation came with, for the panel's official time,
 // and whether the link gave its moment by a clock (reloj=, utc=).
 nv::WallClock gLinkClock;
+// And its moment to the second, for the precise sky.
+nv::ExactMoment gLinkExact;
 bool gLinkByClock = false;
 
 // The observation of the page's link (as options), typed at the entry, its
@@ -236,6 +239,7 @@ std::vector<std::string> linkKeys(const std::vector<std::string>& args) {
         return {};
     }
     gLinkClock = typed->wallClock;
+    gLinkExact = nv::exactMomentOf(typed->observation, typed->universal);
     gLinkByClock = given.clock || given.utc || given.now;
     return nv::entryKeys(*typed);
 }
@@ -249,11 +253,13 @@ int runOnce(const std::vector<std::string>& args = {}) {
         backend.setWriteHook([&files](const std::string& name) { keepFile(files, name); });
         nv::Platform platform(backend, files);
         gLinkClock = nv::WallClock{};
+        gLinkExact = nv::ExactMoment{};
         gLinkByClock = false;
         platform.typeAhead(linkKeys(args));
         const int status = nv::runPlanisphere(platform, [](nv::Program& program) {
             program.sky.precise = nv_page_precise() != 0;
             program.wallClock = gLinkClock;
+            program.chart.exactMoment = gLinkExact;
             running = &program;
         });
         running = nullptr;
