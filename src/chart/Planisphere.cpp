@@ -657,13 +657,13 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
     }
     out += "</g>\n";
 
-    // Names beside what they name, within 3 mm of its edge: the bright named
-    // stars, brightest first, then the deep-sky objects and the months'
-    // numbers; each first clear of every mark it could hide, else clear of
-    // the hard ones only (it may then cover a faint dot). Then the
-    // constellations at the middle of their stars on the wheel, or failing
-    // room there beside one of their stars, clear of all the names and of
-    // the hard marks.
+    // Names beside what they name: first the bright named stars, brightest
+    // first, each within 3 mm of its dot's edge, clear of every mark it could
+    // hide if it can, else of the hard ones only (it may then cover a faint
+    // dot). Then the constellations at the middle of their stars on the
+    // wheel, or failing room there beside one of their stars. Last the
+    // deep-sky objects' numbers and the months', as the stars' names. None
+    // over another name or a hard mark; one with no room is left out.
     struct Request {
         LabelRequest label;
         std::string name;  // what it names: the mark's data-name
@@ -905,7 +905,8 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         const Request& r = requests[l.request];
         out += "<text class=\"" + std::string(r.cls) + "\" data-label-for=\"" + svgEscaped(r.name) +
                "\" x=\"" + mm(l.x) + "\" y=\"" + mm(l.y) + "\" font-size=\"" +
-               mm(r.label.fontSize) + "\" fill=\"" + (r.constellation || r.cls != std::string("star-name") ? kSoft : kInk) +
+               mm(r.label.fontSize) + "\" fill=\"" +
+               (std::string(r.cls) == "star-name" ? kInk : kSoft) +
                "\"" + (r.constellation ? " font-style=\"italic\"" : "") + ">" +
                svgEscaped(r.label.text) + "</text>\n";
     }

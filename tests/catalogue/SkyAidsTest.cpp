@@ -119,7 +119,9 @@ TEST(SkyAidsFile, AChangedCopyInADataFolderIsDamaged) {
     const std::size_t kindTab = text.rfind('\t');
     const std::size_t magnitudeTab = text.rfind('\t', kindTab - 1);
     ASSERT_GT(magnitudeTab, last);
-    text.insert(magnitudeTab + 1, "0");
+    // One character by its place: GCC 12's Release build misreads the
+    // insertion of a C string as overlapping.
+    text.insert(text.begin() + static_cast<std::ptrdiff_t>(magnitudeTab + 1), '0');
     SkyAids own;
     expectChangedCopyOnlyTakenAsOwn("GUIAS", text, [&](const FileService& files) { own = loadSkyAids(files); });
     EXPECT_EQ(own.messier.size(), 110u);
