@@ -900,12 +900,16 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         }
     }
     placeNearTheirMarks(marksFrom);
+    // A name on the left of its mark ends at its box's right edge, so that
+    // the text, a little narrower in most faces than its box, ends as near
+    // the mark as the box does.
     out += std::string("<g class=\"names\">\n");
     for (const PlacedLabel& l : placed) {
         const Request& r = requests[l.request];
+        const bool leftOfIt = !r.label.centred && l.box.right <= r.label.anchorX;
         out += "<text class=\"" + std::string(r.cls) + "\" data-label-for=\"" + svgEscaped(r.name) +
-               "\" x=\"" + mm(l.x) + "\" y=\"" + mm(l.y) + "\" font-size=\"" +
-               mm(r.label.fontSize) + "\" fill=\"" +
+               "\" x=\"" + mm(leftOfIt ? l.box.right : l.x) + "\" y=\"" + mm(l.y) + "\" font-size=\"" +
+               mm(r.label.fontSize) + "\"" + (leftOfIt ? " text-anchor=\"end\"" : "") + " fill=\"" +
                (std::string(r.cls) == "star-name" ? kInk : kSoft) +
                "\"" + (r.constellation ? " font-style=\"italic\"" : "") + ">" +
                svgEscaped(r.label.text) + "</text>\n";

@@ -780,8 +780,11 @@ namespace {
 struct WheelText {
     std::string cls, labelFor, text;
     double x = 0, y = 0, size = 0;
+    bool ends = false;  // text-anchor="end": x is where it ends
     LabelBox box() const {
-        return LabelBox{x, y - 0.75 * size, x + sansTextWidth(text, size), y + 0.25 * size};
+        const double w = sansTextWidth(text, size);
+        const double left = ends ? x - w : x;
+        return LabelBox{left, y - 0.75 * size, left + w, y + 0.25 * size};
     }
 };
 
@@ -827,7 +830,7 @@ TEST_F(PlanisphereLabels, EveryNameNextToWhatItNamesAndClearOfTheOthers) {
                           "cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\" r=\"([0-9.]+)\"");
     const std::regex messier("<g class=\"messier\" data-name=\"([^\"]+)\"[^>]* transform=\"translate\\(([-0-9.]+) ([-0-9.]+)\\)\"");
     const std::regex month("<line class=\"sun-month\" data-name=\"([^\"]+)\" x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\" x2=\"([-0-9.]+)\" y2=\"([-0-9.]+)\"");
-    const std::regex label("<text class=\"([a-z-]+)\" data-label-for=\"([^\"]+)\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" font-size=\"([0-9.]+)\"[^>]*>([^<]+)</text>");
+    const std::regex label("<text class=\"([a-z-]+)\" data-label-for=\"([^\"]+)\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" font-size=\"([0-9.]+)\"( text-anchor=\"end\")?[^>]*>([^<]+)</text>");
     const std::regex pole("<g class=\"pole\" [^>]*><line x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\" x2=\"([-0-9.]+)\"");
     const std::regex size("font-size=\"([0-9.]+)\"");
     struct Case {
@@ -877,8 +880,8 @@ TEST_F(PlanisphereLabels, EveryNameNextToWhatItNamesAndClearOfTheOthers) {
 
         std::vector<WheelText> texts;
         for (auto it = std::sregex_iterator(wheel.begin(), wheel.end(), label); it != std::sregex_iterator(); ++it) {
-            texts.push_back(WheelText{(*it)[1], (*it)[2], (*it)[6], std::stod((*it)[3]),
-                                      std::stod((*it)[4]), std::stod((*it)[5])});
+            texts.push_back(WheelText{(*it)[1], (*it)[2], (*it)[7], std::stod((*it)[3]),
+                                      std::stod((*it)[4]), std::stod((*it)[5]), (*it)[6].matched});
         }
         std::set<std::string> starLabels;
         int constellations = 0;
