@@ -142,4 +142,9 @@ SkyAids loadSkyAids(const FileService& files) {
     return parseSkyAids(file.text, file.where);
 }
 
+std::shared_ptr<const SkyAids> loadSkyAidsIfShipped(const FileService& files) {
+    if (files.locate(kSkyAidsFile).empty()) return nullptr;
+    return std::make_shared<const SkyAids>(loadSkyAids(files));
+}
+
 }  // namespace nv

@@ -21,6 +21,7 @@
 //   three); RA 0 to 360 (not 360), DEC -90 to 90, degrees as plain decimals.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,5 +69,8 @@ struct SkyAids {
 SkyAids parseSkyAids(std::string_view text, const std::string& where = "\"GUIAS\"");
 // "GUIAS" from the data folders, as the other data files are found.
 SkyAids loadSkyAids(const FileService& files);
+// The same when the data folders hold "GUIAS" (and then checked as
+// strictly), none when they do not.
+std::shared_ptr<const SkyAids> loadSkyAidsIfShipped(const FileService& files);
 
 }  // namespace nv

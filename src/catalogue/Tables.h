@@ -5,12 +5,15 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "ephemeris/Ephemeris.h"
 
 namespace nv {
+
+struct SkyAids;  // catalogue/SkyAids.h
 
 inline constexpr int kObjectCount = 522;   // 1..7 bodies, 8..522 stars
 inline constexpr int kFirstStar = 8;
@@ -56,6 +59,9 @@ struct Tables {
     std::array<double, kZoomLevels + 1> symbolLimitLeft{};
     MonthTable monthTable{};
     ScreenScale scale{};
+    // What the printed planisphere draws besides the stars ("GUIAS"), when
+    // the data folders hold it: the screen's program has no use for it.
+    std::shared_ptr<const SkyAids> skyAids;
 };
 
 }  // namespace nv

@@ -21,6 +21,11 @@ bool boxInside(const LabelBox& inner, const LabelBox& outer) {
 
 bool boxAllowed(const LabelBox& box, const LabelBounds& bounds) {
     if (!boxInside(box, bounds.box)) return false;
+    for (const auto& d : bounds.discs) {
+        const double dx = std::max({box.left - d[0], 0.0, d[0] - box.right});
+        const double dy = std::max({box.top - d[1], 0.0, d[1] - box.bottom});
+        if (dx * dx + dy * dy <= d[2] * d[2]) return false;
+    }
     if (bounds.circleRadius <= 0) return true;
     const double r2 = bounds.circleRadius * bounds.circleRadius;
     bool inside = true;
@@ -40,6 +45,35 @@ bool boxAllowed(const LabelBox& box, const LabelBounds& bounds) {
 
 double labelWidth(const std::string& text, double fontSize) {
     return 0.72 * fontSize * static_cast<double>(characterCount(text));
+}
+
+double sansTextWidth(const std::string& text, double fontSize) {
+    // Advances in thousandths of an em.
+    static constexpr int kCapitals[26] = {684, 686, 698, 770, 632, 575, 775, 752, 295,
+                                          295, 656, 557, 863, 748, 787, 603, 787, 695,
+                                          635, 611, 732, 684, 989, 685, 611, 685};
+    double ems = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::string one(1, text[i]);
+        std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        one = text.substr(i, length);
+        i += length;
+        if (c >= 'A' && c <= 'Z') ems += kCapitals[c - 'A'] / 1000.0;
+        else if (c >= '0' && c <= '9') ems += 0.636;
+        else if (one == " " || one == "." || one == "\xC2\xB7") ems += 0.318;
+        else if (one == "+" || one == "\xE2\x88\x92") ems += 0.838;
+        else if (one == "-") ems += 0.361;
+        else if (one == "'") ems += 0.275;
+        else if (one == "\xC3\x81") ems += 0.684;                      // Á
+        else if (one == "\xC3\x89") ems += 0.632;                      // É
+        else if (one == "\xC3\x8D") ems += 0.295;                      // Í
+        else if (one == "\xC3\x93") ems += 0.787;                      // Ó
+        else if (one == "\xC3\x9A" || one == "\xC3\x9C") ems += 0.732;  // Ú Ü
+        else if (one == "\xC3\x91") ems += 0.748;                      // Ñ
+        else ems += 0.72;
+    }
+    return 1.05 * ems * fontSize;
 }
 
 namespace {
@@ -72,7 +106,67 @@ bool nearestItsOwn(const LabelRequest& q, const LabelBox& box, const LabelBounds
     return true;
 }
 
+// The places of a label that must stay near its symbol: every box on a
+// fine grid whose nearest point lies between the symbol's edge (and the gap)
+// and maxDistance from its centre, nearest first; at one distance on the
+// right, then the left, then above and below, each as level with the symbol
+// as it can be.
+void placeNear(const LabelRequest& q, std::size_t r, double width, double height,
+               const std::vector<LabelBox>& obstacles, const LabelBounds& bounds, double gap,
+               std::vector<PlacedLabel>& placed, bool every = false) {
+    constexpr double kStep = 0.2;
+    struct Place {
+        double key[3];
+        LabelBox box;
+    };
+    std::vector<Place> places;
+    const double nearest = q.clearance + gap;
+    const int across = static_cast<int>(std::ceil((2 * q.maxDistance + width) / kStep));
+    const int down = static_cast<int>(std::ceil((2 * q.maxDistance + height) / kStep));
+    for (int i = 0; i <= across; ++i) {
+        const double left = q.anchorX - q.maxDistance - width + i * kStep;
+        for (int j = 0; j <= down; ++j) {
+            const double top = q.anchorY - q.maxDistance - height + j * kStep;
+            const LabelBox box{left, top, left + width, top + height};
+            const double d = distanceToBox(q.anchorX, q.anchorY, box);
+            if (d < nearest || d > q.maxDistance) continue;
+            const double side = box.left >= q.anchorX ? 0 : box.right <= q.anchorX ? 1 : 2;
+            const double level = std::fabs((box.top + box.bottom) / 2 - q.anchorY);
+            places.push_back(Place{{std::round(d / (2 * kStep)), side, level}, box});
+        }
+    }
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return std::lexicographical_compare(a.key, a.key + 3, b.key, b.key + 3);
+    });
+    const std::size_t before = placed.size();
+    for (const Place& p : places) {
+        if (!boxAllowed(p.box, bounds) || !nearestItsOwn(q, p.box, bounds)) continue;
+        bool free = true;
+        for (std::size_t k = 0; free && k < obstacles.size(); ++k) {
+            free = !boxesOverlap(p.box, obstacles[k]);
+        }
+        for (std::size_t k = 0; free && k < before; ++k) {
+            free = !boxesOverlap(p.box, placed[k].box);
+        }
+        if (free) {
+            placed.push_back(PlacedLabel{r, p.box.left, p.box.top + 0.75 * height, p.box});
+            if (!every) return;
+        }
+    }
+}
+
 }  // namespace
+
+std::vector<PlacedLabel> freePlaces(const LabelRequest& request,
+                                    const std::vector<LabelBox>& obstacles,
+                                    const LabelBounds& bounds, double gap) {
+    std::vector<PlacedLabel> places;
+    if (request.maxDistance <= 0) return places;
+    placeNear(request, 0, request.width > 0 ? request.width : labelWidth(request.text, request.fontSize),
+              request.fontSize, obstacles,
+              bounds, gap, places, true);
+    return places;
+}
 
 std::vector<PlacedLabel> placeLabels(const std::vector<LabelRequest>& requests,
                                      const std::vector<LabelBox>& obstacles,
@@ -85,9 +179,13 @@ std::vector<PlacedLabel> placeLabels(const std::vector<LabelRequest>& requests,
         {{1, 0}, {-1, 0}, {0, -1}, {0, 1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}}};
     for (std::size_t r = 0; r < requests.size(); ++r) {
         const LabelRequest& q = requests[r];
-        const double width = labelWidth(q.text, q.fontSize);
+        const double width = q.width > 0 ? q.width : labelWidth(q.text, q.fontSize);
         const double height = q.fontSize;
         std::vector<std::array<double, 2>> starts;  // baseline starts to try
+        if (q.maxDistance > 0 && !q.centred) {
+            placeNear(q, r, width, height, obstacles, bounds, gap, placed);
+            continue;
+        }
         if (q.centred) {
             starts.push_back({q.anchorX - width / 2, q.anchorY + 0.25 * height});
         }

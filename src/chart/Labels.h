@@ -22,6 +22,12 @@ bool boxInside(const LabelBox& inner, const LabelBox& outer);
 // height of one em; generous, so that the real glyphs stay inside it.
 double labelWidth(const std::string& text, double fontSize);
 
+// The width of a text in DejaVu Sans (the face the kit names first), from
+// its glyphs' advances: capitals, accented capitals, figures, the blank and
+// the signs + − - ' . ·; any other character counts 0.72 em. A twentieth
+// more than the advances, for the rasteriser's rounding.
+double sansTextWidth(const std::string& text, double fontSize);
+
 struct LabelRequest {
     std::string text;
     double anchorX = 0, anchorY = 0;  // the symbol's centre
@@ -31,6 +37,13 @@ struct LabelRequest {
     // With no place clear of the obstacles, take the first clear of the
     // other labels (names of areas, which may lie over faint symbols).
     bool overObstacles = false;
+    // Above 0 (beside a symbol): the label must come within this distance of
+    // its anchor (the nearest point of its box, mm or drawing units), and
+    // every free place up to it is tried, nearest first; with none free it
+    // is left out.
+    double maxDistance = 0;
+    // Above 0: the text's width, for labelWidth's.
+    double width = 0;
 };
 
 struct PlacedLabel {
@@ -52,8 +65,16 @@ struct LabelBounds {
     // (those on its own symbol, within its clearance, aside), so that it
     // cannot be read as another's name.
     std::vector<std::array<double, 2>> symbols;
+    // Discs (x, y, radius) no label may touch.
+    std::vector<std::array<double, 3>> discs;
 };
 bool boxAllowed(const LabelBox& box, const LabelBounds& bounds);
+
+// Every free place of a request with a maxDistance, nearest first (as
+// placeLabels tries them), each with the request's index 0.
+std::vector<PlacedLabel> freePlaces(const LabelRequest& request,
+                                    const std::vector<LabelBox>& obstacles,
+                                    const LabelBounds& bounds, double gap);
 
 // Places the requests in their order. A label may not overlap a placed label,
 // nor any obstacle (the symbols; a label's own symbol is one of them), and

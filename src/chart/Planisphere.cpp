@@ -6,10 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <numbers>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/SkyAids.h"
 #include "chart/Labels.h"
 #include "chart/SvgText.h"
 #include "text/CsvField.h"
@@ -254,6 +256,13 @@ namespace {
 constexpr double kHourBand = 9;
 constexpr double kDateBand = 13;
 constexpr double kTitleHeight = 9;   // below the top margin
+// The holder's ring of hours, mm beyond the stars' rim: the baseline of the
+// hours' names (their tops outwards), their size, the hour's tick (ending on
+// the holder's edge) and the far cardinal letter's gap from the rim.
+constexpr double kHourNameRadius = 3.3;
+constexpr double kHourNameSize = 2.9;
+constexpr double kHourTick = 2.6;
+constexpr double kFarLetterGap = 0.9;
 constexpr double kNotesHeight = 50;  // the instructions under the wheel
 constexpr int kWindowCorners = 720;
 constexpr double kZenithRing = 1.0;  // mm, the zenith's ring of dots
@@ -320,35 +329,201 @@ std::string circle(double cx, double cy, double r, const std::string& attributes
            attributes + "/>";
 }
 
-// The star wheel about (cx, cy): its disc, the grid, the ecliptic, the
-// ring of dates, the stars and their names.
+// A point of the sky (degrees) on the wheel about (cx, cy).
+KitPoint onCard(const PlanisphereGeometry& g, double cx, double cy, const SkyPoint& s) {
+    const KitPoint p = wheelPoint(g, radians(s.rightAscension), radians(s.declination));
+    return KitPoint{cx + p.x, cy + p.y};
+}
+
+// The path of a line of the sky through points (degrees), each stretch
+// followed along its great circle in steps of `step` degrees at most, as the
+// wheel draws it, to `decimals` of a millimetre; closed, a ring.
+std::string skyPath(const PlanisphereGeometry& g, double cx, double cy,
+                    const std::vector<SkyPoint>& points, bool closed, double step, int decimals) {
+    auto unit = [](const SkyPoint& s) {
+        const double a = radians(s.rightAscension);
+        const double d = radians(s.declination);
+        return std::array<double, 3>{std::cos(d) * std::cos(a), std::cos(d) * std::sin(a),
+                                     std::sin(d)};
+    };
+    std::string d;
+    const std::size_t n = points.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const KitPoint p = onCard(g, cx, cy, points[i]);
+        d += (i == 0 ? "M " : " L ") + fixedDecimals(p.x, decimals) + ' ' + fixedDecimals(p.y, decimals);
+        if (i + 1 == n && !closed) break;
+        const std::array<double, 3> a = unit(points[i]);
+        const std::array<double, 3> b = unit(points[(i + 1) % n]);
+        const double cosine = std::clamp(a[0] * b[0] + a[1] * b[1] + a[2] * b[2], -1.0, 1.0);
+        const double angle = std::acos(cosine);
+        const int steps = static_cast<int>(std::ceil(degreesOf(angle) / step));
+        for (int k = 1; k < steps; ++k) {
+            const double t = static_cast<double>(k) / steps;
+            const double wa = std::sin((1 - t) * angle) / std::sin(angle);
+            const double wb = std::sin(t * angle) / std::sin(angle);
+            const double x = wa * a[0] + wb * b[0];
+            const double y = wa * a[1] + wb * b[1];
+            const double z = wa * a[2] + wb * b[2];
+            double ra = degreesOf(std::atan2(y, x));
+            if (ra < 0) ra += 360;
+            const KitPoint q = onCard(g, cx, cy, SkyPoint{ra, degreesOf(std::asin(std::clamp(z, -1.0, 1.0)))});
+            d += " L " + fixedDecimals(q.x, decimals) + ' ' + fixedDecimals(q.y, decimals);
+        }
+    }
+    return closed ? d + " Z" : d;
+}
+
+// A box about a point, half a side each way.
+LabelBox around(double x, double y, double half) {
+    return LabelBox{x - half, y - half, x + half, y + half};
+}
+
+// The deep-sky objects the wheel shows: those of magnitude 6 or brighter.
+constexpr double kDeepSkyMagnitude = 6.0;
+
+// A deep-sky object's symbol about the origin, and its half width.
+struct DeepSkySymbol {
+    std::string shapes;
+    double half = 0;
+};
+
+DeepSkySymbol deepSkySymbol(DeepSkyKind kind) {
+    switch (kind) {
+        case DeepSkyKind::Galaxy:
+            return {"<ellipse cx=\"0\" cy=\"0\" rx=\"1.30\" ry=\"0.60\" transform=\"rotate(-30)\"/>",
+                    1.15};
+        case DeepSkyKind::GlobularCluster:
+            return {"<circle cx=\"0\" cy=\"0\" r=\"0.90\"/><path d=\"M -0.90 0 H 0.90 M 0 -0.90 V 0.90\"/>",
+                    0.9};
+        case DeepSkyKind::Nebula:
+        case DeepSkyKind::Remnant:
+            return {"<rect x=\"-0.80\" y=\"-0.80\" width=\"1.60\" height=\"1.60\"/>", 0.8};
+        case DeepSkyKind::PlanetaryNebula:
+            return {"<circle cx=\"0\" cy=\"0\" r=\"0.55\"/><path d=\"M -1.00 0 H -0.55 M 0.55 0 H 1.00 "
+                    "M 0 -1.00 V -0.55 M 0 0.55 V 1.00\"/>",
+                    1.0};
+        case DeepSkyKind::OpenCluster:
+        case DeepSkyKind::Stars:
+            break;
+    }
+    return {"<circle cx=\"0\" cy=\"0\" r=\"0.90\"/><circle cx=\"0\" cy=\"0\" r=\"0.30\"/>", 0.9};
+}
+
+const char* deepSkyKindName(DeepSkyKind kind) {
+    switch (kind) {
+        case DeepSkyKind::Galaxy: return "GALAXIA";
+        case DeepSkyKind::GlobularCluster: return "CÚMULO GLOBULAR";
+        case DeepSkyKind::Nebula: return "NEBULOSA";
+        case DeepSkyKind::Remnant: return "RESTO DE SUPERNOVA";
+        case DeepSkyKind::PlanetaryNebula: return "NEBULOSA PLANETARIA";
+        case DeepSkyKind::OpenCluster: return "CÚMULO ABIERTO";
+        case DeepSkyKind::Stars: return "GRUPO DE ESTRELLAS";
+    }
+    return "";
+}
+
+const char* const kAid = "#9a9a9a";       // the constellations' lines
+const char* const kMilkyFaint = "#ececec";  // the Milky Way's edge
+const char* const kMilkyBright = "#dedede";
+
+// The text of a declination's figure: +30, 0, −30 (a true minus sign).
+std::string declinationFigure(int dec) {
+    if (dec == 0) return "0";
+    return (dec > 0 ? "+" : "\xE2\x88\x92") + std::to_string(std::abs(dec));
+}
+
+// The star wheel about (cx, cy): its disc; the Milky Way, the grid, the
+// constellations' lines, the ecliptic with the Sun's place at the start of
+// each month; the ring of dates; the deep-sky objects, the stars and the
+// names of all of them and of the constellations.
 std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double cx, double cy) {
     const double rs = g.starRadius;
     const double k = g.millimetresPerRadian;
     const double outer = rs + kHourBand + kDateBand;
+    const SkyAids* aids = tables.skyAids.get();
     std::string out;
     out += circle(cx, cy, outer, std::string("class=\"cut\" fill=\"#ffffff\" stroke=\"") + kInk +
                                      "\" stroke-width=\"" + mm(kCutWidth) + "\"") + '\n';
+    // The map's aids stop at the stars' rim.
+    out += "<clipPath id=\"star-rim\">" + circle(cx, cy, rs, "") + "</clipPath>\n";
+
+    // What no name may cover: the pole's mark, the figures of the grid and
+    // (below) the dots brighter than magnitude 3; what a name keeps clear
+    // of if it can: the dots to magnitude 3.5 and the deep-sky symbols.
+    std::vector<LabelBox> hard{around(cx, cy, 2.1)};
+    std::vector<LabelBox> soft;
+
+    // The Milky Way under everything, its faint edge, then its brighter
+    // parts, each step one path filled by the even-odd rule.
+    if (aids != nullptr) {
+        out += "<g id=\"milky-way\" clip-path=\"url(#star-rim)\" stroke=\"none\" fill-rule=\"evenodd\">";
+        for (int step = 1; step <= 2; ++step) {
+            std::string d;
+            for (const MilkyWayRing& ring : aids->milkyWay) {
+                if (ring.step == step) d += (d.empty() ? "" : " ") + skyPath(g, cx, cy, ring.points, true, 3, 1);
+            }
+            if (d.empty()) continue;
+            out += "<path class=\"milky-way-" + std::to_string(step) + "\" d=\"" + d + "\" fill=\"" +
+                   (step == 1 ? kMilkyFaint : kMilkyBright) + "\"/>";
+        }
+        out += "</g>\n";
+    }
 
     // Declination circles every 30 degrees, the equator thicker. The map's
-    // lines are grey and the ecliptic dotted: the kit's black continuous
-    // lines are to cut and its dashed one to fold.
+    // lines are grey and thin and the ecliptic dotted: the kit's black
+    // continuous lines are to cut and its dashed one to fold.
     out += std::string("<g class=\"grid\" fill=\"none\" stroke=\"") + kGrid +
            "\" stroke-width=\"0.15\">";
     for (int dec = -60; dec <= 60; dec += 30) {
         const double p = polarDistance(g, radians(dec));
         if (p >= rimPolarDistance(g)) continue;
-        out += circle(cx, cy, k * p, dec == 0 ? "stroke-width=\"0.3\"" : "");
+        out += circle(cx, cy, k * p,
+                      dec == 0 ? "class=\"equator\" stroke-width=\"0.3\"" : "class=\"parallel\"");
     }
     // Hour circles of right ascension, from 10 degrees off the pole.
     for (int h = 0; h < 24; ++h) {
         out += radialLine(cx, cy, wheelDirection(g, kPi * h / 12), k * radians(10), rs);
     }
     out += "</g>\n";
+
+    // The constellations' lines, thin and grey, each constellation's one path.
+    if (aids != nullptr) {
+        out += std::string("<g id=\"constellation-lines\" clip-path=\"url(#star-rim)\" fill=\"none\" "
+                           "stroke=\"") + kAid + "\" stroke-width=\"0.2\" stroke-linejoin=\"round\">\n";
+        std::size_t i = 0;
+        while (i < aids->lines.size()) {
+            const std::string& abbreviation = aids->lines[i].constellation;
+            std::string d;
+            for (; i < aids->lines.size() && aids->lines[i].constellation == abbreviation; ++i) {
+                d += (d.empty() ? "" : " ") + skyPath(g, cx, cy, aids->lines[i].points, false, 4, 2);
+            }
+            out += "<path data-constellation=\"" + abbreviation + "\" d=\"" + d + "\"/>\n";
+        }
+        out += "</g>\n";
+    }
+
     out += std::string("<g class=\"hours-of-ra\" fill=\"") + kGrid + "\">";
     for (int h = 0; h < 24; ++h) {
-        out += ringText(cx, cy, wheelDirection(g, kPi * h / 12), rs - 2.6, std::to_string(h) + "h",
-                        2.1);
+        const Direction d = wheelDirection(g, kPi * h / 12);
+        const std::string text = std::to_string(h) + "h";
+        out += ringText(cx, cy, d, rs - 2.6, text, 2.1);
+        const double middle = rs - 2.6 + 0.37 * 2.1;
+        hard.push_back(around(cx + middle * d.x, cy + middle * d.y,
+                              std::max(sansTextWidth(text, 2.1), 2.1) / 2));
+    }
+    out += "</g>\n";
+
+    // The declinations' figures along the meridian of 0 h, beside it.
+    out += std::string("<g class=\"declinations\" font-size=\"2.1\" fill=\"") + kGrid + "\">";
+    for (int dec = -60; dec <= 60; dec += 30) {
+        const double p = polarDistance(g, radians(dec));
+        if (p >= rimPolarDistance(g) || k * p < 6) continue;
+        const KitPoint at = wheelPoint(g, 0, radians(dec));
+        const double x = cx + at.x + 0.5;
+        const double y = cy + at.y - 0.45;
+        const std::string text = declinationFigure(dec);
+        out += "<text x=\"" + mm(x) + "\" y=\"" + mm(y) + "\">" + text + "</text>";
+        hard.push_back(LabelBox{x - 0.1, y - 0.75 * 2.1, x + sansTextWidth(text, 2.1), y + 0.25 * 2.1});
     }
     out += "</g>\n";
 
@@ -371,6 +546,43 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
     out += "<path class=\"ecliptic\" d=\"" + path.substr(1) +
            "\" fill=\"none\" stroke=\"" + kSoft + "\"" + kDotted + "/>\n";
 
+    // The Sun's place on the ecliptic at the start of each month, by the
+    // rule the ring of dates follows (its right ascension one turn in 365
+    // days from 21 March): a short tick across the ecliptic, the month's
+    // number beside it (placed with the names).
+    struct Named {
+        std::string name;  // data-name of the mark
+        std::string text;
+        KitPoint at;
+        double clearance = 0;
+        double reach = 0;  // from its centre, its edge as the distances to names count it
+    };
+    std::vector<Named> months;
+    out += std::string("<g class=\"sun-months\" stroke=\"") + kSoft + "\" stroke-width=\"0.25\">";
+    for (int m = 0; m < 12; ++m) {
+        const double alpha = dateRightAscension(tables.monthTable[static_cast<std::size_t>(m + 1)] + 1) - kPi;
+        const double lambda = std::atan2(std::sin(alpha), std::cos(alpha) * std::cos(eps));
+        const double ra = std::atan2(std::sin(lambda) * std::cos(eps), std::cos(lambda));
+        const double dec = std::asin(std::sin(eps) * std::sin(lambda));
+        if (!onWheel(g, dec) || polarDistance(g, dec) > rimPolarDistance(g) - 0.02) continue;
+        const KitPoint p = wheelPoint(g, ra, dec);
+        // Across the ecliptic: the normal of its direction there.
+        const KitPoint ahead = wheelPoint(g, std::atan2(std::sin(lambda + 0.01) * std::cos(eps), std::cos(lambda + 0.01)),
+                                          std::asin(std::sin(eps) * std::sin(lambda + 0.01)));
+        const double tx = ahead.x - p.x;
+        const double ty = ahead.y - p.y;
+        const double length = std::hypot(tx, ty);
+        const double nx = -ty / length * 0.7;
+        const double ny = tx / length * 0.7;
+        const std::string name = kMonthNames[static_cast<std::size_t>(m)];
+        out += "<line class=\"sun-month\" data-name=\"" + name + "\" x1=\"" + mm(cx + p.x - nx) +
+               "\" y1=\"" + mm(cy + p.y - ny) + "\" x2=\"" + mm(cx + p.x + nx) + "\" y2=\"" +
+               mm(cy + p.y + ny) + "\"/>";
+        months.push_back(Named{name, std::to_string(m + 1), KitPoint{cx + p.x, cy + p.y}, 0.7, 0.7});
+        soft.push_back(around(cx + p.x, cy + p.y, 0.7));
+    }
+    out += "</g>\n";
+
     // The rims, grey: of the stars, and where the holder ends.
     out += circle(cx, cy, rs, std::string("fill=\"none\" stroke=\"") + kGrid +
                                   "\" stroke-width=\"0.25\"") + '\n';
@@ -378,7 +590,8 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
                                               "\" stroke-width=\"0.25\"") + '\n';
 
     // The dates: a tick every day, longer every five days and at the
-    // start of each month, the day numbers 5..30 and the months' names.
+    // start of each month, the day numbers 5..30 and the months' names. The
+    // ticks start on the holder's edge, where its hours' ticks end.
     const double band = rs + kHourBand;
     out += std::string("<g class=\"dates\" stroke=\"") + kInk + "\" stroke-width=\"0.15\">";
     for (int m = 0; m < 12; ++m) {
@@ -403,9 +616,28 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
     }
     out += "</g>\n";
 
+    // The deep-sky objects of magnitude 6 or brighter, grey, by kind.
+    std::vector<Named> deepSky;
+    if (aids != nullptr) {
+        out += std::string("<g class=\"deep-sky\" fill=\"none\" stroke=\"") + kSoft +
+               "\" stroke-width=\"0.18\">\n";
+        for (const MessierObject& m : aids->messier) {
+            if (m.magnitude > kDeepSkyMagnitude || !onWheel(g, radians(m.place.declination))) continue;
+            const KitPoint p = onCard(g, cx, cy, m.place);
+            if (std::hypot(p.x - cx, p.y - cy) > rs - 1.2) continue;
+            const DeepSkySymbol s = deepSkySymbol(m.kind);
+            const std::string name = "M" + std::to_string(m.number);
+            out += "<g class=\"messier\" data-name=\"" + name + "\" data-kind=\"" +
+                   deepSkyKindName(m.kind) + "\" transform=\"translate(" + mm(p.x) + ' ' + mm(p.y) +
+                   ")\">" + s.shapes + "</g>\n";
+            deepSky.push_back(Named{name, name, p, s.half, 0.8});
+            soft.push_back(around(p.x, p.y, s.half + 0.1));
+        }
+        out += "</g>\n";
+    }
+
     // The stars, and obstacles for the names.
-    std::vector<LabelBox> dots;
-    std::vector<LabelBox> brightDots;
+    std::vector<std::array<double, 3>> brightDiscs;
     out += std::string("<g class=\"stars\" fill=\"") + kInk + "\">\n";
     for (int i = kFirstStar; i <= kObjectCount; ++i) {
         const AstroObject& o = tables.astro[static_cast<std::size_t>(i)];
@@ -415,34 +647,203 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
         out += "<circle class=\"star\" data-object=\"" + std::to_string(i) + "\" data-name=\"" +
                svgEscaped(o.objectName) + "\" cx=\"" + mm(cx + p.x) + "\" cy=\"" + mm(cy + p.y) +
                "\" r=\"" + mm(r) + "\"/>\n";
-        const LabelBox box{cx + p.x - r - 0.15, cy + p.y - r - 0.15, cx + p.x + r + 0.15,
-                           cy + p.y + r + 0.15};
-        if (o.magnitudeHundredths < 350) dots.push_back(box);
-        if (o.magnitudeHundredths < 300) brightDots.push_back(box);
+        // The bright dots as they are, the others to magnitude 3.5 by their
+        // boxes.
+        if (o.magnitudeHundredths < 300) {
+            brightDiscs.push_back({cx + p.x, cy + p.y, r + 0.05});
+        } else if (o.magnitudeHundredths < 350) {
+            soft.push_back(around(cx + p.x, cy + p.y, r + 0.1));
+        }
     }
     out += "</g>\n";
 
-    // Names: the bright named stars, brightest first, clear of the dots
-    // brighter than magnitude 3.5 (a name may cover the faintest);
-    // then the constellations at the middle of their stars on the wheel,
-    // clear of the names and if they can of the dots brighter than
-    // magnitude 3.
-    std::vector<LabelRequest> requests;
-    std::vector<LabelRequest> constellations;
+    // Names beside what they name: first the bright named stars, brightest
+    // first, each within 3 mm of its dot's edge, clear of every mark it could
+    // hide if it can, else of the hard ones only (it may then cover a faint
+    // dot). Then the constellations at the middle of their stars on the
+    // wheel, or failing room there beside one of their stars. Last the
+    // deep-sky objects' numbers and the months', as the stars' names. None
+    // over another name or a hard mark; one with no room is left out.
+    struct Request {
+        LabelRequest label;
+        std::string name;  // what it names: the mark's data-name
+        const char* cls;
+        bool constellation = false;
+    };
+    std::vector<Request> requests;
+    constexpr double kNameGap = 0.2;  // between a name and its mark, at least
+    constexpr double kNear = 2.95;  // under 3 mm as printed, to the hundredth
+    constexpr double kConstellationNear = 5.0;  // a crowded constellation's name from its nearest star
+    constexpr double kNameSize = 2.1;
     for (int i = kFirstStar; i <= kObjectCount; ++i) {
         const AstroObject& o = tables.astro[static_cast<std::size_t>(i)];
         if (o.aliasName.empty() || o.magnitudeHundredths > 200 || !onWheel(g, o.declination)) {
             continue;
         }
         const KitPoint p = wheelPoint(g, o.rightAscension, o.declination);
-        requests.push_back(LabelRequest{o.aliasName, cx + p.x, cy + p.y,
-                                        dotRadius(o.magnitudeHundredths), 2.1, false});
+        LabelRequest q{o.aliasName, cx + p.x, cy + p.y, dotRadius(o.magnitudeHundredths), kNameSize,
+                       false};
+        q.maxDistance = q.clearance + kNear;
+        q.width = sansTextWidth(q.text, kNameSize);
+        requests.push_back(Request{q, o.objectName, "star-name"});
     }
+    LabelBounds bounds;
+    bounds.box = LabelBox{cx - rs, cy - rs, cx + rs, cy + rs};
+    bounds.circleX = cx;
+    bounds.circleY = cy;
+    bounds.circleRadius = rs - 0.3;
+    bounds.discs = brightDiscs;
+    std::vector<PlacedLabel> placed;
+    std::vector<LabelBox> taken = hard;  // the hard marks and the names placed
+    // The requests from first on, near their marks: all that can, clear of
+    // the soft marks too, then the rest clear of the hard ones only. Those
+    // left out, in a crowd, are then put first and all placed again, a few
+    // times; the order that leaves out the fewest is kept.
+    auto placeNearTheirMarks = [&](std::size_t first) {
+        std::vector<std::size_t> order;
+        for (std::size_t r = first; r < requests.size(); ++r) order.push_back(r);
+        const std::vector<PlacedLabel> placedBefore = placed;
+        const std::vector<LabelBox> takenBefore = taken;
+        std::vector<PlacedLabel> bestPlaced;
+        std::vector<LabelBox> bestTaken;
+        std::size_t fewestLeft = order.size() + 1;
+        for (int round = 0; round < 8 && fewestLeft > 0; ++round) {
+            placed = placedBefore;
+            taken = takenBefore;
+            std::vector<LabelBox> all = taken;
+            all.insert(all.end(), soft.begin(), soft.end());
+            std::vector<LabelRequest> asked;
+            for (const std::size_t r : order) asked.push_back(requests[r].label);
+            std::vector<bool> done(asked.size(), false);
+            for (const PlacedLabel& l : placeLabels(asked, all, bounds, kNameGap)) {
+                done[l.request] = true;
+                placed.push_back(PlacedLabel{order[l.request], l.x, l.y, l.box});
+                taken.push_back(l.box);
+            }
+            std::vector<std::size_t> left;
+            for (std::size_t i = 0; i < asked.size(); ++i) {
+                if (done[i]) continue;
+                const std::vector<PlacedLabel> one = placeLabels({asked[i]}, taken, bounds, kNameGap);
+                if (one.empty()) {
+                    left.push_back(order[i]);
+                    continue;
+                }
+                placed.push_back(PlacedLabel{order[i], one[0].x, one[0].y, one[0].box});
+                taken.push_back(one[0].box);
+            }
+            if (left.size() < fewestLeft) {
+                fewestLeft = left.size();
+                bestPlaced = placed;
+                bestTaken = taken;
+            }
+            std::vector<std::size_t> next = left;
+            for (const std::size_t r : order) {
+                if (std::find(left.begin(), left.end(), r) == left.end()) next.push_back(r);
+            }
+            order = next;
+        }
+        placed = bestPlaced;
+        taken = bestTaken;
+        // A name still left out, in a crowd: it and the names placed beside
+        // it are placed again together, each trying its free places (those
+        // clear of everything else) in turn, until all of them have one.
+        for (std::size_t r = first; r < requests.size(); ++r) {
+            if (std::any_of(placed.begin(), placed.end(),
+                            [&](const PlacedLabel& l) { return l.request == r; })) {
+                continue;
+            }
+            const LabelRequest& q = requests[r].label;
+            const double reach = 2 * (q.maxDistance + q.width);
+            std::vector<std::size_t> group{placed.size()};  // the one left out, then its neighbours
+            for (std::size_t other = 0; other < placed.size(); ++other) {
+                const LabelRequest& o = requests[placed[other].request].label;
+                if (o.maxDistance > 0 && placed[other].request >= first &&
+                    std::hypot(o.anchorX - q.anchorX, o.anchorY - q.anchorY) <= reach) {
+                    group.push_back(other);
+                }
+            }
+            auto away = [&](std::size_t m) {
+                const LabelRequest& o = requests[placed[m].request].label;
+                return std::hypot(o.anchorX - q.anchorX, o.anchorY - q.anchorY);
+            };
+            std::sort(group.begin() + 1, group.end(),
+                      [&](std::size_t a, std::size_t b) { return away(a) < away(b); });
+            if (group.size() > 16) group.resize(16);
+            std::vector<LabelBox> rest;
+            for (const LabelBox& b : taken) {
+                const bool moving = std::any_of(group.begin() + 1, group.end(), [&](std::size_t m) {
+                    const LabelBox& p = placed[m].box;
+                    return b.left == p.left && b.top == p.top && b.right == p.right && b.bottom == p.bottom;
+                });
+                if (!moving) rest.push_back(b);
+            }
+            std::vector<std::size_t> who;  // request of each member
+            std::vector<std::vector<PlacedLabel>> choices;
+            for (const std::size_t m : group) {
+                who.push_back(m == placed.size() ? r : placed[m].request);
+                // Places a little apart from each other, the nearest first.
+                std::vector<PlacedLabel> apart;
+                for (const PlacedLabel& p : freePlaces(requests[who.back()].label, rest, bounds, kNameGap)) {
+                    if (apart.size() < 1000 &&
+                        std::all_of(apart.begin(), apart.end(), [&](const PlacedLabel& o) {
+                            return std::fabs(o.x - p.x) >= 0.2 || std::fabs(o.y - p.y) >= 0.2;
+                        })) {
+                        apart.push_back(p);
+                    }
+                }
+                choices.push_back(apart);
+            }
+            // The members with the fewest places first.
+            {
+                std::vector<std::size_t> by(group.size());
+                for (std::size_t i = 0; i < by.size(); ++i) by[i] = i;
+                std::stable_sort(by.begin(), by.end(), [&](std::size_t a, std::size_t b) {
+                    return choices[a].size() < choices[b].size();
+                });
+                std::vector<std::size_t> g2, w2;
+                std::vector<std::vector<PlacedLabel>> c2;
+                for (const std::size_t i : by) {
+                    g2.push_back(group[i]);
+                    w2.push_back(who[i]);
+                    c2.push_back(choices[i]);
+                }
+                group = g2;
+                who = w2;
+                choices = c2;
+            }
+            std::vector<std::size_t> chosen(group.size(), 0);
+            long nodes = 0;
+            std::function<bool(std::size_t)> search = [&](std::size_t i) {
+                if (i == group.size()) return true;
+                for (std::size_t c = 0; c < choices[i].size() && ++nodes < 2000000; ++c) {
+                    bool free = true;
+                    for (std::size_t j = 0; free && j < i; ++j) {
+                        free = !boxesOverlap(choices[i][c].box, choices[j][chosen[j]].box);
+                    }
+                    if (!free) continue;
+                    chosen[i] = c;
+                    if (search(i + 1)) return true;
+                }
+                return false;
+            };
+            const bool found = search(0);
+            if (!found) continue;
+            taken = rest;
+            for (std::size_t i = 0; i < group.size(); ++i) {
+                const PlacedLabel& c = choices[i][chosen[i]];
+                const PlacedLabel now{who[i], c.x, c.y, c.box};
+                if (group[i] == placed.size()) placed.push_back(now);
+                else placed[group[i]] = now;
+                taken.push_back(c.box);
+            }
+        }
+    };
+    placeNearTheirMarks(0);
     for (int n = 1; n <= kConstellationCount; ++n) {
         const std::string& abbreviation = tables.constellations[static_cast<std::size_t>(n)];
         double sx = 0;
         double sy = 0;
-        int count = 0;
+        std::vector<std::pair<int, KitPoint>> members;
         for (int i = kFirstStar; i <= kObjectCount; ++i) {
             const AstroObject& o = tables.astro[static_cast<std::size_t>(i)];
             if (!belongsToConstellation(o.objectName, abbreviation) || !onWheel(g, o.declination)) {
@@ -451,32 +852,67 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
             const KitPoint p = wheelPoint(g, o.rightAscension, o.declination);
             sx += p.x;
             sy += p.y;
-            ++count;
+            members.emplace_back(o.magnitudeHundredths, KitPoint{cx + p.x, cy + p.y});
         }
-        if (count == 0) continue;
-        const std::string name = constellationLabel(abbreviation);
-        constellations.push_back(
-            LabelRequest{name, cx + sx / count, cy + sy / count, 0, 2.1, true, true});
+        if (members.empty()) continue;
+        const double count = static_cast<double>(members.size());
+        const std::string text = constellationLabel(abbreviation);
+        // At the middle of its stars if it is among them (a place within
+        // 3 mm of one of them), else beside one of them, brightest first
+        // (within 3 mm of its dot's edge, or 5 in a crowd).
+        std::vector<LabelRequest> tries{
+            LabelRequest{text, cx + sx / count, cy + sy / count, 0, kNameSize, true, false}};
+        tries[0].width = sansTextWidth(text, kNameSize);
+        std::stable_sort(members.begin(), members.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const double within : {kNear, kConstellationNear}) {
+            for (const auto& [magnitude, p] : members) {
+                LabelRequest q{text, p.x, p.y, dotRadius(magnitude), kNameSize, false};
+                q.maxDistance = q.clearance + within;
+                q.width = sansTextWidth(text, kNameSize);
+                tries.push_back(q);
+            }
+        }
+        for (const LabelRequest& q : tries) {
+            std::vector<PlacedLabel> one = placeLabels({q}, taken, bounds, kNameGap);
+            if (!one.empty() && q.centred) {
+                const bool among = std::any_of(members.begin(), members.end(), [&](const auto& m) {
+                    const LabelBox& b = one[0].box;
+                    return std::hypot(std::max({b.left - m.second.x, 0.0, m.second.x - b.right}),
+                                      std::max({b.top - m.second.y, 0.0, m.second.y - b.bottom})) <= kNear;
+                });
+                if (!among) one.clear();
+            }
+            if (one.empty()) continue;
+            requests.push_back(Request{q, abbreviation, "constellation", true});
+            placed.push_back(PlacedLabel{requests.size() - 1, one[0].x, one[0].y, one[0].box});
+            taken.push_back(one[0].box);
+            break;
+        }
     }
-    LabelBounds bounds;
-    bounds.box = LabelBox{cx - rs, cy - rs, cx + rs, cy + rs};
-    bounds.circleX = cx;
-    bounds.circleY = cy;
-    bounds.circleRadius = rs - 0.3;
-    const std::vector<PlacedLabel> names = placeLabels(requests, dots, bounds, 0.35);
-    std::vector<LabelBox> clear = brightDots;
-    for (const PlacedLabel& l : names) clear.push_back(l.box);
-    const std::vector<PlacedLabel> areas = placeLabels(constellations, clear, bounds, 0.35);
+    const std::size_t marksFrom = requests.size();
+    for (const std::vector<Named>* marks : {&deepSky, &months}) {
+        for (const Named& n : *marks) {
+            LabelRequest q{n.text, n.at.x, n.at.y, n.clearance, kNameSize, false};
+            q.maxDistance = n.reach + kNear;
+            q.width = sansTextWidth(q.text, kNameSize);
+            requests.push_back(Request{q, n.name, marks == &deepSky ? "deep-sky-name" : "sun-month-name"});
+        }
+    }
+    placeNearTheirMarks(marksFrom);
+    // A name on the left of its mark ends at its box's right edge, so that
+    // the text, a little narrower in most faces than its box, ends as near
+    // the mark as the box does.
     out += std::string("<g class=\"names\">\n");
-    for (std::size_t n = 0; n < names.size() + areas.size(); ++n) {
-        const bool constellation = n >= names.size();
-        const PlacedLabel& l = constellation ? areas[n - names.size()] : names[n];
-        const LabelRequest& q = constellation ? constellations[l.request] : requests[l.request];
-        out += "<text class=\"" + std::string(constellation ? "constellation" : "star-name") +
-               "\" x=\"" + mm(l.x) + "\" y=\"" + mm(l.y) + "\" font-size=\"" + mm(q.fontSize) +
-               "\" fill=\"" + (constellation ? kSoft : kInk) + "\"" +
-               (constellation ? " font-style=\"italic\"" : "") + ">" + svgEscaped(q.text) +
-               "</text>\n";
+    for (const PlacedLabel& l : placed) {
+        const Request& r = requests[l.request];
+        const bool leftOfIt = !r.label.centred && l.box.right <= r.label.anchorX;
+        out += "<text class=\"" + std::string(r.cls) + "\" data-label-for=\"" + svgEscaped(r.name) +
+               "\" x=\"" + mm(leftOfIt ? l.box.right : l.x) + "\" y=\"" + mm(l.y) + "\" font-size=\"" +
+               mm(r.label.fontSize) + "\"" + (leftOfIt ? " text-anchor=\"end\"" : "") + " fill=\"" +
+               (std::string(r.cls) == "star-name" ? kInk : kSoft) +
+               "\"" + (r.constellation ? " font-style=\"italic\"" : "") + ">" +
+               svgEscaped(r.label.text) + "</text>\n";
     }
     out += "</g>\n";
     // The pole, where the pin goes through: a black dot on a grey cross.
@@ -486,6 +922,41 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
            "\" x2=\"" + mm(cx) + "\" y2=\"" + mm(cy + 2) + "\"/>" +
            circle(cx, cy, kPinDot, std::string("fill=\"") + kInk + "\" stroke=\"none\"") +
            "</g>\n";
+    return out;
+}
+
+// The keys to the wheel's marks, in the sheet's upper corners beside it:
+// the dots by magnitude on the left, the deep-sky objects' symbols by kind
+// on the right; top is the first baseline.
+std::string wheelKeys(const PaperSize& paper, double top) {
+    const double left = kKitMargin + 2;
+    std::string out = std::string("<g id=\"magnitude-key\" fill=\"") + kInk + "\">";
+    out += "<text x=\"" + mm(left) + "\" y=\"" + mm(top) +
+           "\" font-size=\"2.4\" font-weight=\"bold\">MAGNITUD</text>";
+    for (int m = -1; m <= 4; ++m) {
+        const double x = left + 1.6 + (m + 1) * 4.6;
+        out += circle(x, top + 3.4, dotRadius(m * 100), "class=\"key-star\"");
+        out += "<text x=\"" + mm(x) + "\" y=\"" + mm(top + 7.6) +
+               "\" font-size=\"2.1\" text-anchor=\"middle\">" + (m < 0 ? "\xE2\x88\x92" : "") +
+               std::to_string(std::abs(m)) + "</text>";
+    }
+    out += "</g>\n";
+    const double right = paper.width - kKitMargin - 2;
+    out += std::string("<g id=\"deep-sky-key\" fill=\"") + kInk + "\">";
+    out += "<text x=\"" + mm(right) + "\" y=\"" + mm(top) +
+           "\" font-size=\"2.4\" font-weight=\"bold\" text-anchor=\"end\">OBJETOS MESSIER</text>";
+    double y = top + 3.6;
+    for (const DeepSkyKind kind : {DeepSkyKind::Galaxy, DeepSkyKind::OpenCluster,
+                                   DeepSkyKind::GlobularCluster, DeepSkyKind::Nebula}) {
+        out += "<g transform=\"translate(" + mm(right - 1.3) + ' ' + mm(y - 0.75) +
+               ")\" fill=\"none\" stroke=\"" + kSoft + "\" stroke-width=\"0.18\">" +
+               deepSkySymbol(kind).shapes + "</g>";
+        out += "<text x=\"" + mm(right - 3.4) + "\" y=\"" + mm(y) +
+               "\" font-size=\"2.1\" text-anchor=\"end\">" + svgEscaped(deepSkyKindName(kind)) +
+               "</text>";
+        y += 3.3;
+    }
+    out += "</g>\n";
     return out;
 }
 
@@ -572,11 +1043,12 @@ std::string drawHolder(const PlanisphereGeometry& g, double cx, double cy, bool 
         const bool far = (g.south ? azimuth == 0 : azimuth == kPi);
         if (far) {
             // The far edge lies on the stars' rim: the letter goes on the
-            // ring of hours, between the midnight's name and the card's edge,
-            // its baseline placed (the glyph 0.73 em high) as every viewer
+            // ring of hours, between the rim and the midnight's name, its
+            // baseline placed (the glyph 0.73 em high) as every viewer
             // places it.
             constexpr double kSize = 2.4;
-            const double baseline = g.south ? -(rs + 6.6) : rs + 6.6 + 0.73 * kSize;
+            const double baseline = g.south ? -(rs + kFarLetterGap)
+                                            : rs + kFarLetterGap + 0.73 * kSize;
             out += "<text x=\"" + mm(cx) + "\" y=\"" + mm(cy + baseline) + "\" font-size=\"" +
                    mm(kSize) + "\" dominant-baseline=\"auto\">" + letter + "</text>";
             continue;
@@ -588,17 +1060,19 @@ std::string drawHolder(const PlanisphereGeometry& g, double cx, double cy, bool 
     }
     out += "</g>\n";
 
-    // The hours of local mean solar time, a tick every ten minutes.
+    // The hours of local mean solar time, a tick every ten minutes, on the
+    // holder's edge: they end where the wheel's dates begin, so that a date
+    // is set against an hour across no text. Their names inside the ticks.
     out += std::string("<g class=\"hours\" stroke=\"") + kInk + "\" stroke-width=\"0.18\">";
     for (int tick = 0; tick < 24 * 6; ++tick) {
         const Direction d = holderDirection(g, solarTimeHourAngle(tick / 6.0));
-        out += radialLine(cx, cy, d, rs, rs + (tick % 6 == 0 ? 2.8 : tick % 3 == 0 ? 2 : 1.3));
+        out += radialLine(cx, cy, d, rh - (tick % 6 == 0 ? kHourTick : tick % 3 == 0 ? 2 : 1.3), rh);
     }
     out += "</g>\n";
     out += std::string("<g class=\"hour-names\" fill=\"") + kInk + "\">";
     for (int h = 0; h < 24; ++h) {
-        out += ringText(cx, cy, holderDirection(g, solarTimeHourAngle(h)), rs + 4.2,
-                        std::to_string(h) + "h", 2.9, " font-weight=\"bold\"");
+        out += ringText(cx, cy, holderDirection(g, solarTimeHourAngle(h)), rs + kHourNameRadius,
+                        std::to_string(h) + "h", kHourNameSize, " font-weight=\"bold\"");
     }
     out += "</g>\n";
     return out;
@@ -733,6 +1207,7 @@ std::vector<std::string> planisphereKitSvg(const Tables& tables, const KitSettin
     std::string wheel = pageStart(l.paper, "NOCTIVISORA \xC2\xB7 PLANISFERIO PARA " +
                                                kit.latitudeText + " \xC2\xB7 RUEDA DE ESTRELLAS");
     wheel += drawWheel(tables, g, l.centreX, l.centreY);
+    wheel += wheelKeys(l.paper, kKitMargin + kTitleHeight + 3);
     std::vector<std::string> notes = {"#Cómo se usa (la clave de las líneas está en la hoja del soporte)"};
     for (const std::string& step : kitSteps(g.south)) notes.push_back(step);
     wheel += textLines(left, l.centreY + outer + 7, 4.6, 3.0, notes);
@@ -805,6 +1280,7 @@ std::string planisphereSetSvg(const Tables& tables, const KitSettings& kit, doub
     out += drawWheel(tables, g, l.centreX, l.centreY);
     out += "</g>\n";
     out += drawHolder(g, l.centreX, l.centreY, true);
+    out += wheelKeys(l.paper, kKitMargin + kTitleHeight + 3);
     // The hour the wheel is set to, pointed at on the holder's ring.
     const Direction d = holderDirection(g, solarTimeHourAngle(solarHours));
     const double r0 = g.starRadius + kHourBand - 0.5;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Numeric.h"
+#include "catalogue/SkyAids.h"
 #include "chart/Planisphere.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
@@ -79,6 +80,10 @@ void drawKit(const ChartRequest& request, const char* programPath,
     Platform platform(noKeys, nothingShown, files);
     auto program = std::make_unique<Program>(platform);
     loadTables(*program);
+    // The card is not drawn without its aids: a missing "GUIAS" is reported.
+    if (!program->tables.skyAids) {
+        program->tables.skyAids = std::make_shared<const SkyAids>(loadSkyAids(files));
+    }
     const Observation& obs = request.observation;
     KitSettings kit;
     kit.latitude = computeLatitudeRad(obs);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/SkyAids.h"
 #include "chart/Chart.h"
 #include "chart/PreciseChart.h"
 #include "chart/Symbols.h"
@@ -87,6 +88,7 @@ void loadTables(Program& program) {
     loadBuiltInTables(program.tables);
     program.shared.chartObjectCount = 120;
     loadStarCatalogue(program.io, program.tables);
+    program.tables.skyAids = loadSkyAidsIfShipped(program.io.files());
 }
 
 void showChartFor(Program& program, const Observation& observation) {

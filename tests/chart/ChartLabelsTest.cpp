@@ -6,6 +6,8 @@
 // And the labeller itself on small cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <random>
@@ -294,3 +296,78 @@ TEST(Labeller, PlacedLabelsNeverOverlap) {
 
 }  // namespace
 }  // namespace nv::test
+
+namespace nv {
+namespace {
+
+double nearestPoint(double x, double y, const LabelBox& b) {
+    return std::hypot(std::max({b.left - x, 0.0, x - b.right}), std::max({b.top - y, 0.0, y - b.bottom}));
+}
+
+// A label kept near its mark: the nearest free place within maxDistance of
+// the anchor (the nearest point of its box), on the right when that is free,
+// else the left, else above or below; a disc in the bounds is never touched;
+// with no place near enough, none.
+TEST(Labeller, NearItsMarkOrNotAtAll) {
+    struct Case {
+        const char* what;
+        std::vector<LabelBox> obstacles;
+        std::vector<std::array<double, 3>> discs;
+        const char* side;  // "right", "left", "off the level" (above or below the band 49..51), "none"
+    };
+    const Case cases[] = {
+        {"alone", {}, {}, "right"},
+        {"a box on the right", {LabelBox{51.5, 40, 70, 60}}, {}, "left"},
+        {"a disc on the right", {}, {{54, 50, 2.6}}, "left"},
+        {"boxes on both sides", {LabelBox{51.5, 49, 70, 51}, LabelBox{30, 49, 48.5, 51}}, {}, "off the level"},
+        {"boxes all round", {LabelBox{20, 20, 80, 48.4}, LabelBox{20, 51.6, 80, 80}, LabelBox{51.6, 20, 80, 80},
+                             LabelBox{20, 20, 48.4, 80}}, {}, "none"},
+    };
+    for (const Case& c : cases) {
+        LabelBounds bounds;
+        bounds.box = LabelBox{0, 0, 100, 100};
+        bounds.discs = c.discs;
+        LabelRequest q{"ABC", 50, 50, 1, 2, false, false};
+        q.maxDistance = 3;
+        q.width = 5;
+        const std::vector<PlacedLabel> placed = placeLabels({q}, c.obstacles, bounds, 0.2);
+        const std::vector<PlacedLabel> every = freePlaces(q, c.obstacles, bounds, 0.2);
+        if (std::string(c.side) == "none") {
+            EXPECT_TRUE(placed.empty()) << c.what;
+            EXPECT_TRUE(every.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(placed.size(), 1u) << c.what;
+        const LabelBox& b = placed[0].box;
+        EXPECT_NEAR(b.right - b.left, 5, 1e-9) << c.what;
+        EXPECT_NEAR(b.bottom - b.top, 2, 1e-9) << c.what;
+        EXPECT_NEAR(placed[0].y, b.top + 1.5, 1e-9) << c.what << ": the baseline 0.75 em down";
+        const double d = nearestPoint(50, 50, b);
+        EXPECT_GE(d, 1.2 - 1e-9) << c.what << ": clear of its mark and the gap";
+        EXPECT_LE(d, 1.2 + 0.2 + 1e-9) << c.what << ": the nearest free place";
+        if (std::string(c.side) == "off the level") {
+            EXPECT_TRUE(b.bottom <= 49 || b.top >= 51) << c.what;
+        } else {
+            EXPECT_EQ(b.left >= 50 ? "right" : b.right <= 50 ? "left" : "across", std::string(c.side)) << c.what;
+            EXPECT_NEAR((b.top + b.bottom) / 2, 50, 0.2) << c.what << ": level";
+        }
+        // Every free place: near enough, clear of everything, the first the one taken.
+        ASSERT_FALSE(every.empty()) << c.what;
+        EXPECT_DOUBLE_EQ(every[0].box.left, b.left) << c.what;
+        EXPECT_DOUBLE_EQ(every[0].box.top, b.top) << c.what;
+        for (const PlacedLabel& p : every) {
+            const double e = nearestPoint(50, 50, p.box);
+            EXPECT_GE(e, 1.2 - 1e-9) << c.what;
+            EXPECT_LE(e, 3 + 1e-9) << c.what;
+            for (const LabelBox& o : c.obstacles) {
+                EXPECT_FALSE(boxesOverlap(p.box, o)) << c.what;
+            }
+            for (const auto& disc : c.discs) {
+                EXPECT_GT(nearestPoint(disc[0], disc[1], p.box), disc[2]) << c.what;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace nv

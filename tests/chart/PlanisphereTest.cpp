@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <numbers>
@@ -15,7 +16,9 @@
 #include <sstream>
 
 #include "base/Numeric.h"
+#include "catalogue/SkyAids.h"
 #include "chart/Export.h"
+#include "chart/Labels.h"
 #include "chart/Planisphere.h"
 #include "startup/ChartCommand.h"
 #include "startup/PlanisphereCommand.h"
@@ -536,14 +539,23 @@ TEST(PlanisphereCommand, TheHolderIsCutAsItIsDrawn) {
         const Kind kinds[] = {{"cut", "", "línea negra continua: recorta por ella"},
                               {"fold", "2.5 1.5", "línea de trazos: dóblala"},
                               {"uncut", "0.01 0.7", "línea de puntos: ni la cortes ni la dobles"}};
-        const std::regex element("<(path|line|circle|rect)[^>]*>");
+        // The lines' tags found by hand: a regular expression over the
+        // Milky Way's long paths would recurse too deep.
         const std::regex dashes("stroke-dasharray=\"([^\"]+)\"");
         const std::regex cls("class=\"([a-z -]+)\"");
         std::map<std::string, int> counted;
         for (const std::string* page : {&wheel, &holder}) {
-            for (auto it = std::sregex_iterator(page->begin(), page->end(), element);
-                 it != std::sregex_iterator(); ++it) {
-                const std::string tag = (*it)[0];
+            std::vector<std::string> tags;
+            for (std::size_t at = page->find('<'); at != std::string::npos; at = page->find('<', at + 1)) {
+                for (const char* name : {"path", "line", "circle", "rect"}) {
+                    const std::string start = std::string("<") + name;
+                    if (page->compare(at, start.size(), start) == 0 &&
+                        (page->at(at + start.size()) == ' ' || page->at(at + start.size()) == '/')) {
+                        tags.push_back(page->substr(at, page->find('>', at) - at + 1));
+                    }
+                }
+            }
+            for (const std::string& tag : tags) {
                 std::smatch d;
                 std::smatch c;
                 const bool dashed = std::regex_search(tag, d, dashes);
@@ -753,6 +765,261 @@ TEST(PlanisphereForTheChart, PagesForTheLatitudeOnScreen) {
     EXPECT_NE(pages[1].find("<path id=\"window\""), std::string::npos);
     h.chart(observation(5, 3, 1988, 21, 30, 5, 0, 0, 0));
     EXPECT_TRUE(kitPagesForChart(h.program()).empty()) << "5 degrees north";
+}
+
+}  // namespace
+}  // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+// The wheel read back as its reader reads it: each name beside what it
+// names, by the data-name of the mark its data-label-for gives. A text's
+// box: its width in the face the page names first, from 0.75 em above the
+// baseline to 0.25 em below.
+struct WheelText {
+    std::string cls, labelFor, text;
+    double x = 0, y = 0, size = 0;
+    bool ends = false;  // text-anchor="end": x is where it ends
+    LabelBox box() const {
+        const double w = sansTextWidth(text, size);
+        const double left = ends ? x - w : x;
+        return LabelBox{left, y - 0.75 * size, left + w, y + 0.25 * size};
+    }
+};
+
+// The widths against DejaVu Sans's own advances (units of 2048 an em, read
+// from the font file), with the twentieth added.
+TEST(PlanisphereLabelWidths, DejaVuSansAdvances) {
+    struct Case {
+        const char* text;
+        int units;
+    };
+    const Case cases[] = {{"ALNILAM", 1401 + 1141 + 1532 + 604 + 1141 + 1401 + 1767},
+                          {"ORIÓN", 1612 + 1423 + 604 + 1612 + 1532},
+                          {"M31", 1767 + 1303 + 1303},
+                          {"\xE2\x88\x92" "30", 1716 + 1303 + 1303},
+                          {"CRUZ DEL SUR", 1430 + 1423 + 1499 + 1403 + 651 + 1577 + 1294 + 1141 +
+                                               651 + 1300 + 1499 + 1423}};
+    for (const Case& c : cases) {
+        EXPECT_NEAR(sansTextWidth(c.text, 2.1), 1.05 * 2.1 * c.units / 2048.0, 0.01) << c.text;
+    }
+}
+
+struct WheelMark {
+    double x = 0, y = 0, r = 0;
+    int magnitudeHundredths = 9999;
+};
+
+double distanceToBox(double x, double y, const LabelBox& b) {
+    return std::hypot(std::max({b.left - x, 0.0, x - b.right}), std::max({b.top - y, 0.0, y - b.bottom}));
+}
+
+class PlanisphereLabels : public PlanisphereGeometryTest {};
+
+// At latitudes 10 to 85, north and south, on both papers: every named star
+// of magnitude 2 or brighter on the wheel has its name within 3 mm of its
+// dot's edge (but for one left out, in Orion's crowd at 10 degrees north);
+// the deep-sky objects' and the months' marks theirs within 3 mm; each
+// constellation's name within 5 mm of one of its stars' dots; no two names
+// overlap, none lies over a dot brighter than magnitude 3 or the pole's
+// mark, and no text of the page is under 2.1 mm.
+TEST_F(PlanisphereLabels, EveryNameNextToWhatItNamesAndClearOfTheOthers) {
+    ASSERT_TRUE(tables().skyAids) << "GUIAS is among the test's data files";
+    const std::regex star("<circle class=\"star\" data-object=\"([0-9]+)\" data-name=\"([^\"]+)\" "
+                          "cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\" r=\"([0-9.]+)\"");
+    const std::regex messier("<g class=\"messier\" data-name=\"([^\"]+)\"[^>]* transform=\"translate\\(([-0-9.]+) ([-0-9.]+)\\)\"");
+    const std::regex month("<line class=\"sun-month\" data-name=\"([^\"]+)\" x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\" x2=\"([-0-9.]+)\" y2=\"([-0-9.]+)\"");
+    const std::regex label("<text class=\"([a-z-]+)\" data-label-for=\"([^\"]+)\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" font-size=\"([0-9.]+)\"( text-anchor=\"end\")?[^>]*>([^<]+)</text>");
+    const std::regex pole("<g class=\"pole\" [^>]*><line x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\" x2=\"([-0-9.]+)\"");
+    const std::regex size("font-size=\"([0-9.]+)\"");
+    struct Case {
+        int latitude;
+        Paper paper;
+    };
+    std::vector<Case> cases;
+    for (int degrees : {10, 25, 40, 55, 70, 85}) {
+        for (int sign : {1, -1}) cases.push_back({sign * degrees, Paper::A4});
+    }
+    cases.push_back({-34, Paper::Letter});
+    cases.push_back({52, Paper::Letter});
+    double farthestStarName = 0;    // from the dot's edge
+    int leftOut = 0;
+    double farthestFromCentre = 0;  // from its centre
+    for (const Case& c : cases) {
+        KitSettings kit;
+        kit.latitude = c.latitude * kDegree;
+        kit.latitudeText = std::to_string(c.latitude);
+        kit.paper = c.paper;
+        const std::string wheel = planisphereKitSvg(tables(), kit)[0];
+        const std::string at = std::to_string(c.latitude) + (c.paper == Paper::A4 ? " A4" : " Letter");
+
+        std::map<std::string, WheelMark> marks;
+        std::vector<WheelMark> brightDots;
+        std::set<std::string> namedStars;
+        for (auto it = std::sregex_iterator(wheel.begin(), wheel.end(), star); it != std::sregex_iterator(); ++it) {
+            const AstroObject& o = tables().astro[static_cast<std::size_t>(std::stoi((*it)[1]))];
+            const WheelMark m{std::stod((*it)[3]), std::stod((*it)[4]), std::stod((*it)[5]), o.magnitudeHundredths};
+            marks[(*it)[2]] = m;
+            if (m.magnitudeHundredths < 300) brightDots.push_back(m);
+            if (!o.aliasName.empty() && o.magnitudeHundredths <= 200) namedStars.insert((*it)[2]);
+        }
+        ASSERT_GT(marks.size(), 200u) << at;
+        for (auto it = std::sregex_iterator(wheel.begin(), wheel.end(), messier); it != std::sregex_iterator(); ++it) {
+            marks[(*it)[1]] = WheelMark{std::stod((*it)[2]), std::stod((*it)[3]), 0.8};
+        }
+        for (auto it = std::sregex_iterator(wheel.begin(), wheel.end(), month); it != std::sregex_iterator(); ++it) {
+            marks[(*it)[1]] = WheelMark{(std::stod((*it)[2]) + std::stod((*it)[4])) / 2,
+                                        (std::stod((*it)[3]) + std::stod((*it)[5])) / 2, 0.7};
+        }
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(wheel, m, pole)) << at;
+        const double poleX = (std::stod(m[1]) + std::stod(m[3])) / 2;
+        const double poleY = std::stod(m[2]);
+        const LabelBox poleMark{poleX - 2, poleY - 2, poleX + 2, poleY + 2};
+
+        std::vector<WheelText> texts;
+        for (auto it = std::sregex_iterator(wheel.begin(), wheel.end(), label); it != std::sregex_iterator(); ++it) {
+            texts.push_back(WheelText{(*it)[1], (*it)[2], (*it)[7], std::stod((*it)[3]),
+                                      std::stod((*it)[4]), std::stod((*it)[5]), (*it)[6].matched});
+        }
+        std::set<std::string> starLabels;
+        int constellations = 0;
+        int deepSky = 0;
+        for (const WheelText& t : texts) {
+            const LabelBox box = t.box();
+            if (t.cls == "constellation") {
+                ++constellations;
+                double nearest = 1e9;
+                for (const auto& [name, mark] : marks) {
+                    if (belongsToConstellation(name, t.labelFor) && mark.magnitudeHundredths < 9999) {
+                        nearest = std::min(nearest, distanceToBox(mark.x, mark.y, box) - mark.r);
+                    }
+                }
+                EXPECT_LE(nearest, 5.0) << at << ": " << t.text;
+            } else {
+                ASSERT_EQ(marks.count(t.labelFor), 1u) << at << ": " << t.text << " names no mark";
+                const WheelMark& mark = marks[t.labelFor];
+                const double d = distanceToBox(mark.x, mark.y, box);
+                EXPECT_LE(d - mark.r, 3.0) << at << ": " << t.text;
+                EXPECT_GT(d, mark.r) << at << ": " << t.text << " on its own mark";
+                if (t.cls == "star-name") {
+                    starLabels.insert(t.labelFor);
+                    farthestStarName = std::max(farthestStarName, d - mark.r);
+                    farthestFromCentre = std::max(farthestFromCentre, d);
+                }
+                if (t.cls == "deep-sky-name") ++deepSky;
+            }
+            for (const WheelMark& dot : brightDots) {
+                EXPECT_GT(distanceToBox(dot.x, dot.y, box), dot.r) << at << ": " << t.text << " over a bright star";
+            }
+            EXPECT_FALSE(boxesOverlap(box, poleMark)) << at << ": " << t.text << " over the pole";
+        }
+        // A name with no room by these rules is left out: at most one a
+        // wheel, never one of the stars of magnitude 1.5 or brighter.
+        std::string unnamed;
+        for (const std::string& name : namedStars) {
+            if (starLabels.count(name) != 0) continue;
+            unnamed += " " + name;
+            EXPECT_GT(marks[name].magnitudeHundredths, 150) << at << ": " << name << " unnamed";
+            ++leftOut;
+        }
+        EXPECT_LE(namedStars.size() - starLabels.size(), 1u) << at << ": left out" << unnamed;
+        if (!unnamed.empty()) std::printf("%s: left out%s\n", at.c_str(), unnamed.c_str());
+        EXPECT_GT(constellations, 25) << at;
+        EXPECT_GT(deepSky, 5) << at;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                // (the places printed to the hundredth of a millimetre)
+                LabelBox a = texts[i].box();
+                a = LabelBox{a.left + 0.011, a.top + 0.011, a.right - 0.011, a.bottom - 0.011};
+                EXPECT_FALSE(boxesOverlap(a, texts[j].box()))
+                    << at << ": " << texts[i].text << " over " << texts[j].text;
+            }
+        }
+        double smallest = 1e9;
+        for (auto it = std::sregex_iterator(wheel.begin(), wheel.end(), size); it != std::sregex_iterator(); ++it) {
+            smallest = std::min(smallest, std::stod((*it)[1]));
+        }
+        EXPECT_DOUBLE_EQ(smallest, 2.1) << at;
+    }
+    EXPECT_LE(farthestStarName, 3.0);
+    EXPECT_LE(farthestFromCentre, 4.6);  // the brightest dot's radius and 3 mm
+    EXPECT_LE(leftOut, 1) << "names left out in all the wheels";
+    std::printf("names: the farthest %.2f mm from its dot's edge, %.2f from its centre; %d left out\n",
+                farthestStarName, farthestFromCentre, leftOut);
+}
+
+}  // namespace
+}  // namespace nv::test
+
+namespace nv::test {
+namespace {
+
+// The card set to a moment, read back: the holder's hour ticks end on its
+// edge, where the wheel's date ticks begin, so a date is set against an hour
+// with no text between them; the hours' names lie inside the ticks, clear of
+// them and of the stars (every dot inside the stars' rim, under the names).
+TEST(PlanisphereRings, HoursAndDatesMeetAtTheHoldersEdge) {
+    const std::regex line("<line x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\" x2=\"([-0-9.]+)\" y2=\"([-0-9.]+)\"/>");
+    const std::regex name("<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" font-size=\"([0-9.]+)\"");
+    const std::regex dot("<circle class=\"star\" [^>]*cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\" r=\"([0-9.]+)\"");
+    TemporaryFolder folder;
+    for (const char* lat : {"40:25", "-33:52", "10", "-85"}) {
+        const std::string file = (folder.path() / "set.svg").string();
+        const CommandRun run = chartCommand({"--planisphere", "--date", "2024-07-14", "--time", "3:10",
+                                             "--lat", lat, "--lon", "0", "--svg", file});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string svg = folder.read("set.svg");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(svg, m, std::regex("<g id=\"wheel\" transform=\"rotate\\([-0-9.]+ ([-0-9.]+) ([-0-9.]+)\\)\">")));
+        const double cx = std::stod(m[1]);
+        const double cy = std::stod(m[2]);
+        auto group = [&](const std::string& cls) {
+            const std::size_t from = svg.find("<g class=\"" + cls + "\"");
+            EXPECT_NE(from, std::string::npos) << cls;
+            return svg.substr(from, svg.find("</g>", from) - from);
+        };
+        auto radii = [&](const std::string& text, double& inner, double& outer) {
+            inner = 1e9;
+            outer = 0;
+            int count = 0;
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+                const double a = std::hypot(std::stod((*it)[1]) - cx, std::stod((*it)[2]) - cy);
+                const double b = std::hypot(std::stod((*it)[3]) - cx, std::stod((*it)[4]) - cy);
+                inner = std::min({inner, a, b});
+                outer = std::max({outer, a, b});
+                ++count;
+            }
+            return count;
+        };
+        double hourInner = 0, hourOuter = 0, dateInner = 0, dateOuter = 0;
+        ASSERT_EQ(radii(group("hours"), hourInner, hourOuter), 144) << lat;
+        ASSERT_EQ(radii(group("dates"), dateInner, dateOuter), 365) << lat;
+        // Every hour tick ends on the edge, every date tick starts there.
+        const std::string hours = group("hours");
+        for (auto it = std::sregex_iterator(hours.begin(), hours.end(), line); it != std::sregex_iterator(); ++it) {
+            EXPECT_NEAR(std::hypot(std::stod((*it)[3]) - cx, std::stod((*it)[4]) - cy), hourOuter, 0.015) << lat;  // printed to the hundredth
+        }
+        EXPECT_NEAR(hourOuter, dateInner, 0.015) << lat;
+        // The stars' rim: the dots inside it.
+        double farthestDot = 0;
+        for (auto it = std::sregex_iterator(svg.begin(), svg.end(), dot); it != std::sregex_iterator(); ++it) {
+            farthestDot = std::max(farthestDot, std::hypot(std::stod((*it)[1]) - cx, std::stod((*it)[2]) - cy) +
+                                                    std::stod((*it)[3]));
+        }
+        // The hours' names: baselines (their tops outwards) beyond every dot,
+        // their tops (0.73 em) short of the longest tick's inner end.
+        const std::string names = group("hour-names");
+        int count = 0;
+        for (auto it = std::sregex_iterator(names.begin(), names.end(), name); it != std::sregex_iterator(); ++it) {
+            const double baseline = std::hypot(std::stod((*it)[1]) - cx, std::stod((*it)[2]) - cy);
+            EXPECT_GT(baseline, farthestDot + 1) << lat;
+            EXPECT_LT(baseline + 0.73 * std::stod((*it)[3]), hourInner - 0.5) << lat;
+            ++count;
+        }
+        EXPECT_EQ(count, 24) << lat;
+    }
 }
 
 }  // namespace

@@ -129,15 +129,19 @@ fi
 
 # The kit's pages on a disk that fills up between them, in a mount namespace
 # of this test's own: a 256 KiB tmpfs with room for the wheel's page (about
-# 90 KB) but not for the holder's after it. Both old pages stay, and no
-# temporary file is left.
+# 160 KB, measured first) and 20 KiB more, but not for the holder's (about
+# 53 KB) after it. Both old pages stay, and no temporary file is left.
 kit_full_disk() {
+  mkdir -p "$work/measured"
+  "$chart" --planisphere --lat 40:25 --svg "$work/measured/kit.svg" || exit 3
+  local wheel
+  wheel="$(stat -c %s "$work/measured/kit.svg")"
   mount --make-rprivate / && mount -t tmpfs -o size=256k tmpfs "$work/small" || exit 3
   echo "old wheel" >"$work/small/kit.svg"
   echo "old holder" >"$work/small/kit-soporte.svg"
   local avail
   avail="$(df -B1 --output=avail "$work/small" | tail -n 1)"
-  head -c $((avail - 110 * 1024)) /dev/zero >"$work/small/filler"
+  head -c $((avail - wheel - 20 * 1024)) /dev/zero >"$work/small/filler"
   "$chart" --planisphere --lat 40:25 --svg "$work/small/kit.svg" 2>"$work/err"
   local rc=$?
   [ $rc -eq 1 ] && grep -q "cannot write $work/small/kit-soporte.svg: No space left on device (any file there before is left as it was)" "$work/err" ||

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "catalogue/Catalogue.h"
+#include "catalogue/SkyAids.h"
 #include "chart/Chart.h"
 #include "entry/ObservationEntry.h"
 #include "platform/Errors.h"
@@ -129,6 +130,7 @@ void Harness::loadTables() {
     io_.closeAll();
     loadBuiltInTables(program_->tables);
     loadStarCatalogue(program_->io, program_->tables);
+    program_->tables.skyAids = loadSkyAidsIfShipped(program_->io.files());
 }
 
 void Harness::chart(const Observation& observation) {
