@@ -131,11 +131,15 @@ void placeNear(const LabelRequest& q, std::size_t r, double width, double height
             const double d = distanceToBox(q.anchorX, q.anchorY, box);
             if (d < nearest || d > q.maxDistance) continue;
             const double side = box.left >= q.anchorX ? 0 : box.right <= q.anchorX ? 1 : 2;
-            const double level = std::fabs((box.top + box.bottom) / 2 - q.anchorY);
+            // Keys in whole steps, and a sort that keeps the grid's order
+            // between equals: the same places in the same order whatever the
+            // last bits of the anchor and whichever library sorts them (the
+            // page's kit must be the exporter's).
+            const double level = std::round(std::fabs((box.top + box.bottom) / 2 - q.anchorY) / kStep);
             places.push_back(Place{{std::round(d / (2 * kStep)), side, level}, box});
         }
     }
-    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
         return std::lexicographical_compare(a.key, a.key + 3, b.key, b.key + 3);
     });
     const std::size_t before = placed.size();

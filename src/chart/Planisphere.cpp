@@ -766,7 +766,7 @@ std::string drawWheel(const Tables& tables, const PlanisphereGeometry& g, double
                 const LabelRequest& o = requests[placed[m].request].label;
                 return std::hypot(o.anchorX - q.anchorX, o.anchorY - q.anchorY);
             };
-            std::sort(group.begin() + 1, group.end(),
+            std::stable_sort(group.begin() + 1, group.end(),
                       [&](std::size_t a, std::size_t b) { return away(a) < away(b); });
             if (group.size() > 16) group.resize(16);
             std::vector<LabelBox> rest;
