@@ -1228,11 +1228,13 @@ std::vector<std::string> planisphereKitSvg(const Tables& tables, const KitSettin
     const double stepsTop = notesTop + 5.2 + 3 * kKeyStep + 5.6;
     std::vector<std::string> steps = kitSteps(g.south);
     const std::vector<std::string> hours = {
-        "Las horas del soporte son de hora solar local media, la que se escribe en noctivisora: el",
-        "mediodía es el paso del Sol por el meridiano del lugar.",
+        "Las horas son de hora solar local media: a las 12 el Sol pasa por el meridiano del lugar. Desde",
+        "el reloj, quita la hora de verano si rige y el adelanto del huso sobre UTC, y suma 4 minutos por",
+        "grado de longitud al este (réstalos al oeste). En Madrid (3° 41′ O), a las 23:00 de julio:",
+        "23:00 − 1 h de verano − 1 h de huso (UTC+1) − 15 min = 20:45 de hora solar.",
     };
     holder += textLines(left, stepsTop, 4.2, 3.0, steps);
-    holder += textLines(left, stepsTop + 4.2 * static_cast<double>(steps.size()) + 1.8, 4.2, 3.0,
+    holder += textLines(left, stepsTop + 4.2 * static_cast<double>(steps.size()) + 1.8, 3.4, 2.6,
                         hours);
     holder += "</svg>\n";
     pages.push_back(holder);
