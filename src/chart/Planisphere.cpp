@@ -977,7 +977,8 @@ std::string windowPath(const std::vector<KitPoint>& window, double cx, double cy
 // edge, the opening's), dotted ones are neither cut nor folded (the
 // bridge's root, where the window's edge runs on across it, and the zenith,
 // which goes with what is cut out).
-std::string drawHolder(const PlanisphereGeometry& g, double cx, double cy, bool assembled) {
+std::string drawHolder(const PlanisphereGeometry& g, double cx, double cy, bool assembled,
+                       double clockShift) {
     const double rs = g.starRadius;
     const double rh = rs + kHourBand;
     const std::vector<KitPoint> window = horizonWindow(g, kWindowCorners);
@@ -1060,19 +1061,21 @@ std::string drawHolder(const PlanisphereGeometry& g, double cx, double cy, bool 
     }
     out += "</g>\n";
 
-    // The hours of local mean solar time, a tick every ten minutes, on the
-    // holder's edge: they end where the wheel's dates begin, so that a date
-    // is set against an hour across no text. Their names inside the ticks.
+    // The hours, a tick every ten minutes, on the holder's edge: they end
+    // where the wheel's dates begin, so that a date is set against an hour
+    // across no text. Their names inside the ticks. Local mean solar time,
+    // or a zone's clock time shifted by its offset from the longitude's.
     out += std::string("<g class=\"hours\" stroke=\"") + kInk + "\" stroke-width=\"0.18\">";
     for (int tick = 0; tick < 24 * 6; ++tick) {
-        const Direction d = holderDirection(g, solarTimeHourAngle(tick / 6.0));
+        const Direction d = holderDirection(g, solarTimeHourAngle(tick / 6.0 + clockShift));
         out += radialLine(cx, cy, d, rh - (tick % 6 == 0 ? kHourTick : tick % 3 == 0 ? 2 : 1.3), rh);
     }
     out += "</g>\n";
     out += std::string("<g class=\"hour-names\" fill=\"") + kInk + "\">";
     for (int h = 0; h < 24; ++h) {
-        out += ringText(cx, cy, holderDirection(g, solarTimeHourAngle(h)), rs + kHourNameRadius,
-                        std::to_string(h) + "h", kHourNameSize, " font-weight=\"bold\"");
+        out += ringText(cx, cy, holderDirection(g, solarTimeHourAngle(h + clockShift)),
+                        rs + kHourNameRadius, std::to_string(h) + "h", kHourNameSize,
+                        " font-weight=\"bold\"");
     }
     out += "</g>\n";
     return out;
@@ -1133,7 +1136,7 @@ std::string lineKey(double x, double y) {
 }
 
 // How the kit is made and used, step by step, for the hemisphere's sky.
-std::vector<std::string> kitSteps(bool south) {
+std::vector<std::string> kitSteps(bool south, bool clock) {
     const std::string facing = south ? "sur" : "norte";
     return {
         "1. Recorta por las líneas negras continuas la rueda de estrellas, el soporte, la ventana del",
@@ -1141,11 +1144,44 @@ std::vector<std::string> kitSteps(bool south) {
         "2. Dobla el refuerzo por su línea de trazos.",
         "3. Pon el soporte encima de la rueda y el refuerzo doblado debajo, polo sobre polo. Pincha",
         "   los puntos negros con un encuadernador y ábrelo por detrás: la rueda ya gira.",
-        "4. Gira la rueda hasta que la fecha de hoy quede frente a la hora solar de ahora.",
+        clock ? "4. Gira la rueda hasta que la fecha de hoy quede frente a la hora del reloj (ver abajo)."
+              : "4. Gira la rueda hasta que la fecha de hoy quede frente a la hora solar de ahora.",
         "5. De noche, mira hacia el " + facing +
             " y sostenlo sobre la cabeza, con las estrellas hacia ti y la N",
         "   apuntando al norte: por la ventana ves el cielo de ese momento; su borde es el horizonte.",
     };
+}
+
+// A UTC offset as the notes write it: "UTC+1", "UTC-3", "UTC+5:45".
+std::string offsetNote(int offset) {
+    const int size = std::abs(offset);
+    std::string text = std::string("UTC") + (offset < 0 ? "-" : "+") + std::to_string(size / 3600);
+    if (size % 3600 != 0) {
+        const int minutes = size % 3600 / 60;
+        text += ':' + std::string(minutes < 10 ? "0" : "") + std::to_string(minutes);
+    }
+    return text;
+}
+
+// What the holder's hours are when they are a zone's clock's.
+std::vector<std::string> clockNotes(const KitClock& c) {
+    std::vector<std::string> lines = {
+        "Las horas del soporte son las del reloj en " + c.zone +
+            (c.summerOffset ? ", en horario de invierno (" : " (") + offsetNote(c.standardOffset) + "),",
+        "para la longitud " + c.longitudeText + ".",
+    };
+    if (c.summerOffset) {
+        const int ahead = (*c.summerOffset - c.standardOffset) / 60;
+        const std::string by = ahead % 60 == 0 ? std::to_string(ahead / 60) + " h"
+                                               : std::to_string(ahead) + " min";
+        lines.back() += " Con horario de verano (" + offsetNote(*c.summerOffset) +
+                        "), pon la rueda a la hora del reloj";
+        lines.push_back("menos " + by + ": las 23h del reloj son las " +
+                        std::to_string((23 * 60 - ahead) / 60) + "h del soporte.");
+    } else {
+        lines.back() += " La zona no cambia la hora en verano.";
+    }
+    return lines;
 }
 
 struct KitLayout {
@@ -1209,7 +1245,7 @@ std::vector<std::string> planisphereKitSvg(const Tables& tables, const KitSettin
     wheel += drawWheel(tables, g, l.centreX, l.centreY);
     wheel += wheelKeys(l.paper, kKitMargin + kTitleHeight + 3);
     std::vector<std::string> notes = {"#Cómo se usa (la clave de las líneas está en la hoja del soporte)"};
-    for (const std::string& step : kitSteps(g.south)) notes.push_back(step);
+    for (const std::string& step : kitSteps(g.south, kit.clock.has_value())) notes.push_back(step);
     wheel += textLines(left, l.centreY + outer + 7, 4.6, 3.0, notes);
     wheel += "</svg>\n";
     pages.push_back(wheel);
@@ -1217,17 +1253,19 @@ std::vector<std::string> planisphereKitSvg(const Tables& tables, const KitSettin
     // The holder, then below it the key to its lines with the reinforcement
     // beside it, the steps and what its hours are.
     std::string holder = pageStart(l.paper, "NOCTIVISORA \xC2\xB7 PLANISFERIO PARA " +
-                                                kit.latitudeText + " \xC2\xB7 SOPORTE");
+                                                kit.latitudeText + " \xC2\xB7 SOPORTE" +
+                                                (kit.clock ? " \xC2\xB7 HORA DE " + kit.clock->zone : ""));
     const double holderY = l.centreY - kDateBand;
-    holder += drawHolder(g, l.centreX, holderY, false);
+    const double shift = kit.clock ? kit.clock->shiftHours() : 0;
+    holder += drawHolder(g, l.centreX, holderY, false, shift);
     const double notesTop = holderY + g.starRadius + kHourBand + 8;
     holder += textLines(left, notesTop, 4.6, 3.2, {"#Cómo se usa"});
     holder += lineKey(left, notesTop + 5.2);
     holder += reinforcement(l.paper.width - kKitMargin - 1 - kReinforcementHalfWidth,
                             notesTop - 3);
     const double stepsTop = notesTop + 5.2 + 3 * kKeyStep + 5.6;
-    std::vector<std::string> steps = kitSteps(g.south);
-    const std::vector<std::string> hours = {
+    std::vector<std::string> steps = kitSteps(g.south, kit.clock.has_value());
+    const std::vector<std::string> hours = kit.clock ? clockNotes(*kit.clock) : std::vector<std::string>{
         "Las horas son de hora solar local media: a las 12 el Sol pasa por el meridiano del lugar. Desde",
         "el reloj, quita la hora de verano si rige y el adelanto del huso sobre UTC, y suma 4 minutos por",
         "grado de longitud al este (réstalos al oeste). En Madrid (3° 41′ O), a las 23:00 de julio:",
@@ -1281,7 +1319,7 @@ std::string planisphereSetSvg(const Tables& tables, const KitSettings& kit, doub
            fine(l.centreX) + ' ' + fine(l.centreY) + ")\">\n";
     out += drawWheel(tables, g, l.centreX, l.centreY);
     out += "</g>\n";
-    out += drawHolder(g, l.centreX, l.centreY, true);
+    out += drawHolder(g, l.centreX, l.centreY, true, kit.clock ? kit.clock->shiftHours() : 0);
     out += wheelKeys(l.paper, kKitMargin + kTitleHeight + 3);
     // The hour the wheel is set to, pointed at on the holder's ring.
     const Direction d = holderDirection(g, solarTimeHourAngle(solarHours));

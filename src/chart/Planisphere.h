@@ -99,10 +99,22 @@ PaperSize paperSize(Paper paper);
 inline constexpr double kKitMargin = 10;  // mm on every side
 
 // What a kit is drawn for.
+// The holder's ring in a zone's clock time rather than local mean solar time.
+struct KitClock {
+    std::string zone;             // "Europe/Madrid"
+    std::string longitudeText;    // "3° 41′ O"
+    int standardOffset = 0;       // seconds east of UTC, the zone's winter (smaller) offset
+    std::optional<int> summerOffset;  // its summer offset, when it has one
+    double longitudeEast = 0;     // degrees
+    // Solar hours = clock hours + shiftHours: the longitude's hours less the offset's.
+    double shiftHours() const { return longitudeEast / 15 - standardOffset / 3600.0; }
+};
+
 struct KitSettings {
     double latitude = 0;           // rad
     std::string latitudeText;      // "40° 25′ N"
     Paper paper = Paper::A4;
+    std::optional<KitClock> clock; // none: the ring in local mean solar time
 };
 
 // The star radius that lets both parts fit the sheet inside its margins.

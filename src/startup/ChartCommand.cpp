@@ -392,8 +392,15 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
         return false;
     }
     request.planisphereSet = clock || date.has_value();
+    // A longitude and a zone turn the holder's ring into the zone's clock.
+    request.kitClock = (lon.has_value() || given.place.has_value()) && (given.zone || given.place);
+    if (given.zone && !lon && !given.place) {
+        error = "--zone " + shownValue(*given.zone) +
+                " goes with --lon or --place for the kit: its clock is set for a longitude";
+        return false;
+    }
     if (!request.planisphereSet) {
-        const char* unset = lon ? "--lon" : nullptr;
+        const char* unset = lon && !given.zone ? "--lon" : nullptr;
         for (const ChartOutput& o : kChartOutputs) {
             if (unset == nullptr && o.kit == KitUse::WithMoment && !(request.*o.file).empty()) {
                 unset = o.option;
@@ -401,7 +408,10 @@ bool planisphereArguments(ChartRequest& request, const std::optional<std::string
         }
         if (unset != nullptr) {
             error = std::string(unset) +
-                    " goes with --date and --time when the card is set to a moment";
+                    (std::string(unset) == "--lon"
+                         ? " goes with --zone (the holder's hours in the zone's clock time) or "
+                           "with --date and --time when the card is set to a moment"
+                         : " goes with --date and --time when the card is set to a moment");
             return false;
         }
         date = "2001-01-01";

@@ -30,6 +30,7 @@ struct ChartRequest {
     // assembled card set to that moment; the longitude is then optional).
     bool planisphere = false;
     bool planisphereSet = false;
+    bool kitClock = false;    // the holder's hours in the zone's clock (a longitude and a zone)
     Paper paper = Paper::A4;
     bool precise = false;     // the chart in the precise sky
     bool refraction = false;  // with refraction (only in the precise sky)

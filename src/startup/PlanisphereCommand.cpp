@@ -1,7 +1,11 @@
 // The planisphere kit from the command line.
 #include "startup/PlanisphereCommand.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +15,7 @@
 #include "base/Numeric.h"
 #include "catalogue/SkyAids.h"
 #include "chart/Planisphere.h"
+#include "ephemeris/SolarTime.h"
 #include "platform/Errors.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
@@ -72,6 +77,35 @@ std::vector<std::string> kitPagesForChart(const Program& program, Paper paper) {
     return kitPagesForLatitude(program.tables, program.time.latitudeRad, paper);
 }
 
+namespace {
+
+// The zone's winter and summer offsets in the card's year (the moment's, or
+// this year's), read at mid-January and mid-July; none past its tables.
+std::optional<KitClock> kitClock(const ChartRequest& request) {
+    const WallClock& wall = request.wallClock;
+    if (!wall.read) return std::nullopt;
+    const Observation& obs = request.observation;
+    std::int64_t year = 0;
+    if (request.planisphereSet) {
+        year = static_cast<std::int64_t>(obs.year);
+    } else {
+        int month = 0, day = 0;
+        civilFromDays(static_cast<std::int64_t>(std::time(nullptr)) / 86400, year, month, day);
+    }
+    const auto jan = wall.read(daysFromCivil(year, 1, 15) * 86400 + 12 * 3600);
+    const auto jul = wall.read(daysFromCivil(year, 7, 15) * 86400 + 12 * 3600);
+    if (!jan || !jul) return std::nullopt;
+    KitClock c;
+    c.zone = wall.zone;
+    c.longitudeEast = -obs.longitude;
+    c.longitudeText = angleText(obs.longitude, "O", "E");
+    c.standardOffset = std::min(jan->offset, jul->offset);
+    if (jan->offset != jul->offset) c.summerOffset = std::max(jan->offset, jul->offset);
+    return c;
+}
+
+}  // namespace
+
 void drawKit(const ChartRequest& request, const char* programPath,
              std::vector<std::string>& pages, std::string& windowCsv) {
     NullInput noKeys;
@@ -89,6 +123,7 @@ void drawKit(const ChartRequest& request, const char* programPath,
     kit.latitude = computeLatitudeRad(obs);
     kit.latitudeText = latitudeText(obs);
     kit.paper = request.paper;
+    if (request.kitClock) kit.clock = kitClock(request);
 
     pages.clear();
     windowCsv.clear();

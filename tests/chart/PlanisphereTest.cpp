@@ -1022,5 +1022,57 @@ TEST(PlanisphereRings, HoursAndDatesMeetAtTheHoldersEdge) {
     }
 }
 
+// With a place (or a longitude and --zone) the holder's hours are the
+// zone's clock in winter: its ring turned from the solar one by the hours
+// the offset stands ahead of the longitude's, and the notes say how summer
+// time goes.
+TEST(PlanisphereRings, AZonesClockTurnsTheHours) {
+    const std::regex zero("rotate\\(([-0-9.]+) [-0-9.]+ [-0-9.]+\\)\" font-weight=\"bold\">0h<");
+    struct Case {
+        std::vector<std::string> clock;
+        const char* lat;
+        double shiftHours;  // solar = clock + shift
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        // Madrid's place, 3 42' W, UTC+1: -3.7 / 15 - 1 h.
+        {{"--place", "Madrid"}, "40:25", -3.7 / 15 - 1,
+         {"Las horas del soporte son las del reloj en Europe/Madrid, en horario de invierno (UTC+1),",
+          "para la longitud 3° 42′ O. Con horario de verano (UTC+2), pon la rueda a la hora del reloj",
+          "menos 1 h: las 23h del reloj son las 22h del soporte."}},
+        {{"--place", "Buenos Aires"}, "-34:37", -(58 + 23.0 / 60) / 15 + 3,
+         {"Las horas del soporte son las del reloj en America/Argentina/Buenos_Aires (UTC-3),",
+          "para la longitud 58° 23′ O. La zona no cambia la hora en verano."}},
+        {{"--lat", "27:42", "--lon", "85:19", "--zone", "Asia/Kathmandu"}, "27:42", (85 + 19.0 / 60) / 15 - 5.75,
+         {"Las horas del soporte son las del reloj en Asia/Kathmandu (UTC+5:45),",
+          "para la longitud 85° 19′ E. La zona no cambia la hora en verano."}},
+    };
+    TemporaryFolder folder;
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--planisphere", "--svg", (folder.path() / "clock.svg").string()};
+        args.insert(args.end(), c.clock.begin(), c.clock.end());
+        ASSERT_EQ(chartCommand(args).status, 0) << c.clock[1];
+        ASSERT_EQ(chartCommand({"--planisphere", "--lat", c.lat, "--svg", (folder.path() / "solar.svg").string()})
+                      .status, 0);
+        const std::string clock = folder.read("clock-soporte.svg");
+        const std::string solar = folder.read("solar-soporte.svg");
+        std::smatch a, b;
+        ASSERT_TRUE(std::regex_search(clock, a, zero));
+        ASSERT_TRUE(std::regex_search(solar, b, zero));
+        const double turned = std::remainder(std::stod(a[1]) - std::stod(b[1]), 360.0);
+        EXPECT_NEAR(std::fabs(turned), std::fabs(c.shiftHours) * 15, 0.011) << c.clock[1];
+        for (const std::string& line : c.notes) {
+            EXPECT_NE(clock.find(">" + line + "</text>"), std::string::npos) << line;
+        }
+        EXPECT_NE(clock.find("frente a la hora del reloj"), std::string::npos);
+        EXPECT_EQ(solar.find("HORA DE "), std::string::npos);
+    }
+    const CommandRun noLongitude =
+        chartCommand({"--planisphere", "--lat", "40", "--zone", "Europe/Madrid", "--svg", "/dev/null"});
+    EXPECT_EQ(noLongitude.status, 2);
+    EXPECT_NE(noLongitude.err.find("--zone Europe/Madrid goes with --lon or --place"), std::string::npos)
+        << noLongitude.err;
+}
+
 }  // namespace
 }  // namespace nv::test
