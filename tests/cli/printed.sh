@@ -100,10 +100,13 @@ done <"$work/names"
   fail "unwritable pdf: $rc $(cat "$work/err")"
 
 # A place by name stands for its latitude: the same wheel as --lat at its
-# position in whole minutes (Madrid 40.4165 N is 40:25).
+# position in whole minutes (Madrid 40.4165 N is 40:25), and a holder in its
+# zone's clock.
 "$chart" --planisphere --place Madrid --svg "$work/place.svg" &&
   "$chart" --planisphere --lat 40:25 --svg "$work/lat.svg" &&
   cmp -s "$work/place.svg" "$work/lat.svg" || fail "--place Madrid does not give the 40:25 wheel"
+grep -q "SOPORTE · HORA DE Europe/Madrid</title>" "$work/place-soporte.svg" ||
+  fail "--place Madrid: the holder is not in Madrid's clock"
 "$chart" --planisphere --place Quito --svg "$work/quito.svg" 2>"$work/err"; rc=$?
 [ $rc -eq 2 ] && grep -q "^noctivisora-chart: --place Quito: within 10 degrees of the equator" "$work/err" ||
   fail "a place near the equator: $rc $(cat "$work/err")"
