@@ -29,7 +29,9 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "chart/Export.h"
 #include "chart/PreciseChart.h"
+#include "chart/SkyDescription.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/web/WebBackend.h"
@@ -363,6 +365,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_link() {
         }
     }
     return gLink.c_str();
+}
+
+// The sky of the chart on the screen in words, one sentence a line, for the
+// page's description of the screen, which it asks for while a chart is
+// shown; "" before the first chart.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_describe() {
+    static std::string description;
+    description.clear();
+    // Before the first chart no object is on it: nothing to say.
+    if (running != nullptr && !nv::visibleObjects(*running).empty()) {
+        // A precise chart's stars were placed from its site: their places of date first.
+        nv::settlePreciseStars(*running);
+        description = nv::describeSky(*running);
+    }
+    return description.c_str();
 }
 
 int main(int argc, char** argv) {
