@@ -102,6 +102,34 @@ test('sky in words: a link\'s chart is described as the exporter describes it, a
   await page.browserContext().close();
 });
 
+test('sky in words: a zoom is described anew; a new data entry has no description', async () => {
+  const page = await newPage();
+  await page.goto(url + '?fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41');
+  await chartShown(page);
+  const whole = await page.evaluate(() => noctivisora.skyDescription);
+  await page.focus('#screen');
+  // The zone of the tour's zoom, then the enlarged chart.
+  for (const key of ['m', '3', ' ', '+', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight',
+                     'ArrowDown', 'ArrowDown', '0']) {
+    await typeAtPrompt(page, key);
+  }
+  await page.waitForFunction((prompt) => noctivisora.state === 'waiting' && noctivisora.pendingKeys === 0 &&
+                                         noctivisora.text.includes(prompt), { polling: 20 }, CHART_PROMPT);
+  const zoomed = await until(() => page.evaluate((before) => {
+    const now = noctivisora.skyDescription;
+    return now !== '' && now !== before && now;
+  }, whole), 'the zoom\'s description');
+  assert.match(zoomed, /\nEn total, \d+ estrellas? sobre el horizonte\.\n$/);
+  assert.equal(await shownDescription(page), zoomed);
+  // Option 5: the data entry again, with no chart to describe.
+  for (const key of ['m', '5']) await typeAtPrompt(page, key);
+  await page.waitForFunction(() => noctivisora.text.includes('DATOS INICIALES') && noctivisora.skyDescription === '',
+                             { polling: 20 });
+  assert.equal(await page.$eval('[data-action="describe"]', (b) => b.disabled), true);
+  assert.equal(await shownDescription(page), '');
+  await page.browserContext().close();
+});
+
 test('sky in words: "Describir el cielo" shows and hides the text; before a chart there is none', async () => {
   const page = await newPage();
   await page.goto(url);

@@ -402,7 +402,9 @@
   let charting = false;  // a chart is on the screen, or under the menu drawn over it
   let describeDue = false;
   const CHART_PANEL = ['HORA SOLAR:', 'LATITUD DEL LUGAR', 'LONGITUD DEL LUGAR'];
-  const OFF_CHART = ['ESPERA UN POCO', 'NOCTIVISORA: UN PLANISFERIO CELESTE'];
+  // The title, the first page and the data entry: no chart under them.
+  const OFF_CHART = ['ESPERA UN POCO', 'NOCTIVISORA: UN PLANISFERIO CELESTE',
+                     'DATOS INICIALES DEL MOMENTO Y LUGAR DE OBSERVACION'];
   function describeLater(text) {
     if (CHART_PANEL.every((row) => text.includes(row))) charting = true;
     else if (OFF_CHART.some((row) => text.includes(row))) charting = false;
