@@ -29,7 +29,6 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "chart/Export.h"
 #include "chart/PreciseChart.h"
 #include "chart/SkyDescription.h"
 #include "platform/Files.h"
@@ -373,8 +372,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_link() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_describe() {
     static std::string description;
     description.clear();
-    // Before the first chart no object is on it: nothing to say.
-    if (running != nullptr && !nv::visibleObjects(*running).empty()) {
+    // Before the first chart there is nothing to say.
+    if (running != nullptr && running->chart.stars != nv::StarPlaces::unset) {
         // A precise chart's stars were placed from its site: their places of date first.
         nv::settlePreciseStars(*running);
         description = nv::describeSky(*running);

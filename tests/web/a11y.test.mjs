@@ -144,6 +144,8 @@ test('sky in words: "Describir el cielo" shows and hides the text; before a char
   });
   assert.deepEqual(await state(), { expanded: 'false', controls: 'sky-description', disabled: true,
                                     text: '', seen: false });
+  // The program itself has nothing to say before its first chart.
+  assert.equal(await page.evaluate(() => Module.UTF8ToString(Module._noctivisora_describe())), '');
   await page.goto(url + '?fecha=1988-03-05&hora=21:30&lat=40:25&lon=-3:41');
   await chartShown(page);
   const text = await page.evaluate(() => noctivisora.skyDescription);
