@@ -51,9 +51,10 @@ cmake --build "$root/build-web" -j"$jobs"
 (cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
 NV_BUILD="$root/build-test" NV_BUILD_WEB="$root/build-web" node --test "$root/tests/web/replay.test.mjs" "$root/tests/web/browser.test.mjs" \
   "$root/tests/web/field.test.mjs" "$root/tests/web/kit.test.mjs" \
-  "$root/tests/web/link.test.mjs" "$root/tests/web/update.test.mjs" "$root/tests/web/clock.test.mjs"
+  "$root/tests/web/link.test.mjs" "$root/tests/web/update.test.mjs" "$root/tests/web/clock.test.mjs" \
+  "$root/tests/web/a11y.test.mjs"
 # The same page tests in Firefox ESR (WebDriver BiDi); touch stays Chromium's.
 NV_ENGINE=firefox NV_BUILD="$root/build-test" NV_BUILD_WEB="$root/build-web" node --test \
   "$root/tests/web/browser.test.mjs" "$root/tests/web/field.test.mjs" "$root/tests/web/update.test.mjs" \
-  "$root/tests/web/clock.test.mjs"
+  "$root/tests/web/clock.test.mjs" "$root/tests/web/a11y.test.mjs"
 "$root/scripts/fuzz.sh" 6

@@ -30,6 +30,7 @@
 
 #include "platform/Errors.h"
 #include "chart/PreciseChart.h"
+#include "chart/SkyDescription.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "platform/web/WebBackend.h"
@@ -363,6 +364,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_link() {
         }
     }
     return gLink.c_str();
+}
+
+// The sky of the chart on the screen in words, one sentence a line, for the
+// page's description of the screen, which it asks for while a chart is
+// shown; "" before the first chart.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* noctivisora_describe() {
+    static std::string description;
+    description.clear();
+    // Before the first chart there is nothing to say.
+    if (running != nullptr && running->chart.stars != nv::StarPlaces::unset) {
+        // A precise chart's stars were placed from its site: their places of date first.
+        nv::settlePreciseStars(*running);
+        description = nv::describeSky(*running);
+    }
+    return description.c_str();
 }
 
 int main(int argc, char** argv) {

@@ -203,7 +203,8 @@ test('screen readers: the live region holds the screen\'s rows at each prompt', 
   for (const name of ['firstpage', 'chart']) {
     const expected = rowsOf(fs.readFileSync(path.join(native, `${name}.txt`), 'utf8'));
     assert.equal(seen[name].live, 'polite');
-    assert.equal(seen[name].label, 'Pantalla del planisferio');
+    // Its content speaks, no name of its own over it.
+    assert.equal(seen[name].label, null);
     assert.deepEqual(seen[name].rows, expected, `${name}: the live region`);
   }
   // The chart's panel and its question.

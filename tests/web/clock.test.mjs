@@ -238,7 +238,7 @@ test('fields: the date and clock time start at the device\'s; a place chosen ope
   // The time is the place's clock's: 21:00 in Buenos Aires.
   await page.click('#place-search');
   await page.keyboard.type('buenos aires');
-  await page.waitForFunction(() => [...document.querySelectorAll('#place-suggestions button')]
+  await page.waitForFunction(() => [...document.querySelectorAll('#place-suggestions [role="option"]')]
     .some((b) => b.textContent === 'Buenos Aires (AR)'), { polling: 20 });
   assert.deepEqual(await page.evaluate(() => noctivisora.keysDelivered), []);
   // From the keyboard: Tab to the date, on through its parts to the time
@@ -267,14 +267,14 @@ test('fields: the date and clock time start at the device\'s; a place chosen ope
     await page.$eval('#place-search', (e) => { e.value = ''; });
     await page.click('#place-search');
     await page.keyboard.type(query);
-    await page.waitForFunction((c) => [...document.querySelectorAll('#place-suggestions button')]
+    await page.waitForFunction((c) => [...document.querySelectorAll('#place-suggestions [role="option"]')]
       .some((b) => b.textContent === c), { polling: 20 }, choice);
     await page.evaluate(() => {
       document.getElementById('clock-date').value = '2027-07-15';
       document.getElementById('clock-time').value = '20:30';
     });
     await Promise.all([page.waitForNavigation(), page.evaluate((c) => [...document.querySelectorAll(
-      '#place-suggestions button')].find((b) => b.textContent === c).click(), choice)]);
+      '#place-suggestions [role="option"]')].find((b) => b.textContent === c).click(), choice)]);
     const search = new URL(page.url()).search;
     assert.match(search, link, query);
     await chartShown(page);

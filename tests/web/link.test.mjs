@@ -271,13 +271,13 @@ test('now, here: the device clock and position; refused, the place search', asyn
   await refused.keyboard.type('cadiz');
   assert.equal(await refused.evaluate(() => document.activeElement.id), 'place-search');
   assert.deepEqual(await refused.evaluate(() => noctivisora.keysDelivered), []);
-  await refused.waitForFunction(() => [...document.querySelectorAll('#place-suggestions button')]
+  await refused.waitForFunction(() => [...document.querySelectorAll('#place-suggestions [role="option"]')]
     .some((b) => b.textContent === 'Cádiz (ES)'), { polling: 20 });
   assert.ok(refused.requests.includes('/LUGARES'));
-  const choice = await refused.$$eval('#place-suggestions button', (bs) => bs.map((b) => b.textContent));
+  const choice = await refused.$$eval('#place-suggestions [role="option"]', (bs) => bs.map((b) => b.textContent));
   const index = choice.indexOf('Cádiz (ES)');
   await Promise.all([refused.waitForNavigation(),
-                     refused.evaluate((i) => document.querySelectorAll('#place-suggestions button')[i].click(), index)]);
+                     refused.evaluate((i) => document.querySelectorAll('#place-suggestions [role="option"]')[i].click(), index)]);
   // Cádiz: 36 32' N, 6 17' W; 21:45 UT there is 21:20 solar.
   assert.match(refused.url(), /\?utc=1988-03-05T21:45:\d\dZ&lat=36:32&lon=-6:17&zona=Europe\/Madrid$/);
   await chartShown(refused);
@@ -350,9 +350,9 @@ test('search: the suggestions are the exporter\'s --places matches, best first; 
     await page.$eval('#place-search', (e) => { e.value = ''; });
     await page.click('#place-search');
     await page.keyboard.type(query);
-    await page.waitForFunction((n) => document.querySelectorAll('#place-suggestions button').length === n,
+    await page.waitForFunction((n) => document.querySelectorAll('#place-suggestions [role="option"]').length === n,
                                { polling: 20 }, expected.length);
-    const shown = await page.$$eval('#place-suggestions button', (bs) => bs.map((b) => b.textContent));
+    const shown = await page.$$eval('#place-suggestions [role="option"]', (bs) => bs.map((b) => b.textContent));
     assert.deepEqual(shown, expected, query);
   }
   // A link's lugar= is found by the page (the program in it has no

@@ -365,18 +365,44 @@
     relayout();
   }
 
+  // The search is a combobox: the field keeps the focus while Down and Up
+  // move through the suggestions (aria-activedescendant), Enter opens the
+  // active one (else the best), Esc closes the list.
+  let suggested = [];
+  let active = -1;
   function showSuggestions() {
-    list.replaceChildren();
-    if (!places) return;
-    for (const place of search(field.value).slice(0, SUGGESTIONS)) {
+    suggested = places && trimBlanks(field.value) ? search(field.value).slice(0, SUGGESTIONS) : [];
+    list.replaceChildren(...suggested.map((place, i) => {
       const item = document.createElement('li');
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.textContent = `${place.name} (${place.country})`;
-      button.addEventListener('click', () => choose(place));
-      item.appendChild(button);
-      list.appendChild(item);
-    }
+      item.id = `place-option-${i}`;
+      item.setAttribute('role', 'option');
+      item.setAttribute('aria-selected', 'false');
+      item.textContent = `${place.name} (${place.country})`;
+      // A press on a suggestion leaves the focus in the field.
+      item.addEventListener('pointerdown', (event) => event.preventDefault());
+      item.addEventListener('click', (event) => {
+        event.stopPropagation();
+        choose(place);
+      });
+      return item;
+    }));
+    field.setAttribute('aria-expanded', String(suggested.length > 0));
+    activate(-1);
+    relayout();
+  }
+  function activate(index) {
+    active = index;
+    list.querySelectorAll('[role="option"]').forEach((item, i) => {
+      item.setAttribute('aria-selected', String(i === index));
+    });
+    if (index >= 0) field.setAttribute('aria-activedescendant', `place-option-${index}`);
+    else field.removeAttribute('aria-activedescendant');
+  }
+  function closeSuggestions() {
+    suggested = [];
+    list.replaceChildren();
+    field.setAttribute('aria-expanded', 'false');
+    activate(-1);
     relayout();
   }
   // The date and the clock time start at today and now on the device's clock.
@@ -399,17 +425,34 @@
   function firstUse() {
     gazetteer().then(showSuggestions, () => say('No se ha podido cargar la lista de lugares.'));
   }
-  field.addEventListener('focus', () => {
-    panel.classList.add('searching');
-    firstUse();
-  });
+  // The gazetteer comes with the first letter typed, not with the focus.
+  field.addEventListener('focus', () => panel.classList.add('searching'));
   // A click in the field keeps the focus there (elsewhere a click gives it to the screen).
   field.addEventListener('click', (event) => event.stopPropagation());
   field.addEventListener('input', () => (places ? showSuggestions() : firstUse()));
   field.addEventListener('keydown', (event) => {
     // The field's keys are its own, not the program's.
     event.stopPropagation();
-    if (event.key === 'Enter' && places) {
+    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
+      event.preventDefault();
+      if (!suggested.length) {
+        if (places) showSuggestions();
+        return;
+      }
+      const step = event.key === 'ArrowDown' ? 1 : -1;
+      activate(active < 0 ? (step > 0 ? 0 : suggested.length - 1)
+                          : (active + step + suggested.length) % suggested.length);
+    } else if (event.key === 'Escape') {
+      if (suggested.length) {
+        event.preventDefault();
+        closeSuggestions();
+      }
+    } else if (event.key === 'Enter' && places) {
+      event.preventDefault();
+      if (active >= 0) {
+        choose(suggested[active]);
+        return;
+      }
       const found = search(field.value);
       if (found.length) choose(found[0]);
     }
@@ -430,7 +473,7 @@
   // name finds it again, else by its position and zone.
   function choose(place) {
     field.value = `${place.name}, ${place.country}`;
-    list.replaceChildren();
+    closeSuggestions();
     const position = `lat=${degreesMinutes(place.lat)}&lon=${degreesMinutes(place.lon)}`;
     if (withNow) {
       const zone = deviceZone();
@@ -482,8 +525,13 @@
     shareLink.textContent = link;
     shareLink.hidden = false;
     relayout();
+    const page = window.noctivisoraPage;
+    const told = (copied) => page && page.showNote(copied ? 'Enlace de este mapa copiado; está bajo los botones.'
+                                                          : 'El enlace de este mapa está bajo los botones.');
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(link).catch(() => {});
+      navigator.clipboard.writeText(link).then(() => told(true), () => told(false));
+    } else {
+      told(false);
     }
     if (navigator.share) {
       navigator.share({ title: document.title, url: link }).catch(() => {});

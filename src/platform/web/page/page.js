@@ -71,6 +71,7 @@
       this.show();
       this.text = text;
       if (window.noctivisoraLink) window.noctivisoraLink.screenShown(text);
+      describeLater(text);
       if (this.keyAt) {
         this.keyLatencies.push(performance.now() - this.keyAt);
         this.keyAt = 0;
@@ -267,6 +268,7 @@
     },
     programEnded(status) {
       this.state = 'ended';
+      describe('');
       this.endStatus = status;
       $('ended').hidden = false;
       $('again').focus();
@@ -298,6 +300,8 @@
     // Milliseconds from a key to the next picture, for the keys that changed it.
     get keyLatencies() { return page.keyLatencies.slice(); },
     get night() { return page.night; },
+    // The sky in words as the page holds it ('' while no chart is shown).
+    get skyDescription() { return skyText; },
     // 'none' while no note is playing: the context is closed in silence.
     get audioState() { return page.audio ? page.audio.state : 'none'; },
     get audioOpened() { return page.audioOpened; },
@@ -353,12 +357,20 @@
     notes.push(note);
     if (notes.length > 3) clearTimeout(notes.shift().timer);
     showNotes();
+    announce(text);
   }
   page.showNote = showNote;
   function showNotes() {
     const box = $('note');
     box.textContent = notes.map((n) => n.text).join(' · ');
     box.hidden = notes.length === 0;
+  }
+  // Each new note is said by a polite live region of its own: the visible
+  // box comes and goes, and a note said again must be heard again.
+  const announcer = $('announce');
+  function announce(text) {
+    announcer.textContent = '';
+    Promise.resolve().then(() => { announcer.textContent = text; });
   }
 
   // --- what the screen says, for screen readers: a row of text for each of
@@ -378,6 +390,68 @@
       const row = rows[i] ?? '';
       if (element.textContent !== row) element.textContent = row;
     });
+  }
+
+  // --- the sky of the chart in words: the program's description of the
+  // chart on the screen, refreshed whenever the screen changes while a chart
+  // is shown (a new chart, a step of the time-lapse, a zoom), so a screen
+  // reader finds it from the canvas (aria-details) and anyone can show it.
+  const skyBox = $('sky-description');
+  const describeButton = document.querySelector('[data-action="describe"]');
+  let skyText = '';
+  let charting = false;  // a chart is on the screen, or under the menu drawn over it
+  let describeDue = false;
+  const CHART_PANEL = ['HORA SOLAR:', 'LATITUD DEL LUGAR', 'LONGITUD DEL LUGAR'];
+  // The title, the first page and the data entry: no chart under them.
+  const OFF_CHART = ['ESPERA UN POCO', 'NOCTIVISORA: UN PLANISFERIO CELESTE',
+                     'DATOS INICIALES DEL MOMENTO Y LUGAR DE OBSERVACION'];
+  function describeLater(text) {
+    if (CHART_PANEL.every((row) => text.includes(row))) charting = true;
+    else if (OFF_CHART.some((row) => text.includes(row))) charting = false;
+    if (describeDue) return;
+    describeDue = true;
+    // Once the program has drawn and waits: its chart is then whole.
+    Promise.resolve().then(() => {
+      describeDue = false;
+      let said = '';
+      if (charting && window.Module && Module._noctivisora_describe) {
+        // Called straight, not through ccall: the program may be suspended at a wait.
+        said = Module.UTF8ToString(Module._noctivisora_describe());
+      }
+      describe(said);
+    });
+  }
+  // "Las estrellas más brillantes:" heads a list of the stars; every other
+  // sentence is a paragraph.
+  function describe(text) {
+    if (text === skyText) return;
+    skyText = text;
+    const parts = [];
+    let list = null;
+    for (const line of text.split('\n').filter((l) => l)) {
+      if (list && !/^En total, /.test(line)) {
+        list.appendChild(document.createElement('li')).textContent = line;
+        continue;
+      }
+      list = null;
+      const sentence = document.createElement('p');
+      sentence.textContent = line;
+      parts.push(sentence);
+      if (line.endsWith(':')) {
+        list = document.createElement('ul');
+        parts.push(list);
+      }
+    }
+    skyBox.replaceChildren(...parts);
+    describeButton.disabled = text === '';
+  }
+  function showDescription(on) {
+    describeButton.setAttribute('aria-expanded', String(on));
+    skyBox.classList.toggle('unseen', !on);
+    // Shown, it scrolls when long: the keyboard reaches it to scroll it.
+    if (on) skyBox.tabIndex = 0;
+    else skyBox.removeAttribute('tabindex');
+    layout();
   }
 
   function fail(text) {
@@ -515,6 +589,7 @@
   page.addAction('night', () => page.setNight(!page.night));
   page.addAction('keys', () => showKeyBar(keybar.hidden));
   page.addAction('precise', () => page.setPrecise(!page.precise));
+  page.addAction('describe', () => showDescription(describeButton.getAttribute('aria-expanded') !== 'true'));
 
   canvas.addEventListener('pointerdown', (event) => {
     if (event.pointerType === 'touch') {
@@ -526,6 +601,8 @@
     if (document.activeElement !== typing) canvas.focus();
   });
   document.addEventListener('click', (event) => {
+    // A download the page starts (a link clicked by the script) leaves the focus where it is.
+    if (!event.isTrusted && event.target.tagName === 'A' && event.target.hasAttribute('download')) return;
     if (event.target.tagName !== 'BUTTON' && event.target !== canvas &&
         document.activeElement !== typing) canvas.focus();
   });
