@@ -104,7 +104,9 @@ done <"$work/names"
 # zone's clock.
 "$chart" --planisphere --place Madrid --svg "$work/place.svg" &&
   "$chart" --planisphere --lat 40:25 --svg "$work/lat.svg" &&
-  cmp -s "$work/place.svg" "$work/lat.svg" || fail "--place Madrid does not give the 40:25 wheel"
+  cmp -s <(grep -v "4. Gira la rueda" "$work/place.svg") <(grep -v "4. Gira la rueda" "$work/lat.svg") ||
+  fail "--place Madrid does not give the 40:25 wheel"
+grep -q "frente a la hora del reloj" "$work/place.svg" || fail "--place Madrid: the wheel's steps speak of solar time"
 grep -q "SOPORTE · HORA DE Europe/Madrid</title>" "$work/place-soporte.svg" ||
   fail "--place Madrid: the holder is not in Madrid's clock"
 "$chart" --planisphere --place Quito --svg "$work/quito.svg" 2>"$work/err"; rc=$?
