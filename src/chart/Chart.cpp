@@ -14,6 +14,7 @@
 #include "chart/PreciseChart.h"
 #include "chart/SkyPlaces.h"
 #include "chart/Symbols.h"
+#include "text/UtcOffset.h"
 
 namespace nv {
 
@@ -157,19 +158,6 @@ void printPanelTime(Platform& io, int row, double hours, double minutes, std::st
     io.newLine();
 }
 
-std::string zoneOffsetText(int offset) {
-    const int size = std::abs(offset);
-    std::string text = std::string("UTC") + (offset < 0 ? "-" : "+") + std::to_string(size / 3600);
-    const auto twoDigits = [&text](int n) {
-        text += ':';
-        text += static_cast<char>('0' + n / 10);
-        text += static_cast<char>('0' + n % 10);
-    };
-    if (size % 3600 != 0) twoDigits(size % 3600 / 60);
-    if (size % 60 != 0) twoDigits(size % 60);
-    return text;
-}
-
 void printZoneTimeRows(Platform& io, const WallClock& clock, double solarHours,
                        std::string_view tail) {
     // To the nearest minute, as the solar time is shown: the reading half a
@@ -187,7 +175,7 @@ void printZoneTimeRows(Platform& io, const WallClock& clock, double solarHours,
         io.printLineAt(9, 61, std::string(kZoneLabelWidth, ' '));
         return;
     }
-    std::string label = zoneOffsetText(reading->offset);
+    std::string label = utcOffsetLabel(reading->offset);
     if (reading->summer) label += " VERANO";
     // Padded over a longer label of the step before.
     if (!tail.empty()) label.resize(kZoneLabelWidth, ' ');

@@ -24,9 +24,6 @@ inline constexpr std::size_t kZoneLabelWidth = 18;
 void printZoneTimeRows(Platform& io, const WallClock& clock, double solarHours,
                        std::string_view tail);
 
-// A UTC offset (seconds, east positive) as the panel shows it: "UTC+1",
-// "UTC-3", "UTC+5:45", "UTC-0:14:44" (a local mean time).
-std::string zoneOffsetText(int offset);
 
 // The whole step from the observation: time base, the seven bodies, the
 // panel, the circle, the compass and the pass over the objects.

@@ -17,6 +17,7 @@
 #include "text/CsvField.h"
 #include "text/PrintfNumbers.h"
 #include "text/SpanishCase.h"
+#include "text/UtcOffset.h"
 
 namespace nv {
 
@@ -1152,29 +1153,18 @@ std::vector<std::string> kitSteps(bool south, bool clock) {
     };
 }
 
-// A UTC offset as the notes write it: "UTC+1", "UTC-3", "UTC+5:45".
-std::string offsetNote(int offset) {
-    const int size = std::abs(offset);
-    std::string text = std::string("UTC") + (offset < 0 ? "-" : "+") + std::to_string(size / 3600);
-    if (size % 3600 != 0) {
-        const int minutes = size % 3600 / 60;
-        text += ':' + std::string(minutes < 10 ? "0" : "") + std::to_string(minutes);
-    }
-    return text;
-}
-
 // What the holder's hours are when they are a zone's clock's.
 std::vector<std::string> clockNotes(const KitClock& c) {
     std::vector<std::string> lines = {
         "Las horas del soporte son las del reloj en " + c.zone +
-            (c.summerOffset ? ", en horario de invierno (" : " (") + offsetNote(c.standardOffset) + "),",
+            (c.summerOffset ? ", en horario de invierno (" : " (") + utcOffsetLabel(c.standardOffset) + "),",
         "para la longitud " + c.longitudeText + ".",
     };
     if (c.summerOffset) {
         const int ahead = (*c.summerOffset - c.standardOffset) / 60;
         const std::string by = ahead % 60 == 0 ? std::to_string(ahead / 60) + " h"
                                                : std::to_string(ahead) + " min";
-        lines.back() += " Con horario de verano (" + offsetNote(*c.summerOffset) +
+        lines.back() += " Con horario de verano (" + utcOffsetLabel(*c.summerOffset) +
                         "), pon la rueda a la hora del reloj";
         lines.push_back("menos " + by + ": las 23h del reloj son las " +
                         std::to_string((23 * 60 - ahead) / 60) + "h del soporte.");

@@ -10,6 +10,7 @@
 #include "ephemeris/PreciseTime.h"
 #include "ephemeris/SolarTime.h"
 #include "text/PrintfNumbers.h"
+#include "text/UtcOffset.h"
 
 namespace nv {
 
@@ -39,19 +40,12 @@ std::string isoUtc(double julianDayUt) {
 }
 
 std::string isoClock(const ZoneReading& r) {
-    char buffer[80];
-    const char* pattern = r.year >= 0 && r.year <= 9999 ? "%04lld-%02d-%02dT%02d:%02d:%02d%c%02d:%02d"
-                                                        : "%+05lld-%02d-%02dT%02d:%02d:%02d%c%02d:%02d";
-    const int size = std::abs(r.offset);
+    char buffer[64];
+    const char* pattern = r.year >= 0 && r.year <= 9999 ? "%04lld-%02d-%02dT%02d:%02d:%02d"
+                                                        : "%+05lld-%02d-%02dT%02d:%02d:%02d";
     std::snprintf(buffer, sizeof buffer, pattern, static_cast<long long>(r.year), r.month, r.day,
-                  r.hour, r.minute, r.second, r.offset < 0 ? '-' : '+', size / 3600,
-                  size / 60 % 60);
-    std::string text = buffer;
-    if (size % 60 != 0) {
-        std::snprintf(buffer, sizeof buffer, ":%02d", size % 60);
-        text += buffer;
-    }
-    return text;
+                  r.hour, r.minute, r.second);
+    return buffer + isoOffset(r.offset);
 }
 
 std::string tonightCsv(const Observation& obs, const WallClock& clock) {

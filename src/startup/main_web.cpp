@@ -37,6 +37,7 @@
 #include "startup/ObservationArgs.h"
 #include "startup/PlanisphereCommand.h"
 #include "startup/Startup.h"
+#include "text/UtcOffset.h"
 
 namespace {
 
@@ -113,20 +114,6 @@ EM_JS(int, nv_page_clock_moment, (const char* zone, double year, int month, int 
   return found.blame;
 });
 
-// A UTC offset as the programs write it: "+02:00", "-03:00", "+05:45".
-std::string offsetText(int offset) {
-    const int magnitude = offset < 0 ? -offset : offset;
-    char text[16];
-    if (magnitude % 60 != 0) {
-        std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", offset < 0 ? '-' : '+',
-                      magnitude / 3600, magnitude % 3600 / 60, magnitude % 60);
-    } else {
-        std::snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 3600,
-                      magnitude % 3600 / 60);
-    }
-    return text;
-}
-
 // The page's zone rules as the observation's sources: the browser's own
 // time zones (Intl), the places' zones from the gazetteer and, for a
 // position, the page's zone grid.
@@ -145,7 +132,7 @@ void zoneSources(nv::ObservationSources& sources) {
             case 1: out.blame = nv::ClockMoment::Blame::Zone; break;
             case 2: out.blame = nv::ClockMoment::Blame::Date; break;
             case 4:
-                out.twice = {offsetText(twice[0]), offsetText(twice[1])};
+                out.twice = {nv::isoOffset(twice[0]), nv::isoOffset(twice[1])};
                 out.blame = nv::ClockMoment::Blame::Clock;
                 break;
             default: out.blame = nv::ClockMoment::Blame::Clock; break;
@@ -333,7 +320,7 @@ std::string clockQuery(const nv::Program& program) {
     if (nv_page_clock_moment(clock.zone.c_str(), static_cast<double>(reading->year), reading->month,
                              reading->day, reading->hour, reading->minute, reading->second, 0, 0,
                              &moment, twice, why, sizeof why) == 4) {
-        reloj += offsetText(reading->offset);
+        reloj += nv::isoOffset(reading->offset);
     }
     return "fecha=" + std::string(date) + "&reloj=" + inQuery(reloj) + query.substr(position) +
            "&zona=" + inQuery(clock.zone);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <exception>
 
+#include "text/UtcOffset.h"
+
 namespace nv::zones {
 
 namespace {
@@ -74,18 +76,7 @@ ResolvedClock problem(ClockProblem kind, std::string message) {
 
 }  // namespace
 
-std::string offsetText(int offset) {
-    const int magnitude = std::abs(offset);
-    char text[16];
-    if (magnitude % 60 != 0) {
-        std::snprintf(text, sizeof text, "%c%02d:%02d:%02d", offset < 0 ? '-' : '+',
-                      magnitude / 3600, magnitude % 3600 / 60, magnitude % 60);
-    } else {
-        std::snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', magnitude / 3600,
-                      magnitude % 3600 / 60);
-    }
-    return text;
-}
+std::string offsetText(int offset) { return isoOffset(offset); }
 
 std::string clockText(int hour, int minute, int second) {
     char text[16];
